@@ -1,0 +1,10 @@
+#include "formular/dienste.h"
+
+namespace formular {
+
+Dienste& dienste() {
+    static Dienste d;
+    return d;
+}
+
+}  // namespace formular

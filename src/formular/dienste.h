@@ -1,0 +1,114 @@
+#pragma once
+// The services a window asks for. The program wires Qt implementations in; tests
+// wire fakes that answer questions, choose files or let time pass instantly.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace formular {
+
+class Formular;
+struct Schrift;
+
+enum class Symbol { Keins, Fehler, Frage, Warnung, Information };
+enum class Knoepfe { Ok, OkAbbrechen, JaNein, JaNeinAbbrechen, WiederholenAbbrechen };
+enum class Antwort { Ok, Abbrechen, Ja, Nein, Wiederholen };
+
+struct Dateiauswahl {
+    QString titel;
+    QString filter;          // "Text (*.txt)|*.txt|All (*.*)|*.*" as the program stores it
+    int filter_index = 1;    // 1-based
+    QString standard_endung; // without the point
+    QString startordner;
+    QString dateiname;       // proposed name
+    bool ueberschreiben_fragen = true;
+    bool muss_existieren = true;
+};
+
+class Dialogdienst {
+public:
+    virtual ~Dialogdienst() = default;
+    virtual Antwort meldung(const QString& text, const QString& titel, Symbol symbol,
+                            Knoepfe knoepfe) = 0;
+    // Full path of the chosen file; empty when cancelled.
+    virtual QString datei_oeffnen(const Dateiauswahl& a) = 0;
+    virtual QString datei_speichern(const Dateiauswahl& a) = 0;
+    // std::nullopt when cancelled.
+    virtual std::optional<QString> eingabe(const QString& text, const QString& titel,
+                                           const QString& vorgabe) = 0;
+    // Shows a form modally and returns when it is hidden again.
+    virtual void modal_zeigen(Formular& f) = 0;
+    // Shows or hides a form modelessly.
+    virtual void zeigen(Formular& f) = 0;
+};
+
+// A monotonic clock in milliseconds.
+class Uhr {
+public:
+    virtual ~Uhr() = default;
+    virtual std::int64_t ms() const = 0;
+};
+
+// Lets pending window events run. warten() returns after at least the given
+// time; at least one pass of event processing always happens.
+class Warter {
+public:
+    virtual ~Warter() = default;
+    virtual void warten(double sekunden) = 0;
+    // Ends a running wait early (a port reports data); the caller re-checks its condition.
+    virtual void aufwecken() {}
+};
+
+// Width in twips of a text in a font; the folder label and some layouts measure with it.
+class Textmass {
+public:
+    virtual ~Textmass() = default;
+    virtual int breite(const QString& text, const Schrift& schrift) const = 0;
+};
+
+}  // namespace formular
+
+namespace formular {
+
+// What the operating system tells about a drive or mounted volume.
+struct Laufwerksangaben {
+    int typ = 1;       // 0 missing, 1 unknown, 2 removable, 3 fixed, 4 remote, 5 CD, 6 RAM disk
+    QString name;      // volume label
+    double groesse = 0;  // total bytes
+};
+
+class Laufwerksdienst {
+public:
+    virtual ~Laufwerksdienst() = default;
+    // wurzel: a mount root ("/media/user/CARD/") or a Windows root ("E:\").
+    virtual Laufwerksangaben angaben(const QString& wurzel) const = 0;
+    // Mounted removable volumes and volumes under /media, /run/media, /mnt.
+    virtual QStringList wechseldatentraeger() const = 0;
+};
+
+// Playing sounds the system player started (preview); stop_alle ends them.
+class Klangdienst {
+public:
+    virtual ~Klangdienst() = default;
+    virtual void abspielen(const QString& wav_datei) = 0;
+    virtual void stop_alle() = 0;
+};
+
+// Program-wide services. The program installs the real ones in main(); tests their fakes.
+struct Dienste {
+    Dialogdienst* dialog = nullptr;
+    Uhr* uhr = nullptr;
+    Warter* warter = nullptr;
+    Textmass* textmass = nullptr;
+    Laufwerksdienst* laufwerke = nullptr;
+    Klangdienst* klang = nullptr;
+    QString programmordner;  // folder of the executable, "/" separated, with trailing "/"
+    QString programme_ordner;  // the system's program-files folder; empty where there is none
+};
+
+Dienste& dienste();
+
+}  // namespace formular

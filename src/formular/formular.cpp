@@ -1,0 +1,94 @@
+#include "formular/formular.h"
+
+#include <algorithm>
+
+namespace formular {
+
+Formular::Formular(QString name) : name_(std::move(name)) {}
+
+Formular::~Formular() {
+    // Children go before their containers so no view sees a dangling parent.
+    reihenfolge_.clear();
+    nach_name_.clear();
+    while (!besitz_.empty()) besitz_.pop_back();
+}
+
+void Formular::set_caption(const QString& c) {
+    if (caption_ == c) return;
+    caption_ = c;
+    melden();
+}
+
+void Formular::set_geometrie(const Rechteck& r) {
+    if (geometrie_ == r) return;
+    geometrie_ = r;
+    melden();
+}
+
+void Formular::set_sichtbar(bool s) {
+    if (sichtbar_ == s) return;
+    sichtbar_ = s;
+    melden();
+}
+
+void Formular::aufnehmen(std::unique_ptr<Steuerelement> e, Steuerelement* eltern,
+                         const Rechteck& geo) {
+    Steuerelement* p = e.get();
+    p->formular_ = this;
+    p->geometrie_ = geo;
+    p->z_ = naechste_z_++;
+    if (eltern) {
+        p->eltern_ = eltern;
+        eltern->kinder_.push_back(p);
+    }
+    nach_name_[{p->name(), p->index()}] = p;
+    reihenfolge_.push_back(p);
+    besitz_.push_back(std::move(e));
+}
+
+Steuerelement* Formular::finden(const QString& name, int index) const {
+    auto it = nach_name_.find({name, index});
+    return it == nach_name_.end() ? nullptr : it->second;
+}
+
+void Formular::set_fokus(Steuerelement* e) { fokus_ = e; }
+
+bool Formular::benutzer_taste_runter(int code, int shift) {
+    if (!key_preview || !bei_taste_runter) return false;
+    int c = code;
+    bei_taste_runter(c, shift);
+    return c == 0;
+}
+
+bool Formular::benutzer_schliessen() {
+    bool abbrechen = false;
+    if (bei_entladen) bei_entladen(abbrechen);
+    if (!abbrechen) set_sichtbar(false);
+    return !abbrechen;
+}
+
+void Formular::auffrischen() {
+    if (bei_zeichnen) bei_zeichnen();
+    melden();
+}
+
+void Formular::anmelden(FormularBeobachter* b) {
+    if (std::find(beobachter_.begin(), beobachter_.end(), b) == beobachter_.end())
+        beobachter_.push_back(b);
+}
+
+void Formular::abmelden(FormularBeobachter* b) {
+    beobachter_.erase(std::remove(beobachter_.begin(), beobachter_.end(), b), beobachter_.end());
+}
+
+Optionsgruppe& Formular::neue_optionsgruppe() {
+    gruppen_.push_back(std::make_unique<Optionsgruppe>());
+    return *gruppen_.back();
+}
+
+void Formular::melden() {
+    auto kopie = beobachter_;
+    for (auto* b : kopie) b->formular_geaendert(*this);
+}
+
+}  // namespace formular

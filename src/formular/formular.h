@@ -1,0 +1,124 @@
+#pragma once
+// A window as a headless model: it owns its controls and their containers.
+
+#include "formular/elemente.h"
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace formular {
+
+class Formular;
+class FormularBeobachter {
+public:
+    virtual ~FormularBeobachter() = default;
+    virtual void formular_geaendert(Formular& f) = 0;
+};
+
+class Formular {
+public:
+    explicit Formular(QString name);
+    virtual ~Formular();
+    Formular(const Formular&) = delete;
+    Formular& operator=(const Formular&) = delete;
+
+    const QString& name() const { return name_; }
+    const QString& caption() const { return caption_; }
+    void set_caption(const QString& c);
+
+    // Client area in twips and the window's place on the screen (left/top in twips).
+    const Rechteck& geometrie() const { return geometrie_; }
+    void set_geometrie(const Rechteck& r);
+
+    bool sichtbar() const { return sichtbar_; }
+    void set_sichtbar(bool s);
+    bool key_preview = false;
+    bool fester_rahmen = false;
+    bool maximieren_erlaubt = true;
+
+    // Creates a control; it belongs to this form. eltern is its container (a frame
+    // or a picture) or nullptr for the form itself.
+    template <class T>
+    T& anlegen(const QString& name, int index = -1, Steuerelement* eltern = nullptr,
+               const Rechteck& geo = {}) {
+        auto e = std::make_unique<T>(name, index);
+        T& ref = *e;
+        aufnehmen(std::move(e), eltern, geo);
+        return ref;
+    }
+
+    const std::vector<Steuerelement*>& elemente() const { return reihenfolge_; }
+    Steuerelement* finden(const QString& name, int index = -1) const;
+
+    Steuerelement* fokus() const { return fokus_; }
+    void set_fokus(Steuerelement* e);
+
+    // Key preview: the view offers every key to the form first.
+    // Returns true when the form swallowed it.
+    bool benutzer_taste_runter(int code, int shift);
+    std::function<void(int& code, int shift)> bei_taste_runter;
+
+    // The view is closing the window; returns false when the form refuses.
+    bool benutzer_schliessen();
+    std::function<void(bool& abbrechen)> bei_entladen;
+
+    // Repaint request for the whole window (Refresh).
+    void auffrischen();
+    std::function<void()> bei_zeichnen;
+
+    // Views listen to the form itself for caption, size and visibility.
+    void anmelden(FormularBeobachter* b);
+    void abmelden(FormularBeobachter* b);
+    Optionsgruppe& neue_optionsgruppe();
+
+private:
+    friend class Steuerelement;
+    void aufnehmen(std::unique_ptr<Steuerelement> e, Steuerelement* eltern, const Rechteck& geo);
+    void melden();
+
+    QString name_;
+    QString caption_;
+    Rechteck geometrie_;
+    bool sichtbar_ = false;
+    std::vector<std::unique_ptr<Steuerelement>> besitz_;
+    std::vector<Steuerelement*> reihenfolge_;
+    std::map<std::pair<QString, int>, Steuerelement*> nach_name_;
+    std::vector<std::unique_ptr<Optionsgruppe>> gruppen_;
+    Steuerelement* fokus_ = nullptr;
+    std::vector<FormularBeobachter*> beobachter_;
+    int naechste_z_ = 1;
+};
+
+// A control array by its documented name: chk_cv004[3], txt_cv[200].
+template <class T>
+class Steuerfeld {
+public:
+    Steuerfeld(Formular& f, QString name) : formular_(f), name_(std::move(name)) {}
+
+    T& anlegen(int i, Steuerelement* eltern = nullptr, const Rechteck& geo = {}) {
+        if (elemente_.count(i)) throw std::logic_error("control array index exists twice");
+        T& e = formular_.anlegen<T>(name_, i, eltern, geo);
+        elemente_[i] = &e;
+        return e;
+    }
+    T& operator[](int i) const {
+        auto it = elemente_.find(i);
+        if (it == elemente_.end())
+            throw std::out_of_range(("no control " + name_ + "(" + QString::number(i) + ")")
+                                        .toStdString());
+        return *it->second;
+    }
+    bool hat(int i) const { return elemente_.count(i) != 0; }
+    int anzahl() const { return int(elemente_.size()); }
+    const QString& name() const { return name_; }
+    auto begin() const { return elemente_.begin(); }
+    auto end() const { return elemente_.end(); }
+
+private:
+    Formular& formular_;
+    QString name_;
+    std::map<int, T*> elemente_;
+};
+
+}  // namespace formular

@@ -1,0 +1,35 @@
+#pragma once
+// The real clock and wait: a monotonic timer and a nested event loop with a deadline.
+
+#include "formular/dienste.h"
+
+#include <QElapsedTimer>
+
+class QEventLoop;
+
+namespace formular {
+
+class SystemUhr : public Uhr {
+public:
+    SystemUhr() { t_.start(); }
+    std::int64_t ms() const override { return t_.elapsed(); }
+
+private:
+    QElapsedTimer t_;
+};
+
+// Runs pending events once, then sleeps in a nested event loop until the
+// deadline or until aufwecken() is called; never spins on processEvents.
+class QtWarter : public Warter {
+public:
+    explicit QtWarter(const Uhr& uhr) : uhr_(uhr) {}
+    void warten(double sekunden) override;
+    void aufwecken() override;
+
+private:
+    const Uhr& uhr_;
+    QEventLoop* schleife_ = nullptr;
+    bool geweckt_ = false;
+};
+
+}  // namespace formular
