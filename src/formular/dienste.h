@@ -107,6 +107,8 @@ struct Dienste {
     Klangdienst* klang = nullptr;
     QString programmordner;  // folder of the executable, "/" separated, with trailing "/"
     QString programme_ordner;  // the system's program-files folder; empty where there is none
+    int bildschirm_breite = 19200;  // screen size in twips (1280 x 1024 px at 96 dpi)
+    int bildschirm_hoehe = 15360;
 };
 
 Dienste& dienste();

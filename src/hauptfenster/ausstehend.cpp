@@ -1,0 +1,33 @@
+// Routines that start-up and exit call at their place and whose full behaviour
+// comes with the pages, settings, language and file commands. Each keeps the
+// program consistent until then.
+
+#include "hauptfenster/hauptfenster.h"
+
+namespace hauptfenster {
+
+void Hauptfenster::bedienung_sperren() {}
+void Hauptfenster::bedienung_freigeben() {}
+void Hauptfenster::einstellungen_laden() {}
+void Hauptfenster::einstellungen_speichern() {}
+void Hauptfenster::sprache_anwenden() {}
+void Hauptfenster::sd_laufwerk_markieren() {}
+void Hauptfenster::projekt_laden(const QString&) {}
+void Hauptfenster::neues_projekt() {
+    zustand.projektdatei.clear();
+    zustand.projektordner.clear();
+    set_caption(tonarix_version);
+    zustand.projekt_geaendert = false;
+}
+bool Hauptfenster::projekt_speichern_befehl() { return false; }
+void Hauptfenster::spaltentitel_zeichnen() {}
+void Hauptfenster::a_seq_tabelle_aufbauen() {}
+void Hauptfenster::f_seq_tabelle_aufbauen() {}
+void Hauptfenster::s_seq_tabelle_aufbauen() {}
+void Hauptfenster::prop_kanal_anzeigen() {}
+void Hauptfenster::seite_anzeigen() {}
+void Hauptfenster::sd_laufwerk_pruefen() {}
+void Hauptfenster::funktionsauswahl_vorladen() {}
+void Hauptfenster::cmb_port_geaendert() { rs232_port = konfig.cmb_prop_volume ? cmb_port.list_index() : 0; }
+
+}  // namespace hauptfenster

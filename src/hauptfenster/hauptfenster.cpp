@@ -1,0 +1,266 @@
+#include "hauptfenster/hauptfenster.h"
+
+namespace hauptfenster {
+
+using formular::Rechteck;
+
+Soundzeilen::Soundzeilen(formular::Formular& f, formular::Steuerelement* seite)
+    : pic_sound(f, "pic_sound"),
+      lab_beschreibung(f, "lab_beschreibung"),
+      txt_filename(f, "txt_filename"),
+      lab_laenge(f, "lab_laenge"),
+      txt_volume(f, "txt_volume") {
+    for (int m = 1; m <= 4; ++m) {
+        opt_besitz_.push_back(
+            std::make_unique<Steuerfeld<Optionsfeld>>(f, "opt_mode" + QString::number(m)));
+        opt_mode[size_t(m)] = opt_besitz_.back().get();
+    }
+    for (int n = 1; n <= 16; ++n) {
+        chk_besitz_.push_back(
+            std::make_unique<Steuerfeld<Kontrollkasten>>(f, "chk_ausgang" + QString::number(n)));
+        chk_ausgang[size_t(n)] = chk_besitz_.back().get();
+    }
+    for (int n = 1; n <= 4; ++n) {
+        chk_besitz_.push_back(
+            std::make_unique<Steuerfeld<Kontrollkasten>>(f, "chk_sequenz" + QString::number(n)));
+        chk_sequenz[size_t(n)] = chk_besitz_.back().get();
+    }
+    // Row layout in twips within pic_sounds; the sound page arranges the details.
+    const int zeilenhoehe = 285;
+    for (int i = 0; i < anzahl; ++i) {
+        auto& zeile = pic_sound.anlegen(i, seite, {0, 300 + i * zeilenhoehe, 14400, zeilenhoehe});
+        zeile.set_rahmen_linie(false);
+        lab_beschreibung.anlegen(i, &zeile, {30, 30, 2900, 255});
+        txt_filename.anlegen(i, &zeile, {2950, 0, 3200, 285});
+        lab_laenge.anlegen(i, &zeile, {6200, 30, 900, 255});
+        for (int n = 1; n <= 16; ++n)
+            (*chk_ausgang[size_t(n)]).anlegen(i, &zeile, {7150 + (n - 1) * 255, 30, 240, 240});
+        for (int n = 1; n <= 4; ++n)
+            (*chk_sequenz[size_t(n)]).anlegen(i, &zeile, {11300 + (n - 1) * 255, 30, 240, 240});
+        auto& gruppe = f.neue_optionsgruppe();
+        for (int m = 1; m <= 4; ++m) {
+            auto& o = (*opt_mode[size_t(m)]).anlegen(i, &zeile, {12400 + (m - 1) * 255, 30, 240, 240});
+            o.set_gruppe(&gruppe);
+        }
+        txt_volume.anlegen(i, &zeile, {13500, 0, 600, 285});
+    }
+    scroll_sound = &f.anlegen<formular::Bildlaufleiste>("scroll_sound", -1, seite,
+                                                        {14450, 300, 255, anzahl * zeilenhoehe});
+}
+
+Menueeintrag& Hauptfenster::m(const QString& name, Menueeintrag* eltern, const QString& caption,
+                              const std::function<void()>& vorher) {
+    if (vorher) vorher();
+    auto& e = anlegen<Menueeintrag>(name, -1, eltern);
+    e.set_caption(caption);
+    return e;
+}
+
+void Hauptfenster::trenner(const QString& name, Menueeintrag& eltern) {
+    anlegen<Menueeintrag>(name, -1, &eltern).set_caption(QStringLiteral("-"));
+}
+
+Hauptfenster::Hauptfenster()
+    : Formular("frm_main"),
+      mnu_datei_recent(*this, "mnu_datei_recent"),
+      mnu_sdcard_lw(*this, "mnu_sdcard_lw"),
+      mnu_datenkabel_baud(*this, "mnu_datenkabel_baud"),
+      mnu_sprache_nr(*this, "mnu_sprache_nr"),
+      mnu_hilfe_url(*this, "mnu_hilfe_url"),
+      mnu_a_sequenz(*this, "mnu_a_sequenz"),
+      mnu_s_sequenz(*this, "mnu_s_sequenz"),
+      mnu_f_sequenz(*this, "mnu_f_sequenz"),
+      mnu_datei(m("mnu_datei", nullptr, "&Datei")),
+      mnu_datei_neu(m("mnu_datei_neu", &mnu_datei, "&Neues Projekt erstellen")),
+      mnu_datei_oeffnen(m("mnu_datei_oeffnen", &mnu_datei, "Projekt \u00f6&ffnen")),
+      mnu_datei_speichern(m("mnu_datei_speichern", &mnu_datei, "Projekt &speichern")),
+      mnu_datei_speichernunter(m("mnu_datei_speichernunter", &mnu_datei, "Projekt speichern &unter")),
+      mnu_datei_import_from_sd(
+          m("mnu_datei_import_from_sd", &mnu_datei, "Projekt von SD-Karte importieren")),
+      mnu_datei_print_funktionsbelegung(m("mnu_datei_print_funktionsbelegung", &mnu_datei,
+                                          "Funktionsbelegung des Projektes &drucken")),
+      mnu_datei_tonarix_laden(m("mnu_datei_tonarix_laden", &mnu_datei,
+                                "U&pdates aus dem Internet laden",
+                                [this] { trenner("mnu_datei_bar1", mnu_datei); })),
+      mnu_datei_update_automatic(
+          m("mnu_datei_update_automatic", &mnu_datei, "Automatisch auf Updates pr\u00fcfen")),
+      mnu_datei_update_manuell(
+          m("mnu_datei_update_manuell", &mnu_datei, "Jetzt manuell auf Updates pr\u00fcfen")),
+      mnu_datei_sounds_laden(m("mnu_datei_sounds_laden", &mnu_datei, "Sounds aus dem &Internet laden",
+                               [this] { trenner("mnu_datei_bar2", mnu_datei); })),
+      mnu_datei_sound_center(m("mnu_datei_sound_center", &mnu_datei, "Sound-Center \u00f6ffnen")),
+      mnu_datei_beenden(m("mnu_datei_beenden", &mnu_datei, "&Beenden",
+                          [this] {
+                              trenner("mnu_datei_bar4", mnu_datei);
+                              for (int i = 0; i < 8; ++i)
+                                  mnu_datei_recent.anlegen(i, &mnu_datei)
+                                      .set_caption(QString::number(i + 1) + ":");
+                              trenner("mnu_datei_bar3", mnu_datei);
+                          })),
+      mnu_sdcard(m("mnu_sdcard", nullptr, "&SD-Karte")),
+      mnu_hilfe_diagnose_sd(m("mnu_hilfe_diagnose_sd", &mnu_sdcard, "Diagnose SD-&Karte")),
+      mnu_sdcard_format(m("mnu_sdcard_format", &mnu_sdcard, "SD-Karte formatieren")),
+      mnu_datenkabel(m("mnu_datenkabel", nullptr, "&Datenkabel",
+                       [this] {
+                           trenner("mnu_sdcard_bar0", mnu_sdcard);
+                           for (int i = 0; i <= 22; ++i)
+                               mnu_sdcard_lw.anlegen(i, &mnu_sdcard)
+                                   .set_caption(QString(QChar('D' + i)) + ":");
+                       })),
+      mnu_datenkabel_speed(m("mnu_datenkabel_speed", &mnu_datenkabel,
+                             "\u00dcbertragungsgeschwindigkeit")),
+      mnu_datei_config_rs232(m("mnu_datei_config_rs232", &mnu_datenkabel,
+                               "&Konfiguration mit Datenkabel \u00fcbertragen",
+                               [this] {
+                                   const char* raten[] = {"  115200 Baud", "  300000 Baud",
+                                                          "  600000 Baud", "  900000 Baud",
+                                                          "1200000 Baud", "1500000 Baud"};
+                                   for (int i = 0; i < 6; ++i)
+                                       mnu_datenkabel_baud.anlegen(i, &mnu_datenkabel_speed)
+                                           .set_caption(QString::fromLatin1(raten[i]));
+                               })),
+      mnu_hilfe_diagnose(m("mnu_hilfe_diagnose", &mnu_datenkabel, "Diagnose &Datenkabel")),
+      mnu_hilfe_rs232_function(m("mnu_hilfe_rs232_function", &mnu_datenkabel,
+                                 "Funktionen am Soundmodul \u00fcber Datenkabel ausl\u00f6sen",
+                                 [this] { trenner("mnu_datenkabel_bar0", mnu_datenkabel); })),
+      mnu_datenkabel_reset(
+          m("mnu_datenkabel_reset", &mnu_datenkabel, "Gaskanal-&Setup zur\u00fccksetzen")),
+      mnu_hilfe_brenvik(m("mnu_hilfe_brenvik", &mnu_datenkabel, "Brenvik-Test")),
+      mnu_sprache(m("mnu_sprache", nullptr, "Spr&ache")),
+      mnu_hilfe(m("mnu_hilfe", nullptr, "&Hilfe",
+                  [this] {
+                      mnu_sprache_nr.anlegen(0, &mnu_sprache).set_caption("Deutsch");
+                      mnu_sprache_nr.anlegen(1, &mnu_sprache).set_caption("English");
+                  })),
+      mnu_hilfe_bedienungsanleitung(
+          m("mnu_hilfe_bedienungsanleitung", &mnu_hilfe, "&Bedienungsanleitung")),
+      mnu_hilfe_soundsimulation(m("mnu_hilfe_soundsimulation", &mnu_hilfe, "&Sound-Simulation",
+                                  [this] {
+                                      trenner("mnu_hilfe_bar3", mnu_hilfe);
+                                      const char* urls[] = {"Forum: QTX-4-M Support", "Forum: FAQ",
+                                                            "Facebook"};
+                                      for (int i = 0; i < 3; ++i)
+                                          mnu_hilfe_url.anlegen(i, &mnu_hilfe)
+                                              .set_caption(QString::fromLatin1(urls[i]));
+                                      trenner("mnu_hilfe_bar1", mnu_hilfe);
+                                  })),
+      mnu_hilfe_info(m("mnu_hilfe_info", &mnu_hilfe, "&Info",
+                       [this] { trenner("mnu_hilfe_bar2", mnu_hilfe); })),
+      mnu_a_seq(m("mnu_a_seq", nullptr, "Ausgangs-Sequenz")),
+      mnu_s_seq(m("mnu_s_seq", nullptr, "Servo-Sequenz",
+                  [this] {
+                      const char* t[] = {"Schritt l\u00f6schen", "Schritt einf\u00fcgen", "-",
+                                         "Diesen Ausgang zu einem anderen Ausgang kopieren", "-",
+                                         "Sequenz exportieren", "Sequenz importieren"};
+                      for (int i = 0; i < 7; ++i)
+                          mnu_a_sequenz.anlegen(i, &mnu_a_seq).set_caption(QString::fromUtf8(t[i]));
+                  })),
+      mnu_f_seq(m("mnu_f_seq", nullptr, "Funktions-Sequenz",
+                  [this] {
+                      const char* t[] = {"Schritt l\u00f6schen", "Schritt einf\u00fcgen", "-",
+                                         "Sequenz exportieren", "Sequenz importieren"};
+                      for (int i = 0; i < 5; ++i)
+                          mnu_s_sequenz.anlegen(i, &mnu_s_seq).set_caption(QString::fromUtf8(t[i]));
+                  })),
+      xts_main(anlegen<Registerleiste>("xts_main", -1, nullptr, {120, 405, 15000, 345})),
+      pic_sounds(anlegen<Bild>("pic_sounds", -1, nullptr, {240, 780, 14805, 7050})),
+      pic_konfig_1(anlegen<Bild>("pic_konfig_1", -1, nullptr, {240, 750, 14805, 7080})),
+      pic_notiz(anlegen<Bild>("pic_notiz", -1, nullptr, {240, 750, 14805, 7080})),
+      pic_label_sound(anlegen<Bild>("pic_label_sound", -1, &pic_sounds, {0, 0, 14805, 300})),
+      pic_lichtschalter(anlegen<Bild>("pic_lichtschalter", -1, nullptr, {0, 0, 0, 0})),
+      xts_konfig(anlegen<Registerleiste>("xts_konfig", -1, &pic_konfig_1, {0, 30, 14700, 390})),
+      xts_prop(anlegen<Registerleiste>("xts_prop", -1, &pic_konfig_1, {130, 410, 10000, 360})),
+      xts_a_seq(anlegen<Registerleiste>("xts_a_seq", -1, &pic_konfig_1, {270, 820, 10000, 360})),
+      xts_servo(anlegen<Registerleiste>("xts_servo", -1, &pic_konfig_1, {140, 410, 8000, 360})),
+      xts_nautic(anlegen<Registerleiste>("xts_nautic", -1, &pic_konfig_1, {140, 410, 8000, 360})),
+      xts_fahrsound(anlegen<Registerleiste>("xts_fahrsound", -1, &pic_konfig_1, {140, 410, 8000, 360})),
+      xts_f_seq(anlegen<Registerleiste>("xts_f_seq", -1, &pic_konfig_1, {140, 410, 10000, 360})),
+      xts_ausgaenge(anlegen<Registerleiste>("xts_ausgaenge", -1, &pic_konfig_1, {140, 410, 8000, 360})),
+      xts_steuerpads(anlegen<Registerleiste>("xts_steuerpads", -1, &pic_konfig_1, {140, 410, 8000, 360})),
+      xts_motoren(anlegen<Registerleiste>("xts_motoren", -1, &pic_konfig_1, {140, 410, 8000, 360})),
+      xts_gaskurve(anlegen<Registerleiste>("xts_gaskurve", -1, nullptr, {140, 240, 5000, 360})),
+      konfig(*this, &pic_konfig_1),
+      zeilen(*this, &pic_sounds),
+      Label1(*this, "Label1"),
+      lab_ausgeloest(anlegen<Bezeichnung>("lab_ausgeloest", -1, nullptr, {0, 0, 0, 0})),
+      lab_fg(anlegen<Bezeichnung>("lab_fg", -1, nullptr, {0, 0, 0, 0})),
+      lab_projekt(anlegen<Bezeichnung>("lab_projekt", -1, nullptr, {10200, 60, 4900, 345})),
+      txt_projektnotiz(anlegen<Textfeld>("txt_projektnotiz", -1, &pic_notiz, {120, 360, 14415, 6375})),
+      shp_speicher(*this, "shp_speicher"),
+      fra_status(anlegen<Rahmen>("fra_status", -1, nullptr, {240, 7920, 9000, 1100})),
+      lab_status(anlegen<Bezeichnung>("lab_status", -1, &fra_status, {120, 240, 8700, 255})),
+      bar_fortschritt(*this, "bar_fortschritt"),
+      lab_fortschritt(*this, "lab_fortschritt"),
+      fra_sdcard(anlegen<Rahmen>("fra_sdcard", -1, nullptr, {9360, 7920, 2800, 1100})),
+      lab_sdcard(anlegen<Bezeichnung>("lab_sdcard", -1, &fra_sdcard, {120, 300, 900, 255})),
+      fra_m_lnk_3(anlegen<Rahmen>("fra_m_lnk_3", -1, nullptr, {12280, 7920, 2765, 1100})),
+      cmb_port(anlegen<Liste>("cmb_port", -1, &fra_m_lnk_3, {120, 300, 1200, 315})),
+      cmb_sd_size(anlegen<Liste>("cmb_sd_size", -1, &fra_sdcard, {1080, 300, 1000, 315})),
+      cmd_daten_uebertragen(*this, "cmd_daten_uebertragen"),
+      Timer1(anlegen<Zeitgeber>("Timer1")) {
+    set_caption(QString());
+    set_geometrie({0, 0, 15285, 9840});
+    fester_rahmen = true;
+    maximieren_erlaubt = false;
+    key_preview = true;
+
+    // Popup sequence menus: the function sequence menu shares the servo captions.
+    {
+        const char* t[] = {"Schritt l\u00f6schen", "Schritt einf\u00fcgen", "-",
+                           "Sequenz exportieren", "Sequenz importieren"};
+        for (int i = 0; i < 5; ++i)
+            mnu_f_sequenz.anlegen(i, &mnu_f_seq).set_caption(QString::fromUtf8(t[i]));
+    }
+
+    xts_main.set_anzahl(7);
+    xts_konfig.set_anzahl(12);
+    xts_prop.set_anzahl(14);
+    xts_a_seq.set_anzahl(8);
+    xts_servo.set_anzahl(3);
+    xts_nautic.set_anzahl(2);
+    xts_fahrsound.set_anzahl(2);
+    xts_f_seq.set_anzahl(8);
+    xts_ausgaenge.set_anzahl(4);
+    xts_steuerpads.set_anzahl(2);
+    xts_motoren.set_anzahl(2);
+    xts_gaskurve.set_anzahl(2);
+    xts_gaskurve.set_eltern(&konfig.fra_config[11]);
+    for (auto* x : {&xts_prop, &xts_a_seq, &xts_servo, &xts_nautic, &xts_fahrsound, &xts_f_seq,
+                    &xts_ausgaenge, &xts_steuerpads, &xts_motoren})
+        x->set_visible(false);
+    pic_konfig_1.set_visible(false);
+    pic_notiz.set_visible(false);
+
+    Label1.anlegen(135, &pic_notiz, {120, 120, 14415, 195});
+    Label1.anlegen(266, &pic_sounds, {0, 6700, 14000, 255});
+    txt_projektnotiz.set_mehrzeilig(true);
+    txt_projektnotiz.set_schrift({QStringLiteral("Courier New"), 9, false, false, false});
+    shp_speicher.anlegen(0, &pic_sounds, {9000, 6750, 3000, 150});
+    shp_speicher.anlegen(1, &pic_sounds, {9000, 6750, 3000, 150});
+
+    bar_fortschritt.anlegen(0, &fra_status, {840, 600, 4695, 195}).set_visible(false);
+    bar_fortschritt.anlegen(1, &fra_status, {840, 840, 4695, 195}).set_visible(false);
+    for (int i = 0; i < 4; ++i) {
+        Rechteck r = i < 2 ? Rechteck{5600, 600 + 240 * i, 700, 195}
+                           : Rechteck{120, 600 + 240 * (i - 2), 700, 195};
+        lab_fortschritt.anlegen(i, &fra_status, r).set_visible(false);
+    }
+    cmd_daten_uebertragen.anlegen(0, &fra_sdcard, {120, 660, 2560, 345});
+    cmd_daten_uebertragen.anlegen(1, &fra_m_lnk_3, {120, 660, 2525, 345});
+
+    Timer1.set_intervall(1000);
+    Timer1.bei_tick = [this] { sd_laufwerk_pruefen(); };
+    cmb_port.bei_klick = [this] { cmb_port_geaendert(); };
+    mnu_datei_beenden.bei_klick = [this] { benutzer_schliessen(); };
+    bei_entladen = [this](bool& abbrechen) { abbrechen = !form_unload(); };
+}
+
+Hauptfenster::~Hauptfenster() = default;
+
+std::vector<Registerleiste*> Hauptfenster::alle_registerleisten() const {
+    return {&xts_main,  &xts_konfig,    &xts_prop,     &xts_a_seq,
+            &xts_servo, &xts_nautic,    &xts_fahrsound, &xts_f_seq,
+            &xts_ausgaenge, &xts_gaskurve, &xts_steuerpads, &xts_motoren};
+}
+
+}  // namespace hauptfenster

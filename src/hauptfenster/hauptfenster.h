@@ -1,0 +1,201 @@
+#pragma once
+// The main window frm_main: its controls, the project state it owns, start-up and exit.
+
+#include "formular/dienste.h"
+#include "formular/formular.h"
+#include "hauptfenster/konfig_elemente.h"
+#include "projekt/projektmodell.h"
+
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+namespace hauptfenster {
+
+using formular::Fortschrittsbalken;
+using formular::Menueeintrag;
+using formular::Registerleiste;
+using formular::Zeitgeber;
+
+// The 22 sound rows of the sound pages.
+struct Soundzeilen {
+    Soundzeilen(formular::Formular& f, formular::Steuerelement* seite);
+    static constexpr int anzahl = 22;
+    Steuerfeld<Bild> pic_sound;
+    Steuerfeld<Bezeichnung> lab_beschreibung;
+    Steuerfeld<Textfeld> txt_filename;
+    Steuerfeld<Bezeichnung> lab_laenge;
+    Steuerfeld<Textfeld> txt_volume;
+    std::array<Steuerfeld<Optionsfeld>*, 5> opt_mode{};       // [1..4]
+    std::array<Steuerfeld<Kontrollkasten>*, 17> chk_ausgang{};  // [1..16]
+    std::array<Steuerfeld<Kontrollkasten>*, 5> chk_sequenz{};   // [1..4]
+    formular::Bildlaufleiste* scroll_sound = nullptr;
+
+private:
+    std::vector<std::unique_ptr<Steuerfeld<Optionsfeld>>> opt_besitz_;
+    std::vector<std::unique_ptr<Steuerfeld<Kontrollkasten>>> chk_besitz_;
+};
+
+struct Programmversion {
+    int major = 1;
+    int minor = 0;
+    int revision = 0;
+    QString buchstabe = QStringLiteral("a");
+};
+
+class Hauptfenster : public formular::Formular {
+public:
+    Hauptfenster();
+    ~Hauptfenster() override;
+
+    // --- start-up and exit
+    void form_load();
+    // Returns false when the user cancelled the exit.
+    bool form_unload();
+    // Start-up reports each finished step (1..23); tests record the order.
+    std::function<void(int schritt)> start_schritt;
+
+    // --- version and edition
+    bool HALLBERG = false;
+    Programmversion programmversion;
+    QString tonarix_version;
+
+    // --- project
+    projekt::Projektzustand zustand;
+    projekt::Soundtabelle soundtabelle;
+    projekt::Sequenzdaten sequenzen;
+
+    // --- menus (arrays first: the items are created in menu order)
+    Steuerfeld<Menueeintrag> mnu_datei_recent;
+    Steuerfeld<Menueeintrag> mnu_sdcard_lw;
+    Steuerfeld<Menueeintrag> mnu_datenkabel_baud;
+    Steuerfeld<Menueeintrag> mnu_sprache_nr;
+    Steuerfeld<Menueeintrag> mnu_hilfe_url;
+    Steuerfeld<Menueeintrag> mnu_a_sequenz;
+    Steuerfeld<Menueeintrag> mnu_s_sequenz;
+    Steuerfeld<Menueeintrag> mnu_f_sequenz;
+    Menueeintrag& mnu_datei;
+    Menueeintrag& mnu_datei_neu;
+    Menueeintrag& mnu_datei_oeffnen;
+    Menueeintrag& mnu_datei_speichern;
+    Menueeintrag& mnu_datei_speichernunter;
+    Menueeintrag& mnu_datei_import_from_sd;
+    Menueeintrag& mnu_datei_print_funktionsbelegung;
+    Menueeintrag& mnu_datei_tonarix_laden;
+    Menueeintrag& mnu_datei_update_automatic;
+    Menueeintrag& mnu_datei_update_manuell;
+    Menueeintrag& mnu_datei_sounds_laden;
+    Menueeintrag& mnu_datei_sound_center;
+    Menueeintrag& mnu_datei_beenden;
+    Menueeintrag& mnu_sdcard;
+    Menueeintrag& mnu_hilfe_diagnose_sd;
+    Menueeintrag& mnu_sdcard_format;
+    Menueeintrag& mnu_datenkabel;
+    Menueeintrag& mnu_datenkabel_speed;
+    Menueeintrag& mnu_datei_config_rs232;
+    Menueeintrag& mnu_hilfe_diagnose;
+    Menueeintrag& mnu_hilfe_rs232_function;
+    Menueeintrag& mnu_datenkabel_reset;
+    Menueeintrag& mnu_hilfe_brenvik;
+    Menueeintrag& mnu_sprache;
+    Menueeintrag& mnu_hilfe;
+    Menueeintrag& mnu_hilfe_bedienungsanleitung;
+    Menueeintrag& mnu_hilfe_soundsimulation;
+    Menueeintrag& mnu_hilfe_info;
+    Menueeintrag& mnu_a_seq;
+    Menueeintrag& mnu_s_seq;
+    Menueeintrag& mnu_f_seq;
+
+    // --- page containers and tab strips
+    Registerleiste& xts_main;
+    Bild& pic_sounds;
+    Bild& pic_konfig_1;
+    Bild& pic_notiz;
+    Bild& pic_label_sound;
+    Bild& pic_lichtschalter;
+    Registerleiste& xts_konfig;
+    Registerleiste& xts_prop;
+    Registerleiste& xts_a_seq;
+    Registerleiste& xts_servo;
+    Registerleiste& xts_nautic;
+    Registerleiste& xts_fahrsound;
+    Registerleiste& xts_f_seq;
+    Registerleiste& xts_ausgaenge;
+    Registerleiste& xts_steuerpads;
+    Registerleiste& xts_motoren;
+    Registerleiste& xts_gaskurve;
+    // The twelve strips in the order start-up and the refresh walk them.
+    std::vector<Registerleiste*> alle_registerleisten() const;
+
+    KonfigElemente konfig;
+    Soundzeilen zeilen;
+
+    // --- labels, notes, memory bar
+    Steuerfeld<Bezeichnung> Label1;
+    Bezeichnung& lab_ausgeloest;
+    Bezeichnung& lab_fg;
+    Bezeichnung& lab_projekt;
+    Textfeld& txt_projektnotiz;
+    Steuerfeld<Bezeichnung> shp_speicher;
+
+    // --- status frame
+    Rahmen& fra_status;
+    Bezeichnung& lab_status;
+    Steuerfeld<Fortschrittsbalken> bar_fortschritt;
+    Steuerfeld<Bezeichnung> lab_fortschritt;
+
+    // --- SD card and data cable
+    Rahmen& fra_sdcard;
+    Bezeichnung& lab_sdcard;
+    Rahmen& fra_m_lnk_3;
+    Liste& cmb_port;
+    Liste& cmb_sd_size;
+    Steuerfeld<Schaltflaeche> cmd_daten_uebertragen;
+
+    Zeitgeber& Timer1;
+
+    // --- program settings the start-up and exit use
+    QString sd_laufwerk;
+    int rs232_port = 0;
+    QString rs232_settings;
+
+    // --- routines of the window. Those that belong to later building steps are
+    // called at their place by start-up and exit and live in ausstehend.cpp until built.
+    void bedienung_sperren();
+    void bedienung_freigeben();
+    void einstellungen_laden();
+    void einstellungen_speichern();
+    void sprache_anwenden();
+    void sd_laufwerk_markieren();
+    void projekt_laden(const QString& pfad);
+    void neues_projekt();
+    // The Save command; returns true when the project was written.
+    bool projekt_speichern_befehl();
+    void spaltentitel_zeichnen();
+    void a_seq_tabelle_aufbauen();
+    void f_seq_tabelle_aufbauen();
+    void s_seq_tabelle_aufbauen();
+    void prop_kanal_anzeigen();
+    void seite_anzeigen();
+    void sd_laufwerk_pruefen();
+    void funktionsauswahl_vorladen();
+    void cmb_port_geaendert();
+
+    // Language texts 0..750 (filled by the language step).
+    std::array<QString, 751> sprachtexte;
+    QString text(int nr) const { return (nr >= 0 && nr <= 750) ? sprachtexte[size_t(nr)] : QString(); }
+    QString sprache;
+    // Language names found at start-up beyond Deutsch and English (menu items 2..).
+    QStringList weitere_sprachen;
+
+private:
+    Menueeintrag& m(const QString& name, Menueeintrag* eltern, const QString& caption,
+                    const std::function<void()>& vorher = {});
+    void trenner(const QString& name, Menueeintrag& eltern);
+    void feste_listen_fuellen();
+    void sprachmenue_aufbauen();
+    void schritt(int n) { if (start_schritt) start_schritt(n); }
+};
+
+}  // namespace hauptfenster
