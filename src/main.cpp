@@ -1,1 +1,67 @@
-int main(){}
+// Tonarix: wires the Qt implementations of the services into the forms and starts
+// the main window.
+
+#include "formular/warten_qt.h"
+#include "formular/zeitgeber_qt.h"
+#include "hauptfenster/hauptfenster.h"
+#include "oberflaeche/formular_ansicht.h"
+#include "oberflaeche/qt_dialogdienst.h"
+#include "oberflaeche/qt_textmass.h"
+#include "oberflaeche/twips.h"
+#include "plattform/klang.h"
+#include "plattform/laufwerke.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Tonarix"));
+    app.setQuitOnLastWindowClosed(false);
+
+    if (QScreen* s = QGuiApplication::primaryScreen()) oberflaeche::bildschirm_dpi() = s->logicalDotsPerInchX();
+
+    formular::SystemUhr uhr;
+    formular::QtWarter warter(uhr);
+    oberflaeche::QtDialogdienst dialog;
+    oberflaeche::QtTextmass textmass;
+    plattform::SystemLaufwerke laufwerke;
+    plattform::SystemKlang klang;
+
+    auto& d = formular::dienste();
+    d.uhr = &uhr;
+    d.warter = &warter;
+    d.dialog = &dialog;
+    d.textmass = &textmass;
+    d.laufwerke = &laufwerke;
+    d.klang = &klang;
+    d.programmordner = QCoreApplication::applicationDirPath() + "/";
+#ifdef Q_OS_WIN
+    d.programme_ordner = qEnvironmentVariable("ProgramFiles");
+#endif
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        d.bildschirm_breite = int(oberflaeche::px_zu_twips(s->geometry().width()));
+        d.bildschirm_hoehe = int(oberflaeche::px_zu_twips(s->geometry().height()));
+    }
+
+    hauptfenster::Hauptfenster haupt;
+    oberflaeche::FormularFenster fenster(haupt);
+    dialog.besitzer = [&fenster] { return &fenster; };
+    formular::ZeitgeberTreiber zeitgeber(haupt);
+
+    // Closing the main window (close box or File > Exit) ends the program once the
+    // form agreed to close.
+    struct Ende : formular::FormularBeobachter {
+        void formular_geaendert(formular::Formular& f) override {
+            if (!f.sichtbar() && gestartet) QCoreApplication::quit();
+        }
+        bool gestartet = false;
+    } ende;
+    haupt.anmelden(&ende);
+
+    haupt.form_load();
+    ende.gestartet = true;
+    int rc = app.exec();
+    haupt.abmelden(&ende);
+    return rc;
+}

@@ -44,6 +44,8 @@ void Formular::aufnehmen(std::unique_ptr<Steuerelement> e, Steuerelement* eltern
     nach_name_[{p->name(), p->index()}] = p;
     reihenfolge_.push_back(p);
     besitz_.push_back(std::move(e));
+    auto kopie = beobachter_;
+    for (auto* b : kopie) b->element_neu(*p);
 }
 
 Steuerelement* Formular::finden(const QString& name, int index) const {

@@ -14,6 +14,8 @@ class FormularBeobachter {
 public:
     virtual ~FormularBeobachter() = default;
     virtual void formular_geaendert(Formular& f) = 0;
+    // A control was created after the view was built (control array elements loaded later).
+    virtual void element_neu(Steuerelement&) {}
 };
 
 class Formular {

@@ -1,0 +1,37 @@
+#pragma once
+// A picture box: paints its display list and passes mouse events to the model.
+
+#include "oberflaeche/formular_ansicht.h"
+
+#include <QWidget>
+
+class QPainter;
+
+namespace oberflaeche {
+
+// Paints the display list of a picture into a painter sized like the picture.
+void anzeigeliste_malen(QPainter& p, const formular::Bild& bild);
+
+class BildWidget : public QWidget {
+public:
+    BildWidget(formular::Bild& b, QWidget* eltern) : QWidget(eltern), bild_(&b) {}
+    void modell_weg() { bild_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    formular::Mausereignis ereignis(QMouseEvent* e) const;
+    formular::Bild* bild_;
+};
+
+class BildAnsicht : public Ansicht {
+public:
+    BildAnsicht(formular::Bild& b, QWidget* eltern);
+    void modell_geaendert(formular::Steuerelement& e, formular::Aenderung was) override;
+};
+
+}  // namespace oberflaeche

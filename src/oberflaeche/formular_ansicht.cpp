@@ -1,0 +1,705 @@
+#include "oberflaeche/formular_ansicht.h"
+
+#include "oberflaeche/bild_ansicht.h"
+#include "oberflaeche/twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabBar>
+
+namespace oberflaeche {
+
+using namespace formular;
+
+double& bildschirm_dpi() {
+    static double dpi = 96.0;
+    return dpi;
+}
+
+QString beschriftung_ohne_kuerzel(const QString& caption) {
+    // "&x" marks an access key and "&&" is a literal "&".
+    QString t;
+    t.reserve(caption.size());
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) {
+            ++i;
+        }
+        t += caption[i];
+    }
+    return t;
+}
+
+static QColor als_qcolor(Farbe f) {
+    if (f == systemfarbe_knopf) return QApplication::palette().color(QPalette::Button);
+    return QColor(int(farbe_rot(f)), int(farbe_gruen(f)), int(farbe_blau(f)));
+}
+
+static QFont als_qfont(const Schrift& s) {
+    QFont f(s.name);
+    f.setPointSizeF(s.groesse > 0 ? s.groesse : 8.25);
+    f.setBold(s.fett);
+    f.setItalic(s.kursiv);
+    f.setUnderline(s.unterstrichen);
+    return f;
+}
+
+static int qt_taste_zu_code(const QKeyEvent* k) {
+    int key = k->key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return taste::f1 + (key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Backspace: return taste::zurueck;
+        case Qt::Key_Tab: return taste::tab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return taste::enter;
+        case Qt::Key_Escape: return taste::escape;
+        case Qt::Key_Delete: return taste::entfernen;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        default: return 0;
+    }
+}
+
+static int qt_umschalt(Qt::KeyboardModifiers m) {
+    int s = 0;
+    if (m & Qt::ShiftModifier) s |= umschalt::shift;
+    if (m & Qt::ControlModifier) s |= umschalt::strg;
+    if (m & Qt::AltModifier) s |= umschalt::alt;
+    return s;
+}
+
+// ---------------------------------------------------------------- Ansicht
+Ansicht::Ansicht(Steuerelement& e, QWidget* w) : modell_(&e), widget_(w) {
+    e.anmelden(this);
+    if (widget_) {
+        widget_->installEventFilter(this);
+        widget_->setObjectName(e.voller_name());
+        eigenschaften_zeigen();
+    }
+}
+
+Ansicht::~Ansicht() {
+    if (modell_) modell_->abmelden(this);
+}
+
+void Ansicht::modell_geaendert(Steuerelement&, Aenderung was) {
+    if (was == Aenderung::Entfernt) {
+        modell_ = nullptr;
+        return;
+    }
+    if (!widget_) return;
+    if (was == Aenderung::Fokus) {
+        widget_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (was == Aenderung::Eigenschaft) eigenschaften_zeigen();
+    wert_zeigen();
+}
+
+void Ansicht::eigenschaften_zeigen() {
+    if (!modell_ || !widget_) return;
+    const auto& g = modell_->geometrie();
+    widget_->setGeometry(twips_zu_px(g.links), twips_zu_px(g.oben), twips_zu_px(g.breite),
+                         twips_zu_px(g.hoehe));
+    widget_->setEnabled(modell_->enabled());
+    widget_->setVisible(modell_->visible());
+    widget_->setToolTip(modell_->tooltip());
+    widget_->setFont(als_qfont(modell_->schrift()));
+    if (modell_->hintergrund() != keine_farbe) {
+        QPalette p = widget_->palette();
+        p.setColor(QPalette::Window, als_qcolor(modell_->hintergrund()));
+        p.setColor(QPalette::Base, als_qcolor(modell_->hintergrund()));
+        p.setColor(QPalette::Button, als_qcolor(modell_->hintergrund()));
+        widget_->setPalette(p);
+        widget_->setAutoFillBackground(true);
+    }
+    if (modell_->vordergrund() != keine_farbe) {
+        QPalette p = widget_->palette();
+        p.setColor(QPalette::WindowText, als_qcolor(modell_->vordergrund()));
+        p.setColor(QPalette::Text, als_qcolor(modell_->vordergrund()));
+        p.setColor(QPalette::ButtonText, als_qcolor(modell_->vordergrund()));
+        widget_->setPalette(p);
+    }
+}
+
+bool Ansicht::eventFilter(QObject* o, QEvent* e) {
+    if (o == widget_ && modell_) {
+        if (e->type() == QEvent::FocusIn) modell_->benutzer_fokus_erhalten();
+        if (e->type() == QEvent::FocusOut) {
+            auto* f = static_cast<QFocusEvent*>(e);
+            if (f->reason() != Qt::PopupFocusReason) modell_->benutzer_fokus_verloren();
+        }
+    }
+    return QObject::eventFilter(o, e);
+}
+
+namespace {
+
+// ---------------------------------------------------------------- kinds
+class TextfeldAnsicht : public Ansicht {
+public:
+    TextfeldAnsicht(Textfeld& t, QWidget* eltern)
+        : Ansicht(t, t.mehrzeilig() ? static_cast<QWidget*>(new QPlainTextEdit(eltern))
+                                    : static_cast<QWidget*>(new QLineEdit(eltern))),
+          t_(t) {
+        if (auto* z = zeile()) {
+            QObject::connect(z, &QLineEdit::textEdited, this,
+                             [this](const QString& s) { if (modell_) t_.benutzer_text(s); });
+        } else if (auto* m = mehr()) {
+            QObject::connect(m, &QPlainTextEdit::textChanged, this, [this] {
+                if (modell_ && !zeige_) t_.benutzer_text(mehr()->toPlainText().replace("\n", "\r\n"));
+            });
+        }
+        widget_->setAccessibleName(t.voller_name());
+        wert_zeigen();
+    }
+
+protected:
+    void wert_zeigen() override {
+        if (!modell_) return;
+        zeige_ = true;
+        if (auto* z = zeile()) {
+            if (z->text() != t_.text()) {
+                QSignalBlocker b(z);
+                z->setText(t_.text());
+            }
+            z->setReadOnly(t_.nur_lesen());
+            z->setSelection(t_.auswahl_start(), t_.auswahl_laenge());
+            if (t_.auswahl_laenge() == 0) z->setCursorPosition(t_.auswahl_start());
+        } else if (auto* m = mehr()) {
+            QString soll = t_.text();
+            soll.replace("\r\n", "\n");
+            if (m->toPlainText() != soll) {
+                QSignalBlocker b(m);
+                m->setPlainText(soll);
+            }
+            m->setReadOnly(t_.nur_lesen());
+        }
+        zeige_ = false;
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == widget_ && modell_ && e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            int code = qt_taste_zu_code(k);
+            if (code) t_.benutzer_taste_runter(code, qt_umschalt(k->modifiers()));
+            if (!modell_) return true;
+            QString s = k->text();
+            if (s.size() == 1 && !(k->modifiers() & Qt::ControlModifier)) {
+                int z = t_.benutzer_zeichen(s[0].unicode());
+                if (z == 0) return true;
+                if (z != s[0].unicode()) {
+                    if (auto* l = zeile()) l->insert(QString(QChar(z)));
+                    if (auto* l = zeile()) t_.benutzer_text(l->text());
+                    return true;
+                }
+            }
+        }
+        return Ansicht::eventFilter(o, e);
+    }
+
+private:
+    QLineEdit* zeile() const { return qobject_cast<QLineEdit*>(widget_); }
+    QPlainTextEdit* mehr() const { return qobject_cast<QPlainTextEdit*>(widget_); }
+    Textfeld& t_;
+    bool zeige_ = false;
+};
+
+class KontrollkastenAnsicht : public Ansicht {
+public:
+    KontrollkastenAnsicht(Kontrollkasten& k, QWidget* eltern)
+        : Ansicht(k, new QCheckBox(eltern)), k_(k) {
+        auto* c = static_cast<QCheckBox*>(widget_);
+        c->setTristate(false);
+        QObject::connect(c, &QCheckBox::clicked, this, [this] {
+            if (modell_) k_.benutzer_klick();
+            if (modell_) wert_zeigen();
+        });
+        wert_zeigen();
+    }
+
+protected:
+    void wert_zeigen() override {
+        auto* c = static_cast<QCheckBox*>(widget_);
+        QSignalBlocker b(c);
+        c->setText(beschriftung_ohne_kuerzel(k_.caption()));
+        c->setAccessibleName(beschriftung_ohne_kuerzel(k_.caption()));
+        c->setCheckState(k_.wert() == 1 ? Qt::Checked
+                                        : (k_.wert() == 2 ? Qt::PartiallyChecked : Qt::Unchecked));
+    }
+
+private:
+    Kontrollkasten& k_;
+};
+
+class OptionsfeldAnsicht : public Ansicht {
+public:
+    OptionsfeldAnsicht(Optionsfeld& o, QWidget* eltern) : Ansicht(o, new QRadioButton(eltern)), o_(o) {
+        auto* r = static_cast<QRadioButton*>(widget_);
+        r->setAutoExclusive(false);  // the model keeps the group
+        QObject::connect(r, &QRadioButton::clicked, this, [this] {
+            if (modell_) o_.benutzer_klick();
+            if (modell_) wert_zeigen();
+        });
+        wert_zeigen();
+    }
+
+protected:
+    void wert_zeigen() override {
+        auto* r = static_cast<QRadioButton*>(widget_);
+        QSignalBlocker b(r);
+        r->setText(beschriftung_ohne_kuerzel(o_.caption()));
+        r->setAccessibleName(beschriftung_ohne_kuerzel(o_.caption()));
+        r->setChecked(o_.wert());
+    }
+
+private:
+    Optionsfeld& o_;
+};
+
+class ListenAnsicht : public Ansicht {
+public:
+    ListenAnsicht(Liste& l, QWidget* eltern) : Ansicht(l, new QComboBox(eltern)), l_(l) {
+        auto* c = static_cast<QComboBox*>(widget_);
+        // Choosing the same entry again reaches the model only through activated.
+        QObject::connect(c, &QComboBox::activated, this, [this](int i) {
+            if (modell_) l_.benutzer_waehlt(i);
+            if (modell_) wert_zeigen();
+        });
+        c->setAccessibleName(l.voller_name());
+        eintraege_zeigen();
+    }
+    void modell_geaendert(Steuerelement& e, Aenderung was) override {
+        if (was == Aenderung::Eintraege && modell_) eintraege_zeigen();
+        Ansicht::modell_geaendert(e, was);
+    }
+
+protected:
+    void eintraege_zeigen() {
+        auto* c = static_cast<QComboBox*>(widget_);
+        QSignalBlocker b(c);
+        c->clear();
+        c->addItems(l_.eintraege());
+        wert_zeigen();
+    }
+    void wert_zeigen() override {
+        auto* c = static_cast<QComboBox*>(widget_);
+        QSignalBlocker b(c);
+        // Qt would select a neighbour; the model may hold no selection at all.
+        c->setCurrentIndex(l_.list_index());
+    }
+
+private:
+    Liste& l_;
+};
+
+class ReglerAnsicht : public Ansicht {
+public:
+    ReglerAnsicht(Schieberegler& s, QWidget* eltern)
+        : Ansicht(s, s.art() == Art::Bildlaufleiste
+                         ? static_cast<QWidget*>(new QScrollBar(
+                               s.senkrecht() ? Qt::Vertical : Qt::Horizontal, eltern))
+                         : static_cast<QWidget*>(new QSlider(
+                               s.senkrecht() ? Qt::Vertical : Qt::Horizontal, eltern))),
+          s_(s) {
+        auto* r = static_cast<QAbstractSlider*>(widget_);
+        // A user scroll is actionTriggered; the new position is sliderPosition().
+        QObject::connect(r, &QAbstractSlider::actionTriggered, this, [this, r](int) {
+            QMetaObject::invokeMethod(this, [this, r] {
+                if (modell_) s_.benutzer_scrollt(r->value());
+                if (modell_) wert_zeigen();
+            }, Qt::QueuedConnection);
+        });
+        r->setAccessibleName(s.voller_name());
+        wert_zeigen();
+    }
+
+protected:
+    void wert_zeigen() override {
+        auto* r = static_cast<QAbstractSlider*>(widget_);
+        QSignalBlocker b(r);
+        r->setRange(s_.minimum(), s_.maximum());
+        r->setSingleStep(s_.kleine_schritte());
+        r->setPageStep(s_.grosse_schritte());
+        r->setValue(s_.wert());
+    }
+
+private:
+    Schieberegler& s_;
+};
+
+class BezeichnungAnsicht : public Ansicht {
+public:
+    BezeichnungAnsicht(Bezeichnung& b, QWidget* eltern) : Ansicht(b, new QLabel(eltern)), b_(b) {
+        wert_zeigen();
+    }
+
+protected:
+    void wert_zeigen() override {
+        auto* l = static_cast<QLabel*>(widget_);
+        l->setTextFormat(Qt::PlainText);
+        l->setText(beschriftung_ohne_kuerzel(b_.caption()));
+        l->setAccessibleName(l->text());
+        l->setWordWrap(b_.wortumbruch());
+        l->setAlignment(b_.ausrichtung() == 1 ? Qt::AlignRight | Qt::AlignTop
+                        : b_.ausrichtung() == 2 ? Qt::AlignHCenter | Qt::AlignTop
+                                                : Qt::AlignLeft | Qt::AlignTop);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == widget_ && modell_ && e->type() == QEvent::MouseButtonRelease) b_.benutzer_klick();
+        return Ansicht::eventFilter(o, e);
+    }
+
+private:
+    Bezeichnung& b_;
+};
+
+class RahmenAnsicht : public Ansicht {
+public:
+    RahmenAnsicht(Rahmen& r, QWidget* eltern) : Ansicht(r, new QGroupBox(eltern)), r_(r) {
+        wert_zeigen();
+    }
+
+protected:
+    void wert_zeigen() override {
+        auto* g = static_cast<QGroupBox*>(widget_);
+        g->setTitle(beschriftung_ohne_kuerzel(r_.caption()));
+        g->setAccessibleName(g->title());
+    }
+
+private:
+    Rahmen& r_;
+};
+
+class RegisterAnsicht : public Ansicht {
+public:
+    RegisterAnsicht(Registerleiste& r, QWidget* eltern) : Ansicht(r, new QTabBar(eltern)), r_(r) {
+        auto* t = static_cast<QTabBar*>(widget_);
+        t->setDrawBase(false);
+        t->setExpanding(false);
+        QObject::connect(t, &QTabBar::currentChanged, this, [this](int i) {
+            if (!modell_ || zeige_) return;
+            r_.benutzer_waehlt(i);
+            if (modell_) wert_zeigen();  // snaps back when the switch was cancelled
+        });
+        t->setAccessibleName(r.voller_name());
+        wert_zeigen();
+    }
+
+protected:
+    void wert_zeigen() override {
+        auto* t = static_cast<QTabBar*>(widget_);
+        zeige_ = true;
+        while (t->count() > r_.anzahl()) t->removeTab(t->count() - 1);
+        while (t->count() < r_.anzahl()) t->addTab(QString());
+        for (int i = 0; i < r_.anzahl(); ++i)
+            t->setTabText(i, beschriftung_ohne_kuerzel(r_.tab_caption(i)).replace("&", "&&"));
+        t->setTabTextColor(r_.aktiver_tab(), als_qcolor(r_.aktiv_text));
+        t->setCurrentIndex(r_.aktiver_tab());
+        zeige_ = false;
+    }
+
+private:
+    Registerleiste& r_;
+    bool zeige_ = false;
+};
+
+class BalkenAnsicht : public Ansicht {
+public:
+    BalkenAnsicht(Fortschrittsbalken& b, QWidget* eltern) : Ansicht(b, new QProgressBar(eltern)), b_(b) {
+        static_cast<QProgressBar*>(widget_)->setTextVisible(false);
+        wert_zeigen();
+    }
+
+protected:
+    void wert_zeigen() override {
+        auto* p = static_cast<QProgressBar*>(widget_);
+        p->setRange(b_.minimum(), b_.maximum());
+        p->setValue(b_.wert());
+    }
+
+private:
+    Fortschrittsbalken& b_;
+};
+
+class SchaltflaechenAnsicht : public Ansicht {
+public:
+    SchaltflaechenAnsicht(Schaltflaeche& s, QWidget* eltern) : Ansicht(s, new QPushButton(eltern)), s_(s) {
+        QObject::connect(static_cast<QPushButton*>(widget_), &QPushButton::clicked, this,
+                         [this] { if (modell_) s_.benutzer_klick(); });
+        wert_zeigen();
+    }
+
+protected:
+    void wert_zeigen() override {
+        auto* b = static_cast<QPushButton*>(widget_);
+        b->setText(s_.caption());
+        b->setAccessibleName(beschriftung_ohne_kuerzel(s_.caption()));
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == widget_ && modell_ &&
+            (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            Mausereignis me{m->button() == Qt::RightButton ? 2 : 1, qt_umschalt(m->modifiers()),
+                            px_zu_twips(m->position().x()), px_zu_twips(m->position().y())};
+            if (e->type() == QEvent::MouseButtonPress)
+                s_.benutzer_maus_runter(me);
+            else
+                s_.benutzer_maus_hoch(me);
+        }
+        return Ansicht::eventFilter(o, e);
+    }
+
+private:
+    Schaltflaeche& s_;
+};
+
+class FunktionswahlAnsicht : public Ansicht {
+public:
+    FunktionswahlAnsicht(Funktionswahl& f, QWidget* eltern) : Ansicht(f, new QPushButton(eltern)), f_(f) {
+        auto* b = static_cast<QPushButton*>(widget_);
+        b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 3px;"));
+        QObject::connect(b, &QPushButton::clicked, this, [this] { if (modell_) f_.benutzer_klick(); });
+        wert_zeigen();
+    }
+
+protected:
+    void wert_zeigen() override {
+        auto* b = static_cast<QPushButton*>(widget_);
+        b->setText(f_.caption());
+        b->setAccessibleName(f_.voller_name());
+    }
+
+private:
+    Funktionswahl& f_;
+};
+
+class LeereAnsicht : public Ansicht {
+public:
+    explicit LeereAnsicht(Steuerelement& e) : Ansicht(e, nullptr) {}
+};
+
+}  // namespace
+
+std::unique_ptr<Ansicht> ansicht_fuer(Steuerelement& e, QWidget* eltern) {
+    switch (e.art()) {
+        case Art::Textfeld: return std::make_unique<TextfeldAnsicht>(static_cast<Textfeld&>(e), eltern);
+        case Art::Kontrollkasten:
+            return std::make_unique<KontrollkastenAnsicht>(static_cast<Kontrollkasten&>(e), eltern);
+        case Art::Optionsfeld:
+            return std::make_unique<OptionsfeldAnsicht>(static_cast<Optionsfeld&>(e), eltern);
+        case Art::Liste: return std::make_unique<ListenAnsicht>(static_cast<Liste&>(e), eltern);
+        case Art::Schieberegler:
+        case Art::Bildlaufleiste:
+            return std::make_unique<ReglerAnsicht>(static_cast<Schieberegler&>(e), eltern);
+        case Art::Bezeichnung:
+            return std::make_unique<BezeichnungAnsicht>(static_cast<Bezeichnung&>(e), eltern);
+        case Art::Rahmen: return std::make_unique<RahmenAnsicht>(static_cast<Rahmen&>(e), eltern);
+        case Art::Bild: return std::make_unique<BildAnsicht>(static_cast<Bild&>(e), eltern);
+        case Art::Registerleiste:
+            return std::make_unique<RegisterAnsicht>(static_cast<Registerleiste&>(e), eltern);
+        case Art::Fortschrittsbalken:
+            return std::make_unique<BalkenAnsicht>(static_cast<Fortschrittsbalken&>(e), eltern);
+        case Art::Schaltflaeche:
+            return std::make_unique<SchaltflaechenAnsicht>(static_cast<Schaltflaeche&>(e), eltern);
+        case Art::Funktionswahl:
+            return std::make_unique<FunktionswahlAnsicht>(static_cast<Funktionswahl&>(e), eltern);
+        case Art::Menueeintrag:
+        case Art::Zeitgeber:
+        case Art::Gitter: return std::make_unique<LeereAnsicht>(e);
+    }
+    return std::make_unique<LeereAnsicht>(e);
+}
+
+// ---------------------------------------------------------------- window
+// Keeps one QAction (or a menu's action) in step with its menu item.
+class FormularFenster::MenueAnsicht : public Beobachter {
+public:
+    MenueAnsicht(Menueeintrag& m, QAction* a) : m_(&m), a_(a) {
+        m.anmelden(this);
+        zeigen();
+    }
+    ~MenueAnsicht() override {
+        if (m_) m_->abmelden(this);
+    }
+    void modell_geaendert(Steuerelement&, Aenderung was) override {
+        if (was == Aenderung::Entfernt) {
+            m_ = nullptr;
+            return;
+        }
+        zeigen();
+    }
+    void zeigen() {
+        if (!m_ || !a_) return;
+        if (!a_->isSeparator()) {
+            a_->setText(m_->caption());
+            a_->setCheckable(m_->checked() || a_->isCheckable());
+            a_->setChecked(m_->checked());
+        }
+        a_->setEnabled(m_->enabled());
+        a_->setVisible(m_->visible());
+        if (!m_->kurzbefehl().isEmpty()) a_->setShortcut(QKeySequence(m_->kurzbefehl()));
+    }
+
+private:
+    Menueeintrag* m_;
+    QPointer<QAction> a_;
+};
+
+FormularFenster::FormularFenster(Formular& f, QWidget* eltern) : QMainWindow(eltern), formular_(f) {
+    flaeche_ = new QWidget(this);
+    setCentralWidget(flaeche_);
+    // Containers come before their children in the form's list, so parents exist.
+    for (Steuerelement* e : f.elemente()) ansicht_anlegen(e);
+    // Stacking: a higher z lies on top.
+    std::vector<std::pair<int, QWidget*>> stapel;
+    for (auto& [e, a] : ansichten_)
+        if (a->widget()) stapel.push_back({e->z_ordnung(), a->widget()});
+    std::sort(stapel.begin(), stapel.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [z, w] : stapel) w->raise();
+
+    menues_bauen();
+    f.anmelden(this);
+    fenster_abgleichen();
+}
+
+FormularFenster::~FormularFenster() {
+    formular_.abmelden(this);
+    menue_ansichten_.clear();
+    ansichten_.clear();
+}
+
+void FormularFenster::ansicht_anlegen(Steuerelement* e) {
+    if (e->art() == Art::Menueeintrag) return;
+    QWidget* eltern_widget = flaeche_;
+    if (e->eltern()) {
+        QWidget* w = widget_von(e->eltern());
+        if (w) eltern_widget = w;
+    }
+    ansichten_[e] = ansicht_fuer(*e, eltern_widget);
+}
+
+void FormularFenster::element_neu(Steuerelement& e) {
+    if (e.art() != Art::Menueeintrag) {
+        ansicht_anlegen(&e);
+        return;
+    }
+    // Menu items loaded later: rebuild the menu bar once the current work is done.
+    if (menue_neu_geplant_) return;
+    menue_neu_geplant_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        menue_neu_geplant_ = false;
+        menues_bauen();
+    }, Qt::QueuedConnection);
+}
+
+QWidget* FormularFenster::widget_von(const Steuerelement* e) const {
+    auto it = ansichten_.find(e);
+    return it == ansichten_.end() ? nullptr : it->second->widget();
+}
+
+void FormularFenster::menue_fuellen(QMenu* menue, Steuerelement* eintrag) {
+    for (Steuerelement* k : eintrag->kinder()) {
+        if (k->art() != Art::Menueeintrag) continue;
+        auto* m = static_cast<Menueeintrag*>(k);
+        if (m->caption() == QLatin1String("-")) {
+            menue_ansichten_.push_back(std::make_unique<MenueAnsicht>(*m, menue->addSeparator()));
+            continue;
+        }
+        bool hat_kinder = false;
+        for (auto* kk : m->kinder())
+            if (kk->art() == Art::Menueeintrag) hat_kinder = true;
+        if (hat_kinder) {
+            QMenu* unter = menue->addMenu(m->caption());
+            unter->setObjectName(m->voller_name());
+            menue_ansichten_.push_back(std::make_unique<MenueAnsicht>(*m, unter->menuAction()));
+            menue_fuellen(unter, m);
+            continue;
+        }
+        QAction* a = menue->addAction(m->caption());
+        a->setObjectName(m->voller_name());
+        QObject::connect(a, &QAction::triggered, this, [m] { m->benutzer_klick(); });
+        menue_ansichten_.push_back(std::make_unique<MenueAnsicht>(*m, a));
+    }
+}
+
+void FormularFenster::menues_bauen() {
+    menue_ansichten_.clear();
+    menuBar()->clear();
+    bool hat_menue = false;
+    for (Steuerelement* e : formular_.elemente()) {
+        if (e->art() != Art::Menueeintrag || e->eltern()) continue;
+        auto* m = static_cast<Menueeintrag*>(e);
+        QMenu* menue = menuBar()->addMenu(m->caption());
+        menue->setObjectName(m->voller_name());
+        menue_ansichten_.push_back(std::make_unique<MenueAnsicht>(*m, menue->menuAction()));
+        menue_fuellen(menue, m);
+        hat_menue = true;
+    }
+    menuBar()->setVisible(hat_menue);
+}
+void FormularFenster::formular_geaendert(Formular&) { fenster_abgleichen(); }
+
+void FormularFenster::fenster_abgleichen() {
+    setWindowTitle(formular_.caption());
+    const auto& g = formular_.geometrie();
+    flaeche_->setFixedSize(twips_zu_px(g.breite), twips_zu_px(g.hoehe));
+    if (formular_.fester_rahmen) {
+        Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+        if (formular_.maximieren_erlaubt) flags |= Qt::WindowMaximizeButtonHint;
+        if (windowFlags() != flags) setWindowFlags(flags);
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+    }
+    move(twips_zu_px(g.links), twips_zu_px(g.oben));
+    if (formular_.sichtbar() != isVisible()) setVisible(formular_.sichtbar());
+    // The key preview sees every key of the window first.
+    if (formular_.key_preview) qApp->installEventFilter(this);
+}
+
+bool FormularFenster::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && isActiveWindow()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w->window() == this) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            int code = qt_taste_zu_code(k);
+            if (code && formular_.benutzer_taste_runter(code, qt_umschalt(k->modifiers()))) return true;
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void FormularFenster::closeEvent(QCloseEvent* e) {
+    if (!formular_.sichtbar()) {
+        e->accept();
+        return;
+    }
+    if (formular_.benutzer_schliessen())
+        e->accept();
+    else
+        e->ignore();
+}
+
+}  // namespace oberflaeche

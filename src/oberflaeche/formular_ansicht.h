@@ -1,0 +1,73 @@
+#pragma once
+// A Qt window that shows a headless form: one small view per control, bound to its
+// model. Model changes reach the widget with its signals blocked; user input goes to
+// the model's user entry points. Views hold no rules.
+
+#include "formular/formular.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <memory>
+
+class QMenu;
+
+namespace oberflaeche {
+
+class Ansicht;
+
+class FormularFenster : public QMainWindow, private formular::FormularBeobachter {
+    Q_OBJECT
+public:
+    explicit FormularFenster(formular::Formular& f, QWidget* eltern = nullptr);
+    ~FormularFenster() override;
+
+    formular::Formular& formular() const { return formular_; }
+    // The widget that shows a control (nullptr for timers and menu items).
+    QWidget* widget_von(const formular::Steuerelement* e) const;
+    QWidget* flaeche() const { return flaeche_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void formular_geaendert(formular::Formular& f) override;
+    void element_neu(formular::Steuerelement& e) override;
+    void ansicht_anlegen(formular::Steuerelement* e);
+    void menues_bauen();
+    void menue_fuellen(QMenu* menue, formular::Steuerelement* eintrag);
+    void fenster_abgleichen();
+    class MenueAnsicht;
+    std::vector<std::unique_ptr<MenueAnsicht>> menue_ansichten_;
+    bool menue_neu_geplant_ = false;
+
+    formular::Formular& formular_;
+    QWidget* flaeche_ = nullptr;
+    std::map<const formular::Steuerelement*, std::unique_ptr<Ansicht>> ansichten_;
+    bool schliessen_erlaubt_ = false;
+};
+
+// Base of the per-control views.
+class Ansicht : public QObject, public formular::Beobachter {
+    Q_OBJECT
+public:
+    Ansicht(formular::Steuerelement& e, QWidget* w);
+    ~Ansicht() override;
+    QWidget* widget() const { return widget_; }
+    formular::Steuerelement* modell() const { return modell_; }
+    void modell_geaendert(formular::Steuerelement& e, formular::Aenderung was) override;
+
+protected:
+    virtual void wert_zeigen() {}
+    void eigenschaften_zeigen();
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+    formular::Steuerelement* modell_;
+    QWidget* widget_;
+};
+
+std::unique_ptr<Ansicht> ansicht_fuer(formular::Steuerelement& e, QWidget* eltern);
+QString beschriftung_ohne_kuerzel(const QString& caption);
+
+}  // namespace oberflaeche
