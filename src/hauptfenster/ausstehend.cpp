@@ -10,7 +10,6 @@ void Hauptfenster::bedienung_sperren() {}
 void Hauptfenster::bedienung_freigeben() {}
 void Hauptfenster::einstellungen_laden() {}
 void Hauptfenster::einstellungen_speichern() {}
-void Hauptfenster::sprache_anwenden() {}
 void Hauptfenster::sd_laufwerk_markieren() {}
 void Hauptfenster::projekt_laden(const QString&) {}
 void Hauptfenster::neues_projekt() {
@@ -28,6 +27,10 @@ void Hauptfenster::prop_kanal_anzeigen() {}
 void Hauptfenster::seite_anzeigen() {}
 void Hauptfenster::sd_laufwerk_pruefen() {}
 void Hauptfenster::funktionsauswahl_vorladen() {}
+void Hauptfenster::funktionsnamen_aktualisieren() {}
+void Hauptfenster::draw_fg() {}
+void Hauptfenster::draw_prop() {}
+void Hauptfenster::tabs_auffrischen() {}
 void Hauptfenster::cmb_port_geaendert() { rs232_port = konfig.cmb_prop_volume ? cmb_port.list_index() : 0; }
 
 }  // namespace hauptfenster

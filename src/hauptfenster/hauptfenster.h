@@ -157,6 +157,7 @@ public:
 
     // --- program settings the start-up and exit use
     QString sd_laufwerk;
+    double sd_groesse = 1e9;
     int rs232_port = 0;
     QString rs232_settings;
 
@@ -181,6 +182,10 @@ public:
     void sd_laufwerk_pruefen();
     void funktionsauswahl_vorladen();
     void cmb_port_geaendert();
+    void funktionsnamen_aktualisieren();
+    void draw_fg();
+    void draw_prop();
+    void tabs_auffrischen();
 
     // Language texts 0..750 (filled by the language step).
     std::array<QString, 751> sprachtexte;
@@ -188,6 +193,17 @@ public:
     QString sprache;
     // Language names found at start-up beyond Deutsch and English (menu items 2..).
     QStringList weitere_sprachen;
+    // Wires the language menu items to sprache_waehlen (after the menu is built).
+    void sprachmenue_verbinden();
+    // A click on language item nr: its caption becomes the language, applied at once.
+    void sprache_waehlen(int nr);
+    // Ticks the language items whose caption is `sprache`, unticks the others.
+    void sprachmenue_markieren();
+
+    // The output sequence shown (1..8, 11 none).
+    int a_seq_nr = 0;
+    // The function selection dialog, once it exists; the language writes its texts too.
+    formular::Formular* frm_funktionsauswahl = nullptr;
 
 private:
     Menueeintrag& m(const QString& name, Menueeintrag* eltern, const QString& caption,

@@ -104,6 +104,7 @@ void Hauptfenster::sprachmenue_aufbauen() {
         mnu_sprache_nr.anlegen(nr, &mnu_sprache).set_caption(name);
         weitere_sprachen << name;
     }
+    sprachmenue_verbinden();
 }
 
 void Hauptfenster::form_load() {
