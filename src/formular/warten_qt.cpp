@@ -10,8 +10,18 @@ namespace formular {
 
 void QtWarter::warten(double sekunden) {
     const std::int64_t start = uhr_.ms();
+    // A wake-up that comes while the pending events run (data already waiting)
+    // must end this wait as well, not only one inside the nested loop.
+    ++tiefe_;
+    struct Ende {
+        QtWarter& w;
+        ~Ende() {
+            --w.tiefe_;
+            w.geweckt_ = false;
+        }
+    } ende{*this};
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (!(sekunden > 0)) return;
+    if (!(sekunden > 0) || geweckt_) return;
     const std::int64_t dauer = std::int64_t(std::ceil(sekunden * 1000.0));
     while (uhr_.ms() - start < dauer) {
         const std::int64_t rest = dauer - (uhr_.ms() - start);
@@ -25,18 +35,14 @@ void QtWarter::warten(double sekunden) {
         schleife_ = &schleife;
         schleife.exec();
         schleife_ = vorher;
-        if (geweckt_) {
-            geweckt_ = false;
-            return;
-        }
+        if (geweckt_) return;
     }
 }
 
 void QtWarter::aufwecken() {
-    if (schleife_) {
-        geweckt_ = true;
-        schleife_->quit();
-    }
+    if (tiefe_ == 0) return;  // nobody waits: nothing to carry over
+    geweckt_ = true;
+    if (schleife_) schleife_->quit();
 }
 
 }  // namespace formular

@@ -30,6 +30,7 @@ private:
     const Uhr& uhr_;
     QEventLoop* schleife_ = nullptr;
     bool geweckt_ = false;
+    int tiefe_ = 0;  // waits running, nested ones included
 };
 
 }  // namespace formular
