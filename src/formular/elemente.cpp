@@ -156,7 +156,20 @@ void Liste::set_list_index(int i) {
     if (bei_klick) bei_klick();
 }
 
-QString Liste::text() const { return eintrag(list_index_); }
+QString Liste::text() const { return list_index_ >= 0 ? eintrag(list_index_) : freier_text_; }
+
+void Liste::set_text(const QString& t) {
+    int i = int(eintraege_.indexOf(t));
+    if (i >= 0) {
+        freier_text_.clear();
+        set_list_index(i);
+        return;
+    }
+    if (list_index_ == -1 && freier_text_ == t) return;
+    freier_text_ = t;
+    list_index_ = -1;
+    melden(Aenderung::Wert);
+}
 
 void Liste::benutzer_waehlt(int i) {
     if (i < 0 || i >= eintraege_.size()) return;

@@ -135,8 +135,12 @@ public:
     int list_index() const { return list_index_; }
     // Runs bei_klick when the index changes (the same index runs nothing).
     void set_list_index(int i);
-    // Text of the selected entry ("" when none).
+    // Text of the selected entry; with no selection the free text a drop-down
+    // combo shows ("" when none).
     QString text() const;
+    // Sets the shown text: selects the entry of that text (its click runs) or,
+    // when no entry matches, shows it with no selection.
+    void set_text(const QString& t);
     // The user chose entry i: runs bei_klick even when it is the selected one.
     void benutzer_waehlt(int i);
 
@@ -150,6 +154,7 @@ private:
     QStringList eintraege_;
     std::vector<int> daten_;
     int list_index_ = -1;
+    QString freier_text_;
 };
 
 class Schieberegler : public Steuerelement {

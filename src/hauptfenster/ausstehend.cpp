@@ -6,10 +6,6 @@
 
 namespace hauptfenster {
 
-void Hauptfenster::bedienung_sperren() {}
-void Hauptfenster::bedienung_freigeben() {}
-void Hauptfenster::einstellungen_laden() {}
-void Hauptfenster::einstellungen_speichern() {}
 void Hauptfenster::sd_laufwerk_markieren() {}
 void Hauptfenster::projekt_laden(const QString&) {}
 void Hauptfenster::neues_projekt() {

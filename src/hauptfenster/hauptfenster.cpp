@@ -9,7 +9,10 @@ Soundzeilen::Soundzeilen(formular::Formular& f, formular::Steuerelement* seite)
       lab_beschreibung(f, "lab_beschreibung"),
       txt_filename(f, "txt_filename"),
       lab_laenge(f, "lab_laenge"),
-      txt_volume(f, "txt_volume") {
+      txt_volume(f, "txt_volume"),
+      cmd_open(f, "cmd_open"),
+      cmd_delete(f, "cmd_delete"),
+      cmd_play(f, "cmd_play") {
     for (int m = 1; m <= 4; ++m) {
         opt_besitz_.push_back(
             std::make_unique<Steuerfeld<Optionsfeld>>(f, "opt_mode" + QString::number(m)));
@@ -31,7 +34,10 @@ Soundzeilen::Soundzeilen(formular::Formular& f, formular::Steuerelement* seite)
         auto& zeile = pic_sound.anlegen(i, seite, {0, 300 + i * zeilenhoehe, 14400, zeilenhoehe});
         zeile.set_rahmen_linie(false);
         lab_beschreibung.anlegen(i, &zeile, {30, 30, 2900, 255});
-        txt_filename.anlegen(i, &zeile, {2950, 0, 3200, 285});
+        txt_filename.anlegen(i, &zeile, {2950, 0, 2600, 285});
+        cmd_open.anlegen(i, &zeile, {5560, 0, 200, 285}).set_caption(QStringLiteral("..."));
+        cmd_play.anlegen(i, &zeile, {5770, 0, 200, 285}).set_caption(QStringLiteral(">"));
+        cmd_delete.anlegen(i, &zeile, {5980, 0, 200, 285}).set_caption(QStringLiteral("X"));
         lab_laenge.anlegen(i, &zeile, {6200, 30, 900, 255});
         for (int n = 1; n <= 16; ++n)
             (*chk_ausgang[size_t(n)]).anlegen(i, &zeile, {7150 + (n - 1) * 255, 30, 240, 240});
@@ -197,6 +203,7 @@ Hauptfenster::Hauptfenster()
       cmb_port(anlegen<Liste>("cmb_port", -1, &fra_m_lnk_3, {120, 300, 1200, 315})),
       cmb_sd_size(anlegen<Liste>("cmb_sd_size", -1, &fra_sdcard, {1080, 300, 1000, 315})),
       cmd_daten_uebertragen(*this, "cmd_daten_uebertragen"),
+      cmd_m_lnk_3(*this, "cmd_m_lnk_3"),
       Timer1(anlegen<Zeitgeber>("Timer1")) {
     set_caption(QString());
     set_geometrie({0, 0, 15285, 9840});
@@ -246,12 +253,15 @@ Hauptfenster::Hauptfenster()
         lab_fortschritt.anlegen(i, &fra_status, r).set_visible(false);
     }
     cmd_daten_uebertragen.anlegen(0, &fra_sdcard, {120, 660, 2560, 345});
-    cmd_daten_uebertragen.anlegen(1, &fra_m_lnk_3, {120, 660, 2525, 345});
+    cmd_daten_uebertragen.anlegen(1, &fra_m_lnk_3, {120, 660, 1700, 345});
+    cmd_m_lnk_3.anlegen(1, &fra_m_lnk_3, {1860, 660, 785, 345});
 
     Timer1.set_intervall(1000);
     Timer1.bei_tick = [this] { sd_laufwerk_pruefen(); };
     cmb_port.bei_klick = [this] { cmb_port_geaendert(); };
     mnu_datei_beenden.bei_klick = [this] { benutzer_schliessen(); };
+    mnu_datei_oeffnen.bei_klick = [this] { datei_oeffnen_befehl(); };
+    for (int i = 0; i < 8; ++i) mnu_datei_recent[i].bei_klick = [this, i] { recent_befehl(i); };
     bei_entladen = [this](bool& abbrechen) { abbrechen = !form_unload(); };
 }
 

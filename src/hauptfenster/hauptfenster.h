@@ -27,6 +27,9 @@ struct Soundzeilen {
     Steuerfeld<Textfeld> txt_filename;
     Steuerfeld<Bezeichnung> lab_laenge;
     Steuerfeld<Textfeld> txt_volume;
+    Steuerfeld<Schaltflaeche> cmd_open;
+    Steuerfeld<Schaltflaeche> cmd_delete;
+    Steuerfeld<Schaltflaeche> cmd_play;
     std::array<Steuerfeld<Optionsfeld>*, 5> opt_mode{};       // [1..4]
     std::array<Steuerfeld<Kontrollkasten>*, 17> chk_ausgang{};  // [1..16]
     std::array<Steuerfeld<Kontrollkasten>*, 5> chk_sequenz{};   // [1..4]
@@ -152,14 +155,36 @@ public:
     Liste& cmb_port;
     Liste& cmb_sd_size;
     Steuerfeld<Schaltflaeche> cmd_daten_uebertragen;
+    Steuerfeld<Schaltflaeche> cmd_m_lnk_3;
 
     Zeitgeber& Timer1;
 
-    // --- program settings the start-up and exit use
+    // --- program settings (soundmodul.ini)
+    std::array<QString, 8> recent_liste;  // newest first
+    bool sound_vorschau = false;
     QString sd_laufwerk;
     double sd_groesse = 1e9;
     int rs232_port = 0;
+    int rs232_baudrate = 1500000;
     QString rs232_settings;
+    // Bluetooth PIN of a new project (settings key SETTINGS/BT_PIN_DEFAULT).
+    QString bt_pin_vorgabe = QStringLiteral("6093");
+    // Where soundmodul.ini lives: the program folder when it is writable, else the
+    // user's configuration folder.
+    QString einstellungsdatei() const;
+    void recent_liste_aktualisieren();
+
+    // --- Open and the recent files
+    // The unsaved-changes question of New, Open, Recent and exit: false when the
+    // command must stop (Cancel, or Yes and the save did not complete).
+    bool aenderungen_fragen();
+    void datei_oeffnen_befehl();
+    void recent_befehl(int i);
+    // The SD card's backup folder, from which Open refuses to load.
+    QString sd_backup_ordner() const;
+
+    // The "configuration changed" notice; silent while the program fills controls.
+    void status_konfiguration_changed();
 
     // --- routines of the window. Those that belong to later building steps are
     // called at their place by start-up and exit and live in ausstehend.cpp until built.

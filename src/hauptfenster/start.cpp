@@ -303,18 +303,8 @@ void Hauptfenster::form_load() {
 }
 
 bool Hauptfenster::form_unload() {
+    if (!aenderungen_fragen()) return false;
     auto& d = formular::dienste();
-    if (zustand.projekt_geaendert) {
-        QString frage = zustand.projektdatei.isEmpty()
-                            ? text(272)
-                            : text(273) + zustand.projektdatei + text(274);
-        auto antwort = d.dialog ? d.dialog->meldung(frage, text(271), formular::Symbol::Frage,
-                                                    formular::Knoepfe::JaNeinAbbrechen)
-                                : formular::Antwort::Abbrechen;
-        if (antwort == formular::Antwort::Abbrechen) return false;
-        // A cancelled or failed save keeps the program open: nothing is lost.
-        if (antwort == formular::Antwort::Ja && !projekt_speichern_befehl()) return false;
-    }
     einstellungen_speichern();
     if (d.klang) d.klang->stop_alle();
     Timer1.set_enabled(false);

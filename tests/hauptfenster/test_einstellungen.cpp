@@ -1,0 +1,185 @@
+// The settings file soundmodul.ini, the recent-files list and the busy lock.
+
+#include "hauptfenster/hauptfenster.h"
+#include "hilfen/fakes.h"
+#include "projekt/ini_datei.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using hauptfenster::Hauptfenster;
+
+namespace {
+
+class Einstellungen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ordner.isValid());
+        formular::dienste().programmordner = ordner.path() + "/";
+    }
+    QString datei() const { return ordner.path() + "/soundmodul.ini"; }
+    void schreiben(const QByteArray& inhalt) {
+        QFile f(datei());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+    }
+    QByteArray inhalt() const {
+        QFile f(datei());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList zeilen() const {
+        QStringList l = QString::fromUtf8(inhalt()).split("\r\n", Qt::SkipEmptyParts);
+        return l;
+    }
+
+    testhilfen::DiensteFuerTest dienste;
+    QTemporaryDir ordner;
+    Hauptfenster h;
+};
+
+TEST_F(Einstellungen, ErsterStartOhneDateiGibtDieVorgaben) {
+    h.einstellungen_laden();
+    EXPECT_TRUE(h.sprache.isEmpty());
+    for (auto& [nr, m] : h.mnu_sprache_nr) EXPECT_FALSE(m->checked()) << nr;
+    EXPECT_EQ(h.zustand.projekt_startordner, ordner.path() + "/");
+    EXPECT_EQ(h.zustand.soundordner, ordner.path() + "/");
+    EXPECT_EQ(h.zustand.sequenz_ordner, ordner.path() + "/");
+    EXPECT_EQ(h.sd_groesse, 1e9);
+    EXPECT_EQ(h.cmb_sd_size.text(), "1 GB");
+    EXPECT_TRUE(h.mnu_datei_update_automatic.checked());
+    EXPECT_EQ(h.rs232_port, 0);
+    EXPECT_EQ(h.rs232_baudrate, 1500000);
+    EXPECT_TRUE(h.mnu_datenkabel_baud[5].checked());
+    EXPECT_EQ(h.bt_pin_vorgabe, "6093");
+    for (int i = 0; i < 8; ++i) EXPECT_FALSE(h.mnu_datei_recent[i].visible()) << i;
+}
+
+TEST_F(Einstellungen, LeseregelnDerSchluessel) {
+    schreiben("[FILES]\r\nLASTFILE=projects\\a.qtx-4-m\r\nRECENT_1=C:\\R&D\\x.qtx-4-m\r\n"
+              "[SETTINGS]\r\nLANGUAGE=2\r\nSOUND-PREVIEW=7abc\r\nBT_PIN_DEFAULT=1234\r\n"
+              "[SD-CARD]\r\nDRIVE=/media/karte/\r\nSIZE=2000000000\r\n"
+              "[UPDATES]\r\nMODE=1\r\n[RS232]\r\nPORT=33\r\nBAUDRATE=460800\r\n"
+              "[PATH]\r\nPROJECT=/p/\r\nSEQUENCE=\r\n");
+    h.einstellungen_laden();
+    EXPECT_EQ(h.zustand.projektdatei, ordner.path() + "/projects\\a.qtx-4-m");
+    EXPECT_EQ(h.recent_liste[0], "C:\\R&D\\x.qtx-4-m");
+    EXPECT_TRUE(h.mnu_datei_recent[0].visible());
+    EXPECT_EQ(h.mnu_datei_recent[0].caption(), "1: C:\\R&&D\\x.qtx-4-m");
+    EXPECT_FALSE(h.mnu_datei_recent[1].visible());
+    EXPECT_EQ(h.sprache, "Francais");
+    EXPECT_TRUE(h.sound_vorschau);
+    EXPECT_EQ(h.bt_pin_vorgabe, "1234");
+    EXPECT_EQ(h.sd_laufwerk, "/media/karte/");
+    EXPECT_EQ(h.sd_groesse, 2e9);
+    EXPECT_FALSE(h.mnu_datei_update_automatic.checked());
+    EXPECT_EQ(h.rs232_port, 0) << "a port outside 0..32 counts as none";
+    EXPECT_EQ(h.rs232_baudrate, 460800);
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(h.mnu_datenkabel_baud[i].checked()) << i;
+    EXPECT_EQ(h.zustand.sequenz_ordner, "/p/") << "an empty SEQUENCE takes PROJECT";
+}
+
+TEST_F(Einstellungen, AbsoluteLetzteDateiBleibtWieSie) {
+    for (const char* wert : {"C:\\x.qtx-4-m", "\\\\server\\share\\x.qtx-4-m", "/home/a/x.qtx-4-m", ""}) {
+        schreiben(QByteArray("[FILES]\r\nLASTFILE=") + wert + "\r\n");
+        h.einstellungen_laden();
+        EXPECT_EQ(h.zustand.projektdatei, QString::fromUtf8(wert));
+    }
+}
+
+TEST_F(Einstellungen, VolleSchreibfolgeUndFremdeSchluesselBleiben) {
+    schreiben("; kommentar\r\n[RS232]\r\nPORT=4\r\nFUNCTION_1=17\r\n[EIGENES]\r\nX=1\r\n");
+    h.einstellungen_laden();
+    h.sprache = "English";
+    h.zustand.projektdatei = "/p/a.qtx-4-m";
+    h.einstellungen_speichern();
+    const QStringList z = zeilen();
+    const QStringList erwartet{
+        "; kommentar", "[RS232]", "PORT=4", "FUNCTION_1=17", "BAUDRATE=1500000", "[EIGENES]", "X=1",
+        "[FILES]", "LASTFILE=/p/a.qtx-4-m", "RECENT_1=", "RECENT_2=", "RECENT_3=", "RECENT_4=",
+        "RECENT_5=", "RECENT_6=", "RECENT_7=", "RECENT_8=",
+        "[PATH]", "PROJECT=" + ordner.path() + "/", "SEQUENCE=" + ordner.path() + "/",
+        "SOUND=" + ordner.path() + "/",
+        "[SETTINGS]", "LANGUAGE=English", "SOUND-PREVIEW=0", "BT_PIN_DEFAULT=6093",
+        "[SD-CARD]", "DRIVE=", "SIZE=1000000000",
+        "[UPDATES]", "MODE=0"};
+    EXPECT_EQ(z, erwartet);
+}
+
+TEST_F(Einstellungen, SpracheAlsZifferWirdAlsNameGeschrieben) {
+    schreiben("[SETTINGS]\r\nLANGUAGE=2\r\n");
+    h.einstellungen_laden();
+    h.einstellungen_speichern();
+    auto ini = projekt::IniDatei::lesen(datei(), projekt::Kodierung::Utf8);
+    EXPECT_EQ(ini.wert("SETTINGS", "LANGUAGE"), "Francais");
+}
+
+TEST_F(Einstellungen, RecentListeBewegtSichWieVerlangt) {
+    h.einstellungen_laden();
+    auto oeffnen = [&](const QString& p) {
+        h.zustand.projektdatei = p;
+        h.recent_liste_aktualisieren();
+    };
+    for (int i = 1; i <= 8; ++i) oeffnen(QString("/p/%1.qtx-4-m").arg(i));
+    EXPECT_EQ(h.recent_liste[0], "/p/8.qtx-4-m");
+    EXPECT_EQ(h.recent_liste[7], "/p/1.qtx-4-m");
+
+    // The newest again: nothing is written.
+    QFile::remove(datei());
+    oeffnen("/p/8.qtx-4-m");
+    EXPECT_FALSE(QFile::exists(datei()));
+
+    // Entry 5 (index 4) to the front, the others keep their order.
+    oeffnen("/p/4.qtx-4-m");
+    EXPECT_EQ(h.recent_liste[0], "/p/4.qtx-4-m");
+    EXPECT_EQ(h.recent_liste[1], "/p/8.qtx-4-m");
+    EXPECT_EQ(h.recent_liste[4], "/p/5.qtx-4-m");
+    EXPECT_EQ(h.recent_liste[5], "/p/3.qtx-4-m");
+    // Letter case counts.
+    oeffnen("/p/4.QTX-4-M");
+    EXPECT_EQ(h.recent_liste[1], "/p/4.qtx-4-m");
+    // A ninth file drops the oldest; the file and the menu follow.
+    EXPECT_EQ(h.recent_liste[7], "/p/2.qtx-4-m");
+    oeffnen("/p/9.qtx-4-m");
+    EXPECT_EQ(h.recent_liste[7], "/p/3.qtx-4-m");
+    auto ini = projekt::IniDatei::lesen(datei(), projekt::Kodierung::Utf8);
+    EXPECT_EQ(ini.wert("FILES", "RECENT_1"), "/p/9.qtx-4-m");
+    EXPECT_EQ(h.mnu_datei_recent[0].caption(), "1: /p/9.qtx-4-m");
+}
+
+TEST(Bedienung, SperreIstNichtGezaehlt) {
+    testhilfen::DiensteFuerTest dienste;
+    Hauptfenster h;
+    h.bedienung_sperren();
+    h.bedienung_sperren();
+    EXPECT_FALSE(h.mnu_datei.enabled());
+    EXPECT_FALSE(h.xts_main.enabled());
+    EXPECT_TRUE(h.xts_ausgaenge.enabled());
+    EXPECT_TRUE(h.xts_gaskurve.enabled());
+    EXPECT_FALSE(h.zeilen.cmd_play[21].enabled());
+    EXPECT_FALSE(h.cmd_m_lnk_3[1].enabled());
+    EXPECT_FALSE(h.cmd_daten_uebertragen[0].enabled());
+    EXPECT_GE(dienste.warter.aufrufe, 2) << "each call lets pending events run";
+    h.bedienung_freigeben();
+    EXPECT_TRUE(h.mnu_datei.enabled());
+    EXPECT_TRUE(h.xts_motoren.enabled());
+    EXPECT_TRUE(h.zeilen.cmd_open[0].enabled());
+}
+
+TEST(Bedienung, StatuszeileSchweigtBeimFuellen) {
+    testhilfen::DiensteFuerTest dienste;
+    Hauptfenster h;
+    for (int n : {233, 234, 235, 236}) h.sprachtexte[size_t(n)] = QString("<%1>").arg(n);
+    h.lab_status.set_caption("x");
+    h.zustand.laden_aktiv = true;
+    h.status_konfiguration_changed();
+    EXPECT_EQ(h.lab_status.caption(), "x");
+    h.zustand.laden_aktiv = false;
+    h.status_konfiguration_changed();
+    EXPECT_EQ(h.lab_status.caption(), "<233><234><235><236>");
+    EXPECT_FALSE(h.zustand.projekt_geaendert) << "the callers mark the project themselves";
+}
+
+}  // namespace
