@@ -119,6 +119,10 @@ void Ansicht::modell_geaendert(Steuerelement&, Aenderung was) {
 
 void Ansicht::eigenschaften_zeigen() {
     if (!modell_ || !widget_) return;
+    if (container_widget) {
+        QWidget* soll = container_widget(modell_->eltern());
+        if (soll && widget_->parentWidget() != soll) widget_->setParent(soll);
+    }
     const auto& g = modell_->geometrie();
     widget_->setGeometry(twips_zu_px(g.links), twips_zu_px(g.oben), twips_zu_px(g.breite),
                          twips_zu_px(g.hoehe));
@@ -570,8 +574,13 @@ private:
 FormularFenster::FormularFenster(Formular& f, QWidget* eltern) : QMainWindow(eltern), formular_(f) {
     flaeche_ = new QWidget(this);
     setCentralWidget(flaeche_);
-    // Containers come before their children in the form's list, so parents exist.
-    for (Steuerelement* e : f.elemente()) ansicht_anlegen(e);
+    // A container's view must exist before its children's: walk the tree from the top.
+    std::function<void(Steuerelement*)> anlegen = [&](Steuerelement* e) {
+        ansicht_anlegen(e);
+        for (Steuerelement* k : e->kinder()) anlegen(k);
+    };
+    for (Steuerelement* e : f.elemente())
+        if (!e->eltern()) anlegen(e);
     // Stacking: a higher z lies on top.
     std::vector<std::pair<int, QWidget*>> stapel;
     for (auto& [e, a] : ansichten_)
@@ -598,7 +607,11 @@ void FormularFenster::ansicht_anlegen(Steuerelement* e) {
         QWidget* w = widget_von(e->eltern());
         if (w) eltern_widget = w;
     }
-    ansichten_[e] = ansicht_fuer(*e, eltern_widget);
+    auto a = ansicht_fuer(*e, eltern_widget);
+    a->container_widget = [this](const Steuerelement* c) {
+        return c ? widget_von(c) : flaeche_;
+    };
+    ansichten_[e] = std::move(a);
 }
 
 void FormularFenster::element_neu(Steuerelement& e) {

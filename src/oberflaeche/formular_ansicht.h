@@ -7,6 +7,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 #include <map>
 #include <memory>
 
@@ -56,6 +58,8 @@ public:
     ~Ansicht() override;
     QWidget* widget() const { return widget_; }
     formular::Steuerelement* modell() const { return modell_; }
+    // Finds the widget of a container, so a control moved to another container follows it.
+    std::function<QWidget*(const formular::Steuerelement*)> container_widget;
     void modell_geaendert(formular::Steuerelement& e, formular::Aenderung was) override;
 
 protected:
