@@ -68,6 +68,10 @@ public:
     projekt::Projektzustand zustand;
     projekt::Soundtabelle soundtabelle;
     projekt::Sequenzdaten sequenzen;
+    // Servo sequences: text tables rows 0..10 x sequence 0..1 (row 0 is not saved);
+    // their step counts are CV401 and CV402.
+    std::array<std::array<QString, 2>, 11> s_seq_pos;
+    std::array<std::array<QString, 2>, 11> s_seq_speed;
 
     // --- menus (arrays first: the items are created in menu order)
     Steuerfeld<Menueeintrag> mnu_datei_recent;
