@@ -2,7 +2,10 @@
 
 namespace hauptfenster {
 
+using formular::Rechteck;
+
 namespace {
+
 struct Rahmengroesse {
     int nr, breite, hoehe;
 };
@@ -22,56 +25,780 @@ constexpr Rahmengroesse rahmen_groessen[] = {
     {45, 14175, 5835}, {46, 11010, 6250}, {47, 6135, 2730},  {48, 4455, 975},
     {49, 4455, 1095},
 };
+
+constexpr int kasten_hoehe = 255;
+constexpr int feld_hoehe = 285;
+constexpr int listen_hoehe = 315;
+constexpr int knopf_hoehe = 300;
+constexpr int regler_hoehe = 300;
+
+QString u(const char* t) { return QString::fromUtf8(t); }
+
+// Places the controls of one frame top to bottom in columns; a control that would
+// reach past the frame's lower edge starts the next column.
+class Fluss {
+public:
+    Fluss(KonfigElemente& k, formular::Formular& f, int rahmen, int spaltenbreite = 0,
+          int links = 120, int oben = 240, int luft = 30)
+        : k_(k), f_(f), r_(k.fra_config[rahmen]), breite_(spaltenbreite), x_(links), y_(oben),
+          oben_(oben), luft_(luft) {
+        if (breite_ <= 0) breite_ = r_.breite() - links - 120;
+    }
+
+    Rahmen& rahmen() { return r_; }
+    int y() const { return y_; }
+    void y_setzen(int y) { y_ = y; }
+    void spalte(int neue_breite = 0) {
+        x_ += breite_ + 120;
+        if (neue_breite > 0) breite_ = neue_breite;
+        y_ = oben_;
+    }
+
+    Rechteck platz(int hoehe) {
+        if (y_ != oben_ && y_ + hoehe > r_.hoehe() - 60) spalte();
+        Rechteck p{x_, y_, breite_, hoehe};
+        y_ += hoehe + luft_;
+        return p;
+    }
+
+    Bezeichnung& beschriftung(const QString& c, const Rechteck& p) {
+        // Captions placed by the flow take the indices below 1000; fixed ones lie above.
+        auto& l = k_.lab_konfig.anlegen(naechster_freier(), &r_, p);
+        l.set_caption(c);
+        return l;
+    }
+    Bezeichnung& text(const char* c) { return beschriftung(u(c), platz(kasten_hoehe)); }
+
+    Kontrollkasten& kasten(Steuerfeld<Kontrollkasten>& a, int i, const char* c) {
+        auto& e = a.anlegen(i, &r_, platz(kasten_hoehe));
+        e.set_caption(u(c));
+        return e;
+    }
+    Kontrollkasten& kasten(const char* name, const char* c) {
+        auto& e = f_.anlegen<Kontrollkasten>(u(name), -1, &r_, platz(kasten_hoehe));
+        e.set_caption(u(c));
+        return e;
+    }
+    Optionsfeld& option(Steuerfeld<Optionsfeld>& a, int i, const char* c, Optionsgruppe& g) {
+        auto& e = a.anlegen(i, &r_, platz(kasten_hoehe));
+        e.set_caption(u(c));
+        e.set_gruppe(&g);
+        return e;
+    }
+    // A caption, the field of a CV and an optional caption behind the field.
+    Textfeld& feld(int cv, const char* c, int breite = 600, const char* danach = nullptr,
+                   int danach_breite = 0) {
+        Rechteck p = platz(feld_hoehe);
+        int rest = danach ? danach_breite + 60 : 0;
+        int lb = p.breite - breite - 60 - rest;
+        if (c && *c) k_.lab_cv.anlegen(cv, &r_, {p.links, p.oben + 30, lb, 255}).set_caption(u(c));
+        auto& t = k_.txt_cv.anlegen(cv, &r_, {p.links + lb + 60, p.oben, breite, feld_hoehe});
+        if (danach)
+            beschriftung(u(danach), {t.geometrie().rechts() + 60, p.oben + 30, danach_breite, 255});
+        return t;
+    }
+    Liste& liste(Steuerfeld<Liste>& a, int i, const char* c, int breite) {
+        Rechteck p = platz(listen_hoehe);
+        return a.anlegen(i, &r_, neben_beschriftung(p, c, breite));
+    }
+    Liste& liste(const char* name, const char* c, int breite) {
+        Rechteck p = platz(listen_hoehe);
+        return f_.anlegen<Liste>(u(name), -1, &r_, neben_beschriftung(p, c, breite));
+    }
+    Funktionswahl& wahl(int k, const char* c, int breite) {
+        Rechteck p = platz(feld_hoehe);
+        return k_.uctr_funktion.anlegen(k, &r_, neben_beschriftung(p, c, breite));
+    }
+    // A slider with its caption and, for position sliders, a value label behind it.
+    Schieberegler& regler(Steuerfeld<Schieberegler>& a, int i, const char* c, int min, int max,
+                          int wert, Steuerfeld<Bezeichnung>* wertanzeige) {
+        Rechteck p = platz(regler_hoehe);
+        const int lb = 1400, wb = 800;
+        beschriftung(u(c), {p.links, p.oben + 30, lb, 255});
+        auto& s = a.anlegen(i, &r_, {p.links + lb + 60, p.oben, p.breite - lb - wb - 120, regler_hoehe});
+        s.set_bereich(min, max);
+        s.set_wert(wert);
+        if (wertanzeige) wertanzeige->anlegen(i, &r_, {s.geometrie().rechts() + 60, p.oben + 30, wb, 255});
+        return s;
+    }
+    Schaltflaeche& knopf(int nr, int breite = 1400) {
+        Rechteck p = platz(knopf_hoehe);
+        p.breite = breite;
+        auto& b = k_.cmd_reset.anlegen(nr, &r_, p);
+        b.set_caption(u("Zur\u00fccksetzen"));
+        return b;
+    }
+
+private:
+    Rechteck neben_beschriftung(const Rechteck& p, const char* c, int breite) {
+        if (!c || !*c) return {p.links, p.oben, breite, p.hoehe};
+        int lb = p.breite - breite - 60;
+        beschriftung(u(c), {p.links, p.oben + 30, lb, 255});
+        return {p.links + lb + 60, p.oben, breite, p.hoehe};
+    }
+    int naechster_freier() const {
+        int i = 0;
+        while (k_.lab_konfig.hat(i)) ++i;
+        return i;
+    }
+
+    KonfigElemente& k_;
+    formular::Formular& f_;
+    Rahmen& r_;
+    int breite_;
+    int x_, y_, oben_, luft_;
+};
+
+Schaltflaeche& knopf_an(KonfigElemente& k, int nr, int rahmen, const Rechteck& p) {
+    auto& b = k.cmd_reset.anlegen(nr, &k.fra_config[rahmen], p);
+    b.set_caption(u("Zur\u00fccksetzen"));
+    return b;
+}
+
+const char* const position_namen[] = {"Grundstellung:", "Position #1:", "Position #2:",
+                                      "Position #3:", "Position #4:"};
+
+const char* const akku_typen[] = {
+    "LiPo 2S   7,4 V",     "LiPo 3S 11,1 V",      "LiPo 4S 14,8 V",      "NiCd / NiMh   6,0 V",
+    "NiCd / NiMh   7,2 V", "NiCd / NiMh   8,4 V", "NiCd / NiMh   9,6 V", "NiCd / NiMh 10,8 V",
+    "NiCd / NiMh 12,0 V",  "NiCd / NiMh 13,2 V",  "NiCd / NiMh 14,4 V",  "NiCd / NiMh 15,6 V",
+    "NiCd / NiMh 16,8 V",  "LiFe 2S   6,6 V",     "LiFe 3S   9,9 V",     "LiFe 4S 13,2 V",
+    "LiFe 5S 16,5 V",      "Pb   6,0 V",          "Pb 12,0 V",
+};
+
 }  // namespace
 
 KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* seite)
     : fra_config(f, "fra_config"),
+      txt_cv(f, "txt_cv"),
+      lab_cv(f, "lab_cv"),
+      lab_konfig(f, "lab_konfig"),
+      chk_cv004(f, "chk_cv004"),
+      chk_cv005(f, "chk_cv005"),
+      chk_cv006(f, "chk_cv006"),
+      chk_cv007(f, "chk_cv007"),
+      chk_cv008(f, "chk_cv008"),
+      chk_cv009(f, "chk_cv009"),
+      chk_cv142(f, "chk_cv142"),
+      chk_cv148(f, "chk_cv148"),
+      chk_cv470(f, "chk_cv470"),
+      chk_cv471(f, "chk_cv471"),
+      chk_cv472(f, "chk_cv472"),
+      chk_cv475(f, "chk_cv475"),
+      chk_cv476(f, "chk_cv476"),
+      chk_cv477(f, "chk_cv477"),
+      opt_cv_473(f, "opt_cv_473"),
+      opt_cv_474(f, "opt_cv_474"),
+      opt_cv_478(f, "opt_cv_478"),
+      opt_servo1(f, "opt_servo1"),
+      opt_servo2(f, "opt_servo2"),
+      opt_servo3(f, "opt_servo3"),
+      opt_servo4(f, "opt_servo4"),
+      opt_ir_servo1(f, "opt_ir_servo1"),
+      opt_ir_servo2(f, "opt_ir_servo2"),
+      opt_servo1_s(f, "opt_servo1_s"),
+      opt_servo2_s(f, "opt_servo2_s"),
+      opt_servo1_seq(f, "opt_servo1_seq"),
+      opt_servo2_seq(f, "opt_servo2_seq"),
+      opt_zufallsound(f, "opt_zufallsound"),
+      opt_motor_m3(f, "opt_motor_m3"),
+      opt_motor_m4(f, "opt_motor_m4"),
+      chk_servoweg(f, "chk_servoweg"),
+      chk_nautic_memory(f, "chk_nautic_memory"),
+      chk_nautic2_memory(f, "chk_nautic2_memory"),
+      chk_gluehlampe(f, "chk_gluehlampe"),
+      chk_zufall_stand(f, "chk_zufall_stand"),
+      chk_zufall_fahrt(f, "chk_zufall_fahrt"),
+      chk_zufall_fg_aus(f, "chk_zufall_fg_aus"),
+      chk_zufall_fg_ein(f, "chk_zufall_fg_ein"),
       cmb_servo_direkt(f, "cmb_servo_direkt"),
       cmb_motor(f, "cmb_motor"),
+      cmb_ausgang(f, "cmb_ausgang"),
       cmb_pwm(f, "cmb_pwm"),
       cmb_lichtschalter(f, "cmb_lichtschalter"),
+      cmb_sbus(f, "cmb_sbus"),
+      cmb_pad_typ(f, "cmb_pad_typ"),
       txt_a_name(f, "txt_a_name"),
-      uctr_funktion(f, "uctr_funktion") {
+      uctr_funktion(f, "uctr_funktion"),
+      sli_servo(f, "sli_servo"),
+      sli_ir_servo(f, "sli_ir_servo"),
+      txt_gas_v(f, "txt_gas_v"),
+      txt_gas_r(f, "txt_gas_r"),
+      lab_ausgang(f, "lab_ausgang"),
+      lab_trupo(f, "lab_trupo"),
+      lab_servo(f, "lab_servo"),
+      lab_ir_servo(f, "lab_ir_servo"),
+      cmd_reset(f, "cmd_reset") {
     for (const auto& r : rahmen_groessen) {
         auto& rahmen = fra_config.anlegen(r.nr, seite, {0, 0, r.breite, r.hoehe});
         rahmen.set_visible(false);
     }
-    auto liste = [&](const QString& name, int rahmen, int index = -1) -> Liste& {
-        return f.anlegen<Liste>(name, index, &fra_config[rahmen], {120, 240, 2000, 315});
-    };
-    cmb_prop_volume = &liste("cmb_prop_volume", 1);
-    for (int i = 0; i <= 5; ++i) cmb_servo_direkt.anlegen(i, &fra_config[i < 2 ? 35 + i : 41 + i - 2],
-                                                         {120, 600, 2000, 315});
-    cmb_fahrsound_2 = &liste("cmb_fahrsound_2", 13);
-    cmb_motor.anlegen(0, &fra_config[43], {120, 600, 2000, 315});
-    cmb_motor.anlegen(1, &fra_config[47], {120, 600, 2000, 315});
-    cmb_lautstaerkereduzierung = &liste("cmb_lautstaerkereduzierung", 1);
-    cmb_lichtflackern = &liste("cmb_lichtflackern", 31);
-    cmb_gluehlampeneffekt = &liste("cmb_gluehlampeneffekt", 31);
-    cmb_nautic_typ = &liste("cmb_nautic_typ", 23);
-    cmb_nautic2_typ = &liste("cmb_nautic2_typ", 26);
-    for (int i = 0; i <= 15; ++i)
-        cmb_pwm.anlegen(i, &fra_config[30], {6000, 240 + 280 * i, 900, 315});
-    cmb_lichtschalter.anlegen(0, &fra_config[32], {120, 5200, 900, 315});
-    cmb_lichtschalter.anlegen(1, &fra_config[32], {1200, 5200, 900, 315});
-    cmb_battleunit = &liste("cmb_battleunit", 48);
-    for (int i = 0; i <= 17; ++i) {
-        int rahmen = i < 16 ? 30 : (i == 16 ? 43 : 47);
-        txt_a_name.anlegen(i, &fra_config[rahmen], {3000, 240 + 280 * (i % 16), 2000, 285});
+    auto& k = *this;
+
+    // 0: module configuration.
+    {
+        Fluss s(k, f, 0);
+        s.kasten(chk_cv477, 6, "Servoausg\u00e4nge f\u00fcr Digitalservos (10 ms)");
+        s.kasten(chk_cv476, 5, "Ruzizudad EasyBus auf X5/1 (Servo 1) aktivieren");
+        s.kasten(chk_cv007, 0, "Diagnose-Daten auf SD-Karte aufzeichnen");
+        s.wahl(437, "Autostart-Funktion", 2600);
     }
-    // Pickers of the proportional channels (84..263), stacked in groups of twelve
-    // at start-up; and those of the two control pads.
-    for (int k = 84; k <= 263; ++k)
-        uctr_funktion.anlegen(k, &fra_config[17],
-                              {1500 + 3000 * ((k - 84) % 12 / 6), 600 + 300 * ((k - 84) % 6), 2800, 285});
-    for (int k = 277; k <= 324; ++k)
-        uctr_funktion.anlegen(k, &fra_config[44],
-                              {120 + 3500 * ((k - 277) / 12), 300 + 300 * ((k - 277) % 12), 3300, 285});
-    for (int k = 389; k <= 436; ++k)
-        uctr_funktion.anlegen(k, &fra_config[45],
-                              {120 + 3500 * ((k - 389) / 12), 300 + 300 * ((k - 389) % 12), 3300, 285});
+    // 1: volume.
+    {
+        Fluss s(k, f, 1);
+        s.feld(210, "Lautst\u00e4rke (%):");
+        cmb_lautstaerkereduzierung =
+            &s.liste("cmb_lautstaerkereduzierung", "Lautst\u00e4rkeerh\u00f6hung bei Vollgas:", 1300);
+        cmb_prop_volume = &s.liste("cmb_prop_volume", "Direkte Lautst\u00e4rkeeinstellung:", 1300);
+    }
+    // 2: battery voltage watch.
+    {
+        Fluss s(k, f, 2);
+        cmb_akku = &s.liste("cmb_akku", nullptr, 3000);
+        s.feld(213, "Schwelle Akku laden (V):");
+        s.feld(212, "Schwelle Unterspannung (V):");
+        s.kasten(chk_cv006, 0, "Bei Unterspannung: Sound ausschalten");
+        s.kasten(chk_cv006, 1, "Bei Unterspannung: Aug\u00e4nge ausschalten");
+        QStringList akku{QString()};  // entry 0, the manual setting, comes from the language
+        for (const char* t : akku_typen) akku << u(t);
+        cmb_akku->set_eintraege(akku);
+    }
+    // 3: multi-function.
+    {
+        Fluss s(k, f, 3, 0, 120, 240, 15);
+        for (int m = 1; m <= 4; ++m) {
+            s.beschriftung("Multi-Funktion " + QString::number(m), s.platz(kasten_hoehe));
+            for (int j = 1; j <= 3; ++j)
+                s.wahl(264 + 3 * (m - 1) + j - 1, QByteArray::number(j).append(':').constData(), 3400);
+        }
+    }
+    // 4: bus receiver.
+    {
+        Fluss s(k, f, 4);
+        s.kasten(chk_cv476, 0, "i-BUS auf X2/8 aktivieren");
+        s.kasten(chk_cv476, 1, "S-BUS auf X2/8 aktivieren");
+        s.kasten(chk_cv476, 2, "ZRBD auf X2/8 aktivieren");
+        Fluss l(k, f, 4, 1500, 120, s.y() + 30);
+        QStringList kanaele{QStringLiteral("-")};
+        for (int n = 1; n <= 16; ++n) kanaele << "S-BUS / ZRBD Kanal " + QString::number(n);
+        for (int n = 0; n < 16; ++n) {
+            if (n == 8) l.spalte();
+            QByteArray c = "Prop #" + QByteArray::number(n + 1) + ":";
+            l.liste(cmb_sbus, n, c.constData(), 850).set_eintraege(kanaele);
+        }
+        l.y_setzen(l.y() + 60);
+        knopf_an(k, 5, 4, {120, l.y(), 1400, knopf_hoehe});
+    }
+    // 5: mixer. Options 6 and 7 sit on the rows where the mixer rule shows CV702.
+    {
+        static const char* const mischer[] = {
+            "Kein Mischer, 2 getrennte Fahrtregler", "Kreuzmischer #1", "Kreuzmischer #2",
+            "Kreuzmischer #3", "Kreuzmischer #4", "Differential \u00fcber Gaskurven",
+            "Differential \u00fcber X2", "Differential mit festem Wert"};
+        auto& g = f.neue_optionsgruppe();
+        for (int i = 0; i < 8; ++i) {
+            int oben = i < 6 ? 240 + 225 * i : (i == 6 ? 1640 : 1900);
+            auto& o = opt_cv_478.anlegen(i, &fra_config[5], {120, oben, 2700, 220});
+            o.set_caption(u(mischer[i]));
+            o.set_gruppe(&g);
+        }
+        txt_cv.anlegen(702, &fra_config[5], {2880, 1640, 500, feld_hoehe});
+        Fluss s(k, f, 5, 0, 120, 2220);
+        s.feld(703, "Max. Geschwindigk. Drehen auf der Stelle (%):");
+    }
+    // 6: channel inversion of the motors.
+    {
+        Fluss s(k, f, 6, 2300, 120, 240, 15);
+        s.kasten(chk_cv004, 0, "Motor M1 invertieren");
+        s.kasten(chk_cv004, 1, "Lenkung bei R\u00fcckw\u00e4rtsfahrt invertieren");
+        s.kasten(chk_cv004, 4, "Motor M2 invertieren");
+        s.spalte(1300);
+        s.kasten(chk_cv142, 0, "Prop #1");
+        s.kasten(chk_cv142, 1, "Prop #2");
+    }
+    // 7 load control, 10 hand brake: two groups of one array.
+    {
+        static const char* const last[] = {"Lastregelung aus", "Lastregelung leicht",
+                                           "Lastregelung mittel", "Lastregelung stark"};
+        static const char* const bremse[] = {"Handbremse aus", "Handbremse weich",
+                                             "Handbremse mittel", "Handbremse hart"};
+        auto& g1 = f.neue_optionsgruppe();
+        Fluss s7(k, f, 7, 0, 120, 210, 15);
+        for (int i = 0; i < 4; ++i) s7.option(opt_cv_474, i, last[i], g1);
+        auto& g2 = f.neue_optionsgruppe();
+        Fluss s10(k, f, 10, 0, 120, 240, 15);
+        for (int i = 0; i < 4; ++i) s10.option(opt_cv_474, 4 + i, bremse[i], g2);
+        s10.kasten(chk_cv472, 7, "Handbremse nur im Stand ein");
+    }
+    // 8: inertia.
+    {
+        static const char* const traegheit[] = {"Massetr\u00e4gheit aus", "Massetr\u00e4gheit leicht",
+                                                "Massetr\u00e4gheit mittel", "Massetr\u00e4gheit stark"};
+        auto& g = f.neue_optionsgruppe();
+        Fluss s(k, f, 8, 0, 120, 240, 15);
+        for (int i = 0; i < 4; ++i) s.option(opt_cv_473, i, traegheit[i], g);
+        s.kasten(chk_cv005, 2, "Notbremsung m\u00f6glich");
+    }
+    // 11: throttle curves; the fields of curve 2 share the places of curve 1 and are
+    // shown by the curve tab.
+    for (int i = 0; i < 20; ++i) {
+        int x = 120 + (i % 10) * 540;
+        txt_gas_v.anlegen(i, &fra_config[11], {x, 3960, 500, feld_hoehe})
+            .set_text(QString::number(10 * (i % 10 + 1)));
+        txt_gas_r.anlegen(i, &fra_config[11], {x, 4290, 500, feld_hoehe})
+            .set_text(QString::number(10 * (i % 10 + 1)));
+        if (i >= 10) {
+            txt_gas_v[i].set_visible(false);
+            txt_gas_r[i].set_visible(false);
+        }
+    }
+    knopf_an(k, 4, 11, {4255, 4650, 1400, knopf_hoehe});
+    // 12: driving-sound options.
+    {
+        Fluss s(k, f, 12);
+        s.kasten(chk_cv004, 5, "Mittelwert von M1 und M2");
+        s.kasten(chk_cv004, 7, "schnelle Umschaltung");
+        s.kasten(chk_cv005, 0, "Fahrsound beim Gasgeben automatisch einschalten.");
+        s.feld(12, "Schwelle f\u00fcr Verz\u00f6gern:");
+        s.feld(13, "Schwelle f\u00fcr Beschleunigen:");
+        s.feld(47, "Drehzahl\u00e4nderung bei Funktion 'Fahrsound Drehzahl\u00e4nderung':");
+        s.feld(202, "Ausschalten nach", 600, "Sek. im Stand", 1100);
+        s.feld(203, "Zeit f\u00fcr Warmstart:");
+        s.feld(204, "Schwelle Bremsger\u00e4usch:");
+        s.feld(208, "Schwelle Kurvenquietschen:");
+        s.feld(265, "Abbiegewarnung bis zu Geschwindigkeit:");
+    }
+    // 13: driving sound 2.
+    {
+        Fluss s(k, f, 13);
+        cmb_fahrsound_2 = &s.liste("cmb_fahrsound_2", "Kanal:", 1300);
+        s.kasten(chk_cv470, 4, "Fahrsound beim Gasgeben automatisch einschalten");
+        s.kasten(chk_cv470, 5, "Beim Starten von Fahrsound 1 oder 2, den anderen ausschalten");
+        s.kasten(chk_cv470, 6, "Beim Wechseln, Anlass- und Abstellger\u00e4usch \u00fcberspringen");
+        s.feld(94, "Ausschalten nach", 600, "Sek. im Stand", 1200);
+        s.feld(96, "Nullpunkt:");
+        s.feld(97, "Nullpunkttotbereich:");
+        s.feld(98, "Max. Sound-Geschwindigkeit:");
+    }
+    // 14: driving noises and gears (the gear diagram takes the right-hand part).
+    {
+        Fluss s(k, f, 14, 3000);
+        s.feld(44, "Nullpunkt:");
+        s.feld(10, "Nullpunkttotbereich:");
+        s.feld(11, "Hystersis Stand/Fahrt/G\u00e4nge:");
+        cmb_fg_vw = &s.liste("cmb_fg_vw", "G\u00e4nge vorw\u00e4rts:", 700);
+        cmb_fg_rw = &s.liste("cmb_fg_rw", "G\u00e4nge r\u00fcckw\u00e4rts:", 700);
+        s.kasten(chk_cv470, 2, "Schaltsound parallel zum Fahrsound");
+        s.kasten(chk_cv008, 5, "Beim Anhalten Gangwechsel/Zur\u00fcckschalten \u00fcberspringen");
+        const QStringList gaenge{"1", "2", "3", "4", "5"};
+        cmb_fg_vw->set_eintraege(gaenge);
+        cmb_fg_rw->set_eintraege(gaenge);
+    }
+    // 15: the invisible gear values, written by the gear diagram; forward on the left,
+    // reverse on the right.
+    {
+        Fluss s(k, f, 15, 2050, 120, 200, 10);
+        for (int richtung = 0; richtung < 2; ++richtung) {
+            if (richtung == 1) s.spalte();
+            s.text(richtung == 0 ? "vorw\u00e4rts" : "r\u00fcckw\u00e4rts");
+            for (int g = 1; g <= 4; ++g) {
+                QByteArray c = "Schaltsound FG" + QByteArray::number(g) + " <--> FG" +
+                               QByteArray::number(g + 1) + ":";
+                s.feld(16 + 4 * richtung + g - 1, c.constData(), 450);
+            }
+            for (int g = 1; g <= 5; ++g) {
+                int cv = 24 + 10 * richtung + 2 * (g - 1);
+                QByteArray a = "FG" + QByteArray::number(g) + " Anfangsgeschwindigkeit (%):";
+                QByteArray e = "FG" + QByteArray::number(g) + " Endgeschwindigkeit (%):";
+                s.feld(cv, a.constData(), 450);
+                s.feld(cv + 1, e.constData(), 450);
+            }
+        }
+    }
+    // 16: random sounds, one row per sound.
+    {
+        auto& r = fra_config[16];
+        Fluss s(k, f, 16);
+        const char* const spalten[] = {"Stand", "Fahrt", "FG aus", "FG ein"};
+        for (int j = 0; j < 4; ++j) s.beschriftung(u(spalten[j]), {1700 + 420 * j, 240, 400, 195});
+        s.beschriftung(u("Zeiten (Sek.)"), {3500, 30, 1800, 195});
+        s.beschriftung(u("min."), {3500, 240, 600, 195});
+        s.beschriftung(u("max."), {4200, 240, 600, 195});
+        for (int i = 1; i <= 8; ++i) {
+            int y = 480 + (i - 1) * 300;
+            s.beschriftung("Zufallssound " + QString::number(i) + ":", {120, y + 30, 1500, 255});
+            chk_zufall_stand.anlegen(i, &r, {1700, y + 15, 300, kasten_hoehe});
+            chk_zufall_fahrt.anlegen(i, &r, {2120, y + 15, 300, kasten_hoehe});
+            chk_zufall_fg_aus.anlegen(i, &r, {2540, y + 15, 300, kasten_hoehe});
+            chk_zufall_fg_ein.anlegen(i, &r, {2960, y + 15, 300, kasten_hoehe});
+            txt_cv.anlegen(108 + 2 * (i - 1), &r, {3500, y, 600, feld_hoehe});
+            txt_cv.anlegen(109 + 2 * (i - 1), &r, {4200, y, 600, feld_hoehe});
+        }
+        auto& g = f.neue_optionsgruppe();
+        auto& o0 = opt_zufallsound.anlegen(0, &r, {120, 2940, 3200, kasten_hoehe});
+        o0.set_caption(u("Zufallsound nur mit Funktion \"Zufallsound ein\""));
+        o0.set_gruppe(&g);
+        auto& o1 = opt_zufallsound.anlegen(1, &r, {3400, 2940, 3200, kasten_hoehe});
+        o1.set_caption(u("Zufallsound generell ein"));
+        o1.set_gruppe(&g);
+        chk_cv472.anlegen(0, &r, {120, 3300, 6000, kasten_hoehe})
+            .set_caption(u("Keine Zufallssounds gleichzeitig abspielen"));
+    }
+    // 17: proportional-channel assignment; twelve pickers per channel in one place,
+    // only those of the channel shown are visible.
+    for (int c = 84; c <= 263; ++c) {
+        auto& w = uctr_funktion.anlegen(
+            c, &fra_config[17],
+            {1500 + 3000 * ((c - 84) % 12 / 6), 600 + 300 * ((c - 84) % 6), 2800, feld_hoehe});
+        if (c > 95) w.set_visible(false);
+    }
     lab_prop_verfuegbar = &f.anlegen<Bezeichnung>("lab_prop_verfuegbar", -1, &fra_config[17],
-                                                  {120, 4000, 10000, 285});
+                                                  {120, 4000, 7000, feld_hoehe});
+    knopf_an(k, 0, 17, {7500, 3950, 1400, knopf_hoehe});
+    knopf_an(k, 6, 17, {9100, 3950, 1400, knopf_hoehe});
+    // 18: inversion of channels 3..16.
+    {
+        Fluss s(k, f, 18, 850, 120, 240);
+        int n = 0;
+        for (int b = 2; b < 8; ++b, ++n) {
+            if (n && n % 5 == 0) s.spalte();
+            s.kasten(chk_cv142, b, ("Prop #" + QByteArray::number(b + 1)).constData());
+        }
+        for (int b = 0; b < 8; ++b, ++n) {
+            if (n % 5 == 0) s.spalte();
+            s.kasten(chk_cv148, b, ("Prop #" + QByteArray::number(b + 9)).constData());
+        }
+    }
+    // 19: the invisible channel thresholds, four per channel 2..16.
+    for (int c = 2; c <= 16; ++c) {
+        int erster = c <= 4 ? 130 + 4 * (c - 2) : c <= 10 ? 590 + 4 * (c - 5) : 878 + 4 * (c - 11);
+        int spalte = (c - 2) / 5, zeile = (c - 2) % 5;
+        int x = 120 + spalte * 2460, y = 240 + zeile * 330;
+        auto& l = lab_konfig.anlegen(1000 + c, &fra_config[19], {x, y + 30, 700, 255});
+        l.set_caption("Prop #" + QString::number(c));
+        for (int j = 0; j < 4; ++j)
+            txt_cv.anlegen(erster + j, &fra_config[19], {x + 760 + 410 * j, y, 380, feld_hoehe});
+    }
+    // 20: trigger delays of the proportional channels.
+    {
+        auto& r = fra_config[20];
+        const char* const arten[] = {"statisch", "kurz", "lang"};
+        for (int j = 0; j < 3; ++j)
+            lab_konfig.anlegen(1020 + j, &r, {1100 + 600 * j, 200, 550, 195}).set_caption(u(arten[j]));
+        const char* const bereiche[] = {"Bereich A/D:", "Bereich B/C:"};
+        for (int z = 0; z < 2; ++z) {
+            int y = 420 + 315 * z;
+            lab_konfig.anlegen(1023 + z, &r, {120, y + 30, 950, 255}).set_caption(u(bereiche[z]));
+            for (int j = 0; j < 3; ++j)
+                txt_cv.anlegen(480 + 3 * z + j, &r, {1100 + 600 * j, y, 550, feld_hoehe});
+        }
+        knopf_an(k, 1, 20, {1100, 1035, 1400, 270});
+    }
+    // 21: WAV player.
+    {
+        Fluss s(k, f, 21);
+        s.kasten(chk_cv007, 1, "Wiedergabe nach jedem Titel stoppen");
+    }
+    // 22..27: the two nautic switches: assignment rows, type, manual settings.
+    for (int n = 0; n < 2; ++n) {
+        const int zuordnung = n == 0 ? 22 : 25, typ = n == 0 ? 23 : 26, manuell = n == 0 ? 24 : 27;
+        auto& memory = n == 0 ? chk_nautic_memory : chk_nautic2_memory;
+        auto& r = fra_config[zuordnung];
+        if (n == 0)
+            chk_cv005.anlegen(4, &r, {120, 240, 5000, kasten_hoehe})
+                .set_caption(u("Nautic 1 auf Prop #3 (X2/3) aktivieren"));
+        else
+            chk_cv008.anlegen(3, &r, {120, 240, 5000, kasten_hoehe})
+                .set_caption(u("Nautic 2 auf Prop #4 (X2/4) aktivieren"));
+        for (int z = 0; z < 24; ++z) {
+            int x = 120 + (z / 12) * 5460, y = 600 + (z % 12) * 330;
+            uctr_funktion.anlegen((n == 0 ? 6 : 30) + z, &r, {x + 1600, y, 2800, feld_hoehe});
+            memory.anlegen(z, &r, {x + 4500, y + 15, 800, kasten_hoehe}).set_caption(u("Memory"));
+        }
+        knopf_an(k, n == 0 ? 7 : 8, zuordnung, {9500, 4650, 1400, knopf_hoehe});
+
+        Fluss t(k, f, typ);
+        auto& liste = t.liste(n == 0 ? "cmb_nautic_typ" : "cmb_nautic2_typ", nullptr, 2775);
+        (n == 0 ? cmb_nautic_typ : cmb_nautic2_typ) = &liste;
+        t.kasten(n == 0 ? chk_cv005 : chk_cv008, n == 0 ? 5 : 4, "Fehlerkorrektur");
+
+        const char* const manuelle[] = {"Syncbit min.:",        "Syncbit max.:",
+                                        "Schalter oben min.:",  "Schalter oben max.:",
+                                        "Schalter unten min.:", "Schalter unten max.:",
+                                        "Syncbits:",            "Schalter-Anzahl:"};
+        Fluss m(k, f, manuell, 1350);
+        for (int i = 0; i < 8; ++i) {
+            if (i == 4) m.spalte();
+            m.feld((n == 0 ? 82 : 392) + i, manuelle[i], 490);
+        }
+    }
+    // 28: TRUPO rows in three columns of ten.
+    {
+        auto& r = fra_config[28];
+        chk_cv005.anlegen(1, &r, {120, 240, 5000, kasten_hoehe})
+            .set_caption(u("TRUPO auf Prop #3 (X2/3) aktivieren"));
+        for (int z = 0; z < 30; ++z) {
+            int x = 120 + (z / 10) * 3100, y = 600 + (z % 10) * 330;
+            lab_trupo.anlegen(z, &r, {x, y + 30, 640, 255});
+            uctr_funktion.anlegen(54 + z, &r, {x + 700, y, 2300, feld_hoehe});
+        }
+        knopf_an(k, 9, 28, {7900, 4300, 1400, knopf_hoehe});
+    }
+    // 29: trigger delays of TRUPO.
+    {
+        Fluss s(k, f, 29);
+        s.feld(486, "Bereich A/D:");
+        s.feld(487, "Bereich B/C:");
+        knopf_an(k, 2, 29, {1375, 870, 1400, 285});
+    }
+    // 30: outputs, one row per output under two column titles.
+    {
+        auto& r = fra_config[30];
+        lab_ausgang_funktion = &f.anlegen<Bezeichnung>("lab_ausgang_funktion", -1, &r, {1180, 200, 3200, 195});
+        lab_ausgang_funktion->set_caption(u("Funktion"));
+        lab_ausgang_helligkeit = &f.anlegen<Bezeichnung>("lab_ausgang_helligkeit", -1, &r, {7520, 200, 900, 195});
+        lab_ausgang_helligkeit->set_caption(u("Helligkeit"));
+        QStringList funktionen{QStringLiteral("-")};
+        for (int i = 1; i <= 46; ++i) funktionen << QString();  // texts come from the language
+        for (int i = 0; i < 16; ++i) {
+            int y = 420 + 270 * i, h = 255;
+            lab_ausgang.anlegen(i, &r, {120, y + 15, 1000, 240})
+                .set_caption("Ausgang " + QString::number(i + 1) + ":");
+            cmb_ausgang.anlegen(i, &r, {1180, y, 3200, h}).set_eintraege(funktionen);
+            txt_a_name.anlegen(i, &r, {4440, y, 1800, h});
+            txt_cv.anlegen(i < 12 ? 174 + i : 640 + i - 12, &r, {6300, y, 550, h});
+            txt_cv.anlegen(i < 12 ? 186 + i : 650 + i - 12, &r, {6910, y, 550, h});
+            cmb_pwm.anlegen(i, &r, {7520, y, 900, h});
+            chk_gluehlampe.anlegen(i, &r, {8480, y, 1800, h}).set_caption(u("Gl\u00fchlampeneffekt"));
+        }
+    }
+    // 31: output and light options.
+    {
+        Fluss s(k, f, 31, 4200);
+        s.kasten(chk_cv004, 2, "Bremslicht im Stand immer ein");
+        s.kasten(chk_cv004, 3, "Warnblinker bei R\u00fcckw\u00e4rtsfahrt automatisch ein");
+        s.kasten(chk_cv005, 3, "Amerikanischer Blinkermodus");
+        s.kasten(chk_cv008, 1, "Tagfahrlicht \u00fcber Lichtschalter");
+        s.kasten(chk_cv008, 2, "Automatisch blinken beim Lenken");
+        s.kasten(chk_cv008, 6, "Kurvenlichter \u00fcber Lenkung (Prop. #2)");
+        s.kasten(chk_cv008, 7, "Kurvenlichter \u00fcber Blinker");
+        s.kasten(chk_cv470, 1, "Tagfahrlicht nur an, wenn auch Fahrsound an ist");
+        s.kasten(chk_cv470, 3, "Abblendlicht mit Xenon-Einschalteffekt");
+        s.kasten(chk_cv472, 1, "Gefahrenbremslicht beim starken Bremsen");
+        s.kasten(chk_cv472, 3, "Kurvenlichter bei R\u00fcckw\u00e4rtsfahrt ein");
+        s.kasten(chk_cv472, 4, "Rauchgenerator immer ein, wenn der Fahrsound ein ist");
+        s.kasten(chk_cv475, 2, "Kurvenlichter sind auch Nebelscheinwerfer");
+        s.kasten(chk_cv475, 3, "R\u00fcckfahrlicht nur bei Fahrt ein");
+        s.kasten(chk_cv476, 3, "Warnblinker nach Gefahrenbremslicht automatisch an");
+        s.kasten(chk_cv476, 4, "Rauchgenerator immer ein, wenn der Fahrsound 2 ein ist");
+        s.kasten(chk_cv477, 0, "Kurvenlichter funktionieren auch, wenn das Licht aus ist");
+        s.kasten(chk_cv477, 1, "Stand- und Abblendlicht immer ein, wenn Fahrsound ein ist");
+        s.kasten(chk_cv477, 2, "Stand- und Abblendlicht immer ein, wenn Fahrsound 2 ein ist");
+        s.spalte();
+        // A box and the field of its number side by side.
+        auto kasten_mit_feld = [&](Kontrollkasten*& kasten, const char* name, const char* c, int cv) {
+            kasten = &s.kasten(name, c);
+            auto g = kasten->geometrie();
+            kasten->set_groesse(g.breite - 610, g.hoehe);
+            txt_cv.anlegen(cv, &s.rahmen(), {g.rechts() - 550, g.oben - 15, 550, feld_hoehe});
+            s.y_setzen(s.y() + 30);
+        };
+        kasten_mit_feld(chk_blinker_auto_off, "chk_blinker_auto_off",
+                        "Blinker nach           mal blinken, automatisch abschalten", 200);
+        kasten_mit_feld(chk_bremslichtnachleuchten, "chk_bremslichtnachleuchten",
+                        "Bremslichtnachleuchten:             Sekunden", 201);
+        kasten_mit_feld(chk_anker_auto, "chk_anker_auto",
+                        "Automatisches 'In Fahrt' / 'Vor Anker' beim Schiff:", 214);
+        cmb_lichtflackern = &s.liste("cmb_lichtflackern", "Lichterflackern beim Anlassen:", 1300);
+        cmb_gluehlampeneffekt = &s.liste("cmb_gluehlampeneffekt", "Gl\u00fchlampeneffekt:", 1300);
+        s.feld(91, "Rauchgenerator Stufe 1 (%):");
+        s.feld(92, "Rauchgenerator Stufe 2 (%):");
+        s.feld(93, "Rauchgenerator Stufe 3 (%):");
+        s.feld(219, "Nachlauf f\u00fcr Rauchgenerator L\u00fcfter:");
+        s.spalte();
+        s.feld(205, "Schwelle Bremslicht:");
+        s.feld(218, "Schwelle Gefahrenbremslicht:");
+        s.feld(206, "Blinktakt: an (x 10ms):");
+        s.feld(207, "aus (x 10ms):");
+        s.feld(262, "Lenkschwelle Blinker ein:");
+        s.feld(263, "Lenkschwelle Blinker aus:");
+        s.feld(264, "Lenkschwelle Kurvenlichter");
+    }
+    // 32: light switch (the grid fills the upper part).
+    {
+        auto& r = fra_config[32];
+        lab_konfig.anlegen(1130, &r, {120, 5230, 1140, 255}).set_caption(u("Lichtschalter +:"));
+        cmb_lichtschalter.anlegen(0, &r, {1320, 5200, 900, listen_hoehe});
+        lab_konfig.anlegen(1131, &r, {2520, 5230, 1140, 255}).set_caption(u("Lichtschalter -:"));
+        cmb_lichtschalter.anlegen(1, &r, {3720, 5200, 900, listen_hoehe});
+        knopf_an(k, 3, 32, {6900, 5200, 1400, listen_hoehe});
+    }
+    // 33, 34: the header fields of the sequence editors (their grids fill the rest).
+    {
+        const char* const kopf[] = {"Anzahl Schritte:", "Schleife Start:", "Schleife Ende:"};
+        for (int n = 0; n < 2; ++n) {
+            auto& r = fra_config[n == 0 ? 33 : 34];
+            for (int j = 0; j < 3; ++j) {
+                int cv = 350 + 3 * n + j, x = 120 + 2700 * j;
+                lab_cv.anlegen(cv, &r, {x, 270, 1500, 255}).set_caption(u(kopf[j]));
+                txt_cv.anlegen(cv, &r, {x + 1560, 240, 600, feld_hoehe});
+            }
+            knopf_an(k, n == 0 ? 10 : 11, n == 0 ? 33 : 34,
+                     {r.breite() - 1520, 240, 1400, knopf_hoehe});
+        }
+        // The function picker of the function-sequence grid floats over its cells.
+        uctr_funktion.anlegen(276, &fra_config[34], {120, 700, 2800, feld_hoehe}).set_visible(false);
+    }
+    // 35, 36, 41, 42: servos 1..4; 39, 40: the infrared-module servos.
+    struct Servo {
+        int rahmen;
+        Steuerfeld<Kontrollkasten>* ausgang;
+        int ausgang_bit;
+        const char* ausgang_text;
+        Steuerfeld<Schieberegler>* regler;
+        Steuerfeld<Bezeichnung>* anzeige;
+        int erster_regler, positionen, tempo_regler;
+        Steuerfeld<Optionsfeld>* sound;
+        Steuerfeld<Kontrollkasten>* weg;
+        int weg_bit;
+        const char* weg_text;
+        int grund_bit;
+        Steuerfeld<Kontrollkasten>* stand;
+        int stand_bit;
+        int direkt;
+        int prozent_cv;
+    };
+    const char* const servoweg = "Erweiterter Servoweg (0,700 - 2,300ms)";
+    const Servo servos[] = {
+        {35, &chk_cv005, 6, "Servoausgang 1 ein", &sli_servo, &lab_servo, 0, 5, 10, &opt_servo1,
+         &chk_cv006, 4, servoweg, 6, &chk_cv475, 4, 2, 324},
+        {36, &chk_cv005, 7, "Servoausgang 2 ein", &sli_servo, &lab_servo, 5, 5, 11, &opt_servo2,
+         &chk_cv006, 5, servoweg, 7, &chk_cv475, 5, 3, 325},
+        {41, &chk_cv005, 8, "Servoausgang 3 ein", &sli_servo, &lab_servo, 12, 5, 22, &opt_servo3,
+         &chk_cv471, 4, "Erweiterter Servoweg", 6, &chk_cv477, 4, 4, 684},
+        {42, &chk_cv005, 9, "Servoausgang 4 ein", &sli_servo, &lab_servo, 17, 5, 23, &opt_servo4,
+         &chk_cv471, 5, "Erweiterter Servoweg", 7, &chk_cv477, 5, 5, 685},
+        {39, nullptr, 0, nullptr, &sli_ir_servo, &lab_ir_servo, 0, 3, 6, &opt_ir_servo1, &chk_cv007,
+         4, "Erweiterter Servoweg", 6, &chk_cv475, 6, 0, 346},
+        {40, nullptr, 0, nullptr, &sli_ir_servo, &lab_ir_servo, 3, 3, 7, &opt_ir_servo2, &chk_cv007,
+         5, "Erweiterter Servoweg", 7, &chk_cv475, 7, 1, 347},
+    };
+    for (const Servo& sv : servos) {
+        Fluss s(k, f, sv.rahmen);
+        if (sv.ausgang) s.kasten(*sv.ausgang, sv.ausgang_bit, sv.ausgang_text);
+        for (int p = 0; p < sv.positionen; ++p)
+            s.regler(*sv.regler, sv.erster_regler + p, position_namen[p], 1000, 2000, 1500, sv.anzeige);
+        s.regler(*sv.regler, sv.tempo_regler, "Geschwindigkeit", 1, 20, 10, nullptr);
+        auto& g = f.neue_optionsgruppe();
+        s.option(*sv.sound, 0, "Sound bei Servobewegung", g).set_wert(true);
+        s.option(*sv.sound, 1, "Sound wenn nicht in Grundstellung", g);
+        s.kasten(*sv.weg, sv.weg_bit, sv.weg_text);
+        s.kasten(*sv.weg, sv.grund_bit,
+                 "Automatisch in Grundstellung fahren, wenn keine Position gew\u00e4hlt ist")
+            .set_wert(1);
+        s.kasten(*sv.stand, sv.stand_bit, "\u00c4nderung nur im Stand m\u00f6glich");
+        Rechteck p = s.platz(listen_hoehe);
+        s.beschriftung(u("Direkte Servosteuerung \u00fcber:"), {p.links, p.oben + 30, 2200, 255});
+        cmb_servo_direkt.anlegen(sv.direkt, &s.rahmen(), {p.links + 2260, p.oben, 1300, listen_hoehe});
+        txt_cv.anlegen(sv.prozent_cv, &s.rahmen(), {p.links + 3620, p.oben, 600, feld_hoehe})
+            .set_text(QStringLiteral("100"));
+        s.beschriftung(QStringLiteral("%"), {p.links + 4280, p.oben + 30, 300, 255});
+    }
+    // 37, 38: servo sequences (their grids lie on the left).
+    for (int j = 0; j < 2; ++j) {
+        const int rahmen = 37 + j;
+        Fluss s(k, f, rahmen, 2235, 3300);
+        s.kasten(chk_cv009, j, j == 0 ? "Servo 1 Sequenz ein" : "Servo 2 Sequenz ein");
+        s.feld(401 + j, "Schritte:", 500).set_text(QStringLiteral("10"));
+        auto& g1 = f.neue_optionsgruppe();
+        auto& seq = j == 0 ? opt_servo1_seq : opt_servo2_seq;
+        s.option(seq, 0, "Einmal", g1);
+        s.option(seq, 1, "Schleife", g1);
+        s.kasten(chk_servoweg, j, servoweg);
+        auto& g2 = f.neue_optionsgruppe();
+        auto& sound = j == 0 ? opt_servo1_s : opt_servo2_s;
+        s.option(sound, 0, "Sound bei Servobewegung", g2).set_wert(true);
+        s.option(sound, 1, "Sound wenn nicht in Grundstellung", g2);
+        s.knopf(12 + j);
+    }
+    // 43, 47: motors M3 and M4.
+    for (int m = 0; m < 2; ++m) {
+        Fluss s(k, f, m == 0 ? 43 : 47);
+        auto& g = f.neue_optionsgruppe();
+        auto& opt = m == 0 ? opt_motor_m3 : opt_motor_m4;
+        s.option(opt, 0, "Motorausgang \u00fcber Funktionen links/rechts steuern", g);
+        s.option(opt, 1, "Motorausgang \u00fcber einen Proportionalkanal steuern", g).set_wert(true);
+        s.liste(cmb_motor, m, "Geschwindigkeit \u00fcber Kanal:", 1300);
+        s.feld(m == 0 ? 692 : 696, "Geschwindigkeit:").set_text(QStringLiteral("100"));
+        Rechteck p = s.platz(feld_hoehe);
+        s.beschriftung(u("Name:"), {p.links, p.oben + 30, 1000, 255});
+        txt_a_name.anlegen(16 + m, &s.rahmen(), {p.links + 1060, p.oben, 2500, feld_hoehe});
+    }
+    // 44, 45: control pads, four groups of twelve pickers each.
+    for (int n = 0; n < 2; ++n) {
+        const int rahmen = 44 + n, erster = n == 0 ? 277 : 389;
+        auto& r = fra_config[rahmen];
+        for (int i = 0; i < 48; ++i)
+            uctr_funktion.anlegen(erster + i, &r,
+                                  {120 + 3500 * (i / 12), 300 + 300 * (i % 12), 3300, feld_hoehe});
+        chk_cv476.anlegen(6 + n, &r, {120, 4000, 5000, kasten_hoehe})
+            .set_caption(u(n == 0 ? "Steuerpad auf Prop #3 (X2/3) aktivieren"
+                                  : "Steuerpad auf Prop #4 (X2/4) aktivieren"));
+        cmb_pad_typ.anlegen(n, &r, {5300, 4000, 3500, listen_hoehe})
+            .set_eintraege({u("Ruzizudad Licht und Sound Steuerpad")});
+        knopf_an(k, 15 + n, rahmen, {12600, 4000, 1400, listen_hoehe});
+    }
+    // 46: digital switches DS 1..DS 64.
+    {
+        auto& r = fra_config[46];
+        for (int i = 0; i < 64; ++i) {
+            int x = 120 + 2700 * (i / 16), y = 240 + 330 * (i % 16);
+            lab_konfig.anlegen(1200 + i, &r, {x, y + 30, 500, 255})
+                .set_caption("DS " + QString::number(i + 1));
+            uctr_funktion.anlegen(325 + i, &r, {x + 560, y, 2080, feld_hoehe});
+        }
+        knopf_an(k, 14, 46, {9400, 5800, 1400, knopf_hoehe});
+    }
+    // 48: battle unit.
+    {
+        Fluss s(k, f, 48);
+        cmb_battleunit = &s.liste("cmb_battleunit", "Battle-Unit Typ:", 2000);
+    }
+    // 49: Bluetooth controller. New fills the PIN from the program setting.
+    {
+        Fluss s(k, f, 49);
+        s.kasten(chk_cv477, 3, "Bluetooth auf X2/8 aktivieren");
+        s.feld(126, "PIN:", 800);
+    }
+
+    // Layout texts of the settings a new project keeps.
+    const std::pair<int, const char*> texte[] = {
+        {47, "20"},  {94, "5"},    {96, "1,50"}, {97, "5"},    {98, "150"},  {203, "20"},
+        {214, "10"}, {219, "10"},  {265, "100"}, {684, "100"}, {685, "100"}, {692, "100"},
+        {696, "100"}, {702, "80"}, {703, "100"}, {346, "100"}, {347, "100"}};
+    for (const auto& [cv, t] : texte) txt_cv[cv].set_text(QString::fromLatin1(t));
+    chk_cv470[1].set_wert(1);
+    opt_zufallsound[1].set_wert(true);
+}
+
+Steuerfeld<Kontrollkasten>* KonfigElemente::chk_cv(int cv) {
+    switch (cv) {
+        case 4: return &chk_cv004;
+        case 5: return &chk_cv005;
+        case 6: return &chk_cv006;
+        case 7: return &chk_cv007;
+        case 8: return &chk_cv008;
+        case 9: return &chk_cv009;
+        case 142: return &chk_cv142;
+        case 148: return &chk_cv148;
+        case 470: return &chk_cv470;
+        case 471: return &chk_cv471;
+        case 472: return &chk_cv472;
+        case 475: return &chk_cv475;
+        case 476: return &chk_cv476;
+        case 477: return &chk_cv477;
+        default: return nullptr;
+    }
 }
 
 }  // namespace hauptfenster
