@@ -10,7 +10,7 @@ void Textfeld::set_text(const QString& t) {
     if (neu == text_) return;
     text_ = neu;
     auswahl_start_ = std::min<int>(auswahl_start_, int(text_.size()));
-    auswahl_laenge_ = 0;
+    auswahl_laenge_ = std::min<int>(auswahl_laenge_, int(text_.size()) - auswahl_start_);
     melden(Aenderung::Wert);
     if (bei_aenderung) bei_aenderung();
 }

@@ -189,8 +189,15 @@ protected:
                 z->setText(t_.text());
             }
             z->setReadOnly(t_.nur_lesen());
-            z->setSelection(t_.auswahl_start(), t_.auswahl_laenge());
-            if (t_.auswahl_laenge() == 0) z->setCursorPosition(t_.auswahl_start());
+            // Only a selection the program set moves the caret; typing must not.
+            if (t_.auswahl_start() != gezeigte_auswahl_.first ||
+                t_.auswahl_laenge() != gezeigte_auswahl_.second) {
+                gezeigte_auswahl_ = {t_.auswahl_start(), t_.auswahl_laenge()};
+                if (t_.auswahl_laenge() > 0)
+                    z->setSelection(t_.auswahl_start(), t_.auswahl_laenge());
+                else
+                    z->setCursorPosition(t_.auswahl_start());
+            }
         } else if (auto* m = mehr()) {
             QString soll = t_.text();
             soll.replace("\r\n", "\n");
@@ -228,6 +235,7 @@ private:
     QPlainTextEdit* mehr() const { return qobject_cast<QPlainTextEdit*>(widget_); }
     Textfeld& t_;
     bool zeige_ = false;
+    std::pair<int, int> gezeigte_auswahl_{-1, -1};
 };
 
 class KontrollkastenAnsicht : public Ansicht {
