@@ -27,6 +27,5 @@ void Hauptfenster::funktionsnamen_aktualisieren() {}
 void Hauptfenster::draw_fg() {}
 void Hauptfenster::draw_prop() {}
 void Hauptfenster::tabs_auffrischen() {}
-void Hauptfenster::cmb_port_geaendert() { rs232_port = konfig.cmb_prop_volume ? cmb_port.list_index() : 0; }
 
 }  // namespace hauptfenster

@@ -5,6 +5,8 @@
 #include "projekt/ini_datei.h"
 
 #include <QDir>
+
+#include <algorithm>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
@@ -142,6 +144,18 @@ void Hauptfenster::einstellungen_speichern() {
     for (int i = 0; i < 8; ++i)
         s("FILES", qPrintable("RECENT_" + QString::number(i + 1)), recent_liste[size_t(i)]);
     // A failed write is not reported; the next write tries again.
+    ini.speichern(datei);
+}
+
+// The port is stored at once whenever the port list changes (also when start-up
+// selects the stored one); a full write never touches it.
+void Hauptfenster::cmb_port_geaendert() {
+    rs232_port = std::max(0, cmb_port.list_index());
+    const QString datei = einstellungsdatei();
+    QString fehler;
+    IniDatei ini = IniDatei::lesen(datei, kodierung(), &fehler);
+    if (!fehler.isEmpty()) return;
+    ini.setzen(QStringLiteral("RS232"), QStringLiteral("PORT"), QString::number(rs232_port));
     ini.speichern(datei);
 }
 

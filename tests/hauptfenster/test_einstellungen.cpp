@@ -116,6 +116,22 @@ TEST_F(Einstellungen, SpracheAlsZifferWirdAlsNameGeschrieben) {
     EXPECT_EQ(ini.wert("SETTINGS", "LANGUAGE"), "Francais");
 }
 
+TEST_F(Einstellungen, PortWirdBeiJederAenderungGespeichert) {
+    schreiben("[RS232]\r\nPORT=7\r\n[X]\r\nY=1\r\n");
+    h.einstellungen_laden();
+    QStringList ports{"-"};
+    for (int i = 1; i <= 32; ++i) ports << QString::number(i);
+    h.cmb_port.set_eintraege(ports);
+    h.cmb_port.set_list_index(h.rs232_port);
+    auto ini = projekt::IniDatei::lesen(datei(), projekt::Kodierung::Utf8);
+    EXPECT_EQ(ini.wert("RS232", "PORT"), "7");
+    h.cmb_port.benutzer_waehlt(3);
+    EXPECT_EQ(h.rs232_port, 3);
+    ini = projekt::IniDatei::lesen(datei(), projekt::Kodierung::Utf8);
+    EXPECT_EQ(ini.wert("RS232", "PORT"), "3");
+    EXPECT_EQ(ini.wert("X", "Y"), "1");
+}
+
 TEST_F(Einstellungen, RecentListeBewegtSichWieVerlangt) {
     h.einstellungen_laden();
     auto oeffnen = [&](const QString& p) {
