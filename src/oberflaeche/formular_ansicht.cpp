@@ -159,6 +159,7 @@ bool Ansicht::eventFilter(QObject* o, QEvent* e) {
 }
 
 namespace {
+QString barrierefreier_name(const QString& label);
 
 // ---------------------------------------------------------------- kinds
 class TextfeldAnsicht : public Ansicht {
@@ -373,6 +374,8 @@ protected:
         l->setTextFormat(Qt::PlainText);
         l->setText(beschriftung_ohne_kuerzel(b_.caption()));
         l->setAccessibleName(l->text());
+        // A field takes its label's text as its accessible name.
+        if (QWidget* feld = l->buddy()) feld->setAccessibleName(barrierefreier_name(l->text()));
         l->setWordWrap(b_.wortumbruch());
         l->setAlignment(b_.ausrichtung() == 1 ? Qt::AlignRight | Qt::AlignTop
                         : b_.ausrichtung() == 2 ? Qt::AlignHCenter | Qt::AlignTop
@@ -500,12 +503,18 @@ protected:
     void wert_zeigen() override {
         auto* b = static_cast<QPushButton*>(widget_);
         b->setText(f_.caption());
-        b->setAccessibleName(f_.voller_name());
+        if (b->accessibleName().isEmpty()) b->setAccessibleName(f_.voller_name());
     }
 
 private:
     Funktionswahl& f_;
 };
+
+QString barrierefreier_name(const QString& label) {
+    QString t = label.trimmed();
+    while (t.endsWith(QLatin1Char(':'))) t.chop(1);
+    return t.trimmed();
+}
 
 class LeereAnsicht : public Ansicht {
 public:
@@ -597,9 +606,48 @@ FormularFenster::FormularFenster(Formular& f, QWidget* eltern) : QMainWindow(elt
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [z, w] : stapel) w->raise();
 
+    beschriftungen_zuordnen();
     menues_bauen();
     f.anmelden(this);
     fenster_abgleichen();
+}
+
+void FormularFenster::beschriftungen_zuordnen() {
+    // The label of a field is the one in the same container that ends just left of it
+    // on the same line, or else the one right above it.
+    std::map<const Steuerelement*, std::vector<const Bezeichnung*>> labels;
+    for (Steuerelement* e : formular_.elemente())
+        if (e->art() == Art::Bezeichnung) labels[e->eltern()].push_back(static_cast<Bezeichnung*>(e));
+    for (Steuerelement* e : formular_.elemente()) {
+        if (e->art() != Art::Textfeld && e->art() != Art::Liste && e->art() != Art::Funktionswahl &&
+            e->art() != Art::Schieberegler)
+            continue;
+        const auto& g = e->geometrie();
+        const Bezeichnung* bester = nullptr;
+        int abstand = 1 << 30;
+        for (const Bezeichnung* l : labels[e->eltern()]) {
+            const auto& lg = l->geometrie();
+            if (l->caption().trimmed().isEmpty()) continue;
+            int mitte_l = lg.oben + lg.hoehe / 2, mitte_f = g.oben + g.hoehe / 2;
+            int d = -1;
+            if (std::abs(mitte_l - mitte_f) <= std::max(g.hoehe, lg.hoehe) / 2 && lg.rechts() <= g.links + 60 &&
+                g.links - lg.rechts() < 3000)
+                d = g.links - lg.rechts();
+            else if (lg.unten() <= g.oben + 30 && g.oben - lg.unten() < 300 && lg.links < g.rechts() &&
+                     lg.rechts() > g.links)
+                d = 5000 + g.oben - lg.unten();
+            if (d >= 0 && d < abstand) {
+                abstand = d;
+                bester = l;
+            }
+        }
+        if (!bester) continue;
+        auto* label = qobject_cast<QLabel*>(widget_von(bester));
+        QWidget* feld = widget_von(e);
+        if (!label || !feld || label->buddy()) continue;
+        label->setBuddy(feld);
+        feld->setAccessibleName(barrierefreier_name(label->text()));
+    }
 }
 
 FormularFenster::~FormularFenster() {

@@ -37,6 +37,7 @@ private:
     void formular_geaendert(formular::Formular& f) override;
     void element_neu(formular::Steuerelement& e) override;
     void ansicht_anlegen(formular::Steuerelement* e);
+    void beschriftungen_zuordnen();
     void menues_bauen();
     void menue_fuellen(QMenu* menue, formular::Steuerelement* eintrag);
     void fenster_abgleichen();

@@ -120,6 +120,18 @@ TEST(Ansichten, BenutzereingabeErreichtDasModell) {
     EXPECT_FALSE(widget<QRadioButton>(f, m.option[1])->isChecked());
 }
 
+TEST(Ansichten, FeldTraegtDenNamenSeinerBeschriftung) {
+    Testformular m;
+    auto& l = m.anlegen<Bezeichnung>("lab_x", -1, nullptr, {150, 3000, 1200, 255});
+    l.set_caption("Lautst\u00e4rke:");
+    auto& t = m.anlegen<Textfeld>("txt_x", -1, nullptr, {1400, 2980, 800, 300});
+    FormularFenster f(m);
+    EXPECT_EQ(f.widget_von(&t)->accessibleName(), "Lautst\u00e4rke");
+    l.set_caption("Volume:");
+    EXPECT_EQ(f.widget_von(&t)->accessibleName(), "Volume");
+    EXPECT_EQ(f.widget_von(m.kasten)->accessibleName(), "Licht & Ton");
+}
+
 TEST(Ansichten, AbgebrochenerTabwechselSpringtZurueck) {
     Testformular m;
     FormularFenster f(m);
