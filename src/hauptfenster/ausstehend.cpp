@@ -14,7 +14,10 @@ void Hauptfenster::neues_projekt() {
     set_caption(tonarix_version);
     zustand.projekt_geaendert = false;
 }
-bool Hauptfenster::projekt_speichern_befehl() { return false; }
+void Hauptfenster::a_seq_uebernehmen() {}
+void Hauptfenster::f_seq_uebernehmen() {}
+void Hauptfenster::a_seq_zelle_uebernehmen() {}
+void Hauptfenster::f_seq_zelle_uebernehmen() {}
 void Hauptfenster::spaltentitel_zeichnen() {}
 void Hauptfenster::a_seq_tabelle_aufbauen() {}
 void Hauptfenster::f_seq_tabelle_aufbauen() {}

@@ -202,6 +202,20 @@ public:
     void neues_projekt();
     // The Save command; returns true when the project was written.
     bool projekt_speichern_befehl();
+    // The Save-as command; returns true when the project was written.
+    bool speichern_unter_befehl();
+    // Wires the Save and Save-as menu items.
+    void dateibefehle_speichern_verbinden();
+    // Step code of the running file operation; stays at its last value so that an
+    // error box can name the step that failed.
+    int fehler_status = 0;
+    int uebertragung_fehler = 0;
+    // Sequence editors: commit the shown sequence into its record, and the open cell
+    // of the floating list (cmb_seq, cmb_f_seq) into the grid and the record.
+    void a_seq_uebernehmen();
+    void f_seq_uebernehmen();
+    void a_seq_zelle_uebernehmen();
+    void f_seq_zelle_uebernehmen();
     void spaltentitel_zeichnen();
     void a_seq_tabelle_aufbauen();
     void f_seq_tabelle_aufbauen();

@@ -1,0 +1,339 @@
+#include "projekt/projekt_schreiben.h"
+
+#include "formular/dienste.h"
+#include "hauptfenster/hauptfenster.h"
+#include "projekt/cv_katalog.h"
+#include "projekt/soundmodul.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <QTemporaryFile>
+
+#include <exception>
+#include <vector>
+
+namespace projekt {
+
+using formular::Antwort;
+using formular::Knoepfe;
+using formular::Symbol;
+using hauptfenster::Hauptfenster;
+
+namespace {
+
+QString zahl(int n, int stellen) { return QStringLiteral("%1").arg(n, stellen, 10, QChar(u'0')); }
+
+// Byte values each followed by ";" (the file's list form, which ends with ";").
+QString liste(const std::uint8_t* anfang, int anzahl, int schritt = 1) {
+    QString t;
+    t.reserve(anzahl * 4);
+    for (int i = 0; i < anzahl; ++i) {
+        t += QString::number(anfang[i * schritt]);
+        t += QLatin1Char(';');
+    }
+    return t;
+}
+
+void cv_teil_schreiben(Hauptfenster& h, IniDatei& d, int teil) {
+    static const QString abschnitt = QStringLiteral("CV");
+    for (const CvEintrag& e : cv_katalog())
+        if (e.teil == teil) d.setzen(abschnitt, cv_schluessel(e.cv), cv_lesen(h, e.cv));
+}
+
+// Creates and deletes a file of a name nobody else uses: the folder can be written to,
+// and no file of the user's is touched.
+bool ordner_beschreibbar(const QString& ordner) {
+    QTemporaryFile probe(ordner + QStringLiteral("tonarix_probe_XXXXXX.tst"));
+    probe.setAutoRemove(false);
+    if (!probe.open()) return false;
+    probe.close();
+    return probe.remove();
+}
+
+// What laufwerk_daten takes for the volume the path lies on: a drive letter, or the
+// mount root with its trailing "/".
+QString laufwerk_von(const QString& pfad) {
+    if (pfad.size() >= 2 && pfad[1] == QLatin1Char(':')) return pfad.left(1);
+    const QString ordner = pfad_von(pfad);
+    const QStorageInfo s(ordner.isEmpty() ? QStringLiteral(".") : ordner);
+    if (!s.isValid()) return QString();
+    QString wurzel = s.rootPath();
+    if (wurzel.size() >= 2 && wurzel[1] == QLatin1Char(':')) return wurzel.left(1);
+    if (!wurzel.endsWith(QLatin1Char('/'))) wurzel += QLatin1Char('/');
+    return wurzel;
+}
+
+QString zeigbar(const QString& pfad) { return QDir::toNativeSeparators(pfad); }
+
+void fehler_zeigen(Hauptfenster& h, int nummer, const QString& text) {
+    if (auto* dialog = formular::dienste().dialog)
+        dialog->meldung(QStringLiteral("State: ") + QString::number(h.fehler_status) +
+                            QStringLiteral("\r\nError: ") + QString::number(nummer) +
+                            QStringLiteral("\r\n") + text,
+                        QString(), Symbol::Fehler, Knoepfe::Ok);
+}
+
+bool frage(const QString& text, const QString& titel) {
+    auto* dialog = formular::dienste().dialog;
+    return dialog && dialog->meldung(text, titel, Symbol::Frage, Knoepfe::JaNein) == Antwort::Ja;
+}
+
+struct Dateifehler {
+    int nummer = 0;
+    QString text;
+};
+
+// Copies through a temporary file beside the target, so an existing file of that name is
+// replaced only by a complete copy. The copy keeps the source's modification time, which
+// the sound page shows.
+bool datei_kopieren(const QString& von, const QString& nach, Dateifehler& f) {
+    QFile quelle(von);
+    if (!quelle.open(QIODevice::ReadOnly)) {
+        f = {int(quelle.error()), quelle.errorString() + QStringLiteral(": ") + zeigbar(von)};
+        return false;
+    }
+    QSaveFile ziel(nach);
+    if (!ziel.open(QIODevice::WriteOnly)) {
+        f = {int(ziel.error()), ziel.errorString() + QStringLiteral(": ") + zeigbar(nach)};
+        return false;
+    }
+    while (!quelle.atEnd()) {
+        const QByteArray stueck = quelle.read(1 << 20);
+        if (quelle.error() != QFileDevice::NoError) {
+            f = {int(quelle.error()), quelle.errorString() + QStringLiteral(": ") + zeigbar(von)};
+            ziel.cancelWriting();
+            return false;
+        }
+        if (ziel.write(stueck) != stueck.size()) break;
+    }
+    if (!ziel.commit()) {
+        f = {int(ziel.error()), ziel.errorString() + QStringLiteral(": ") + zeigbar(nach)};
+        return false;
+    }
+    QFile kopie(nach);
+    if (kopie.open(QIODevice::ReadWrite))
+        kopie.setFileTime(quelle.fileTime(QFileDevice::FileModificationTime),
+                          QFileDevice::FileModificationTime);
+    return true;
+}
+
+}  // namespace
+
+void ablehnung_zeigen(Hauptfenster& h, const QString& ordner) {
+    if (auto* dialog = formular::dienste().dialog)
+        dialog->meldung(h.text(276) + zeigbar(ordner) + h.text(277) + QStringLiteral("\r\n\r\n") +
+                            h.text(278),
+                        h.text(275), Symbol::Warnung, Knoepfe::Ok);
+}
+
+bool gleicher_ordner(const QString& a, const QString& b) {
+    QString x = a, y = b;
+    x.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    y.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (x.compare(y, Qt::CaseInsensitive) != 0) return false;
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return true;
+#else
+    if (x == y) return true;
+    // A bare name in the file is read back from the project's folder: names that differ in
+    // case only count as one folder when they really lead to the same one.
+    const QFileInfo fx(x), fy(y);
+    return fx.isDir() && fy.isDir() && fx.canonicalFilePath() == fy.canonicalFilePath();
+#endif
+}
+
+bool ordner_schreibgeschuetzt(const QString& ordner) {
+    const QFileInfo info(ordner.isEmpty() ? QStringLiteral(".") : ordner);
+    if (!info.isDir()) return false;
+    const auto schreiben = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return (info.permissions() & schreiben) == 0;
+}
+
+void projektordner_zeigen(Hauptfenster& h) {
+    formular::Schrift fett = h.lab_projekt.schrift();
+    fett.fett = true;
+    const formular::Textmass* mass = formular::dienste().textmass;
+    h.lab_projekt.set_caption(ordner_beschriftung(
+        h.zustand.projektordner, h.lab_projekt.breite(),
+        [&](const QString& t) { return mass ? mass->breite(t, fett) : 0; }));
+}
+
+IniDatei projekt_dokument(Hauptfenster& h, const QString& zielordner, bool stumm) {
+    IniDatei d(Kodierung::Ansi);
+
+    h.fehler_status = 5;
+    d.setzen(QStringLiteral("SOUNDMODUL"), QStringLiteral("VERSION"), h.tonarix_version);
+    for (int s = 1; s <= anzahl_slots; ++s) {
+        const Soundslot& slot = h.soundtabelle[s];
+        const QString abschnitt = QStringLiteral("SOUND") + zahl(s, 3);
+        QString datei = slot.filename;
+        if (!datei.isEmpty() && (stumm || gleicher_ordner(pfad_von(datei), zielordner)))
+            datei = dateiname_von(datei);
+        d.setzen(abschnitt, QStringLiteral("BESCHREIBUNG"), slot.beschreibung);
+        d.setzen(abschnitt, QStringLiteral("FILENAME"), datei);
+        d.setzen(abschnitt, QStringLiteral("AUSGANG"), QString::number(slot.ausgang));
+        d.setzen(abschnitt, QStringLiteral("SEQUENZ"), QString::number(slot.sequenz));
+        d.setzen(abschnitt, QStringLiteral("MODE"), QString::number(slot.mode));
+        d.setzen(abschnitt, QStringLiteral("VOLUME"), QString::number(slot.volume));
+    }
+
+    h.fehler_status = 6;
+    cv_teil_schreiben(h, d, 1);
+
+    h.fehler_status = 7;
+    cv_teil_schreiben(h, d, 2);
+    for (int n = 1; n <= anzahl_sequenzen; ++n) {
+        warten(0);
+        const std::uint8_t* r = h.sequenzen.a_seq(n);
+        const QString abschnitt = QStringLiteral("A_SEQ ") + zahl(n, 2);
+        d.setzen(abschnitt, QStringLiteral("STEPS"), QString::number(r[a_seq_feld::schritte]));
+        d.setzen(abschnitt, QStringLiteral("LOOP_START"), QString::number(r[a_seq_feld::schleife_start]));
+        d.setzen(abschnitt, QStringLiteral("LOOP_STOP"), QString::number(r[a_seq_feld::schleife_ende]));
+        d.setzen(abschnitt, QStringLiteral("SOFORTSTOP"), QString::number(r[a_seq_feld::sofortstopp]));
+        d.setzen(abschnitt, QStringLiteral("AUSGANG"), liste(r + a_seq_feld::ausgang_benutzt, 16));
+        d.setzen(abschnitt, QStringLiteral("DAUER"), liste(r + a_seq_feld::dauer, seq_schritte_max));
+        // A step's 16 levels lie 36 bytes apart, one block per output.
+        for (int k = 1; k <= seq_schritte_max; ++k)
+            d.setzen(abschnitt, QStringLiteral("S") + zahl(k, 2) + QStringLiteral("_A"),
+                     liste(r + a_seq_feld::pegel_index(1, k), 16, seq_schritte_max));
+    }
+
+    h.fehler_status = 9;
+    for (int n = 1; n <= anzahl_sequenzen; ++n) {
+        warten(0);
+        const std::uint8_t* r = h.sequenzen.f_seq(n);
+        const QString abschnitt = QStringLiteral("F_SEQ ") + zahl(n, 2);
+        d.setzen(abschnitt, QStringLiteral("STEPS"), QString::number(r[f_seq_feld::schritte]));
+        d.setzen(abschnitt, QStringLiteral("LOOP_START"), QString::number(r[f_seq_feld::schleife_start]));
+        d.setzen(abschnitt, QStringLiteral("LOOP_STOP"), QString::number(r[f_seq_feld::schleife_ende]));
+        d.setzen(abschnitt, QStringLiteral("OPTION"), QString::number(r[f_seq_feld::modus]));
+        for (int k = 1; k <= seq_schritte_max; ++k)
+            d.setzen(abschnitt, QStringLiteral("S") + zahl(k, 2), liste(r + f_seq_feld::funktion(k), 3));
+    }
+    for (int zeile = 1; zeile <= 10; ++zeile) {
+        const QString schluessel = QStringLiteral("S") + zahl(zeile, 2);
+        d.setzen(QStringLiteral("S_SEQ_POS_1"), schluessel, h.s_seq_pos[size_t(zeile)][0]);
+        d.setzen(QStringLiteral("S_SEQ_POS_2"), schluessel, h.s_seq_pos[size_t(zeile)][1]);
+        d.setzen(QStringLiteral("S_SEQ_SPEED_1"), schluessel, h.s_seq_speed[size_t(zeile)][0]);
+        d.setzen(QStringLiteral("S_SEQ_SPEED_2"), schluessel, h.s_seq_speed[size_t(zeile)][1]);
+    }
+    cv_teil_schreiben(h, d, 3);
+    d.setzen(QStringLiteral("Projekt-Notizen"), QStringLiteral("Notiz"),
+             zeilenumbruch_kodieren(h.txt_projektnotiz.text()));
+    for (int i = 0; i <= 17; ++i)
+        d.setzen(QStringLiteral("Ausgangs-Bemerkung"), QStringLiteral("Ausgang ") + zahl(i, 2),
+                 h.konfig.txt_a_name[i].text());
+    return d;
+}
+
+bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
+    if (!stumm) {
+        // A CV field checks its value when it loses the focus; open grid cells are taken
+        // over, and the shown sequences go into their records.
+        h.cmb_port.fokus_setzen();
+        if (auto* l = h.finden(QStringLiteral("cmb_seq")); l && l->visible()) h.a_seq_zelle_uebernehmen();
+        if (auto* l = h.finden(QStringLiteral("cmb_f_seq")); l && l->visible()) h.f_seq_zelle_uebernehmen();
+        h.a_seq_uebernehmen();
+        h.f_seq_uebernehmen();
+    }
+
+    const QString zielordner = pfad_von(pfad);
+    const bool beschreibbar = ordner_beschreibbar(zielordner);
+    laufwerk_daten(laufwerk_von(pfad));
+    const bool usb_stick = laufwerk_name == QLatin1String("USB-STICK");
+    if (!beschreibbar || ordner_schreibgeschuetzt(zielordner) || usb_stick) {
+        ablehnung_zeigen(h, zielordner);
+        return false;
+    }
+
+    if (!stumm) {
+        h.lab_status.set_caption(h.text(505));
+        warten(0);
+    }
+
+    // A failed save names no file that was not written: projektdatei, caption and recent
+    // list stay, the project stays marked changed, and the project folder goes back to
+    // the one of that file if copying had moved it.
+    const QString ordner_vorher = h.zustand.projektordner;
+    auto fehlschlag = [&](int nummer, const QString& text) {
+        fehler_zeigen(h, nummer, text);
+        if (!stumm) {
+            if (h.zustand.projektordner != ordner_vorher) {
+                h.zustand.projektordner = ordner_vorher;
+                h.seite_anzeigen();
+            }
+            h.lab_status.set_caption(QString());
+        }
+        return false;
+    };
+
+    h.fehler_status = 1;
+    std::vector<int> fremde;  // slots whose sound lies in another folder
+    for (int s = 1; s <= anzahl_slots; ++s) {
+        const QString& datei = h.soundtabelle[s].filename;
+        if (!datei.isEmpty() && !gleicher_ordner(pfad_von(datei), zielordner)) fremde.push_back(s);
+    }
+
+    h.fehler_status = 2;
+    if (!stumm && !fremde.empty() &&
+        frage(h.text(308) + QStringLiteral("\r\n\r\n") + h.text(309) + zeigbar(zielordner) + h.text(310),
+              h.text(306))) {
+        for (int s : fremde) {
+            Soundslot& slot = h.soundtabelle[s];
+            const QString kopie = zielordner + dateiname_von(slot.filename);
+            if (QFileInfo::exists(kopie) &&
+                !frage(h.text(292) + zeigbar(kopie) + h.text(311) + QStringLiteral("\r\n\r\n") +
+                           h.text(312) + zeigbar(slot.filename) + h.text(313),
+                       h.text(307)))
+                continue;
+            Dateifehler f;
+            if (!datei_kopieren(slot.filename, kopie, f)) return fehlschlag(f.nummer, f.text);
+            slot.filename = kopie;
+            h.zustand.projekt_geaendert = true;
+        }
+        h.zustand.projektordner = zielordner;
+        h.seite_anzeigen();
+    }
+
+    // The old file stays untouched: the new one goes into a temporary file beside it that
+    // replaces it only once it is complete and flushed.
+    h.fehler_status = 3;
+    h.fehler_status = 4;
+    QSaveFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly)) return fehlschlag(int(datei.error()), datei.errorString());
+
+    IniDatei dokument;
+    try {
+        dokument = projekt_dokument(h, zielordner, stumm);
+    } catch (const std::exception& e) {
+        datei.cancelWriting();
+        return fehlschlag(0, QString::fromLocal8Bit(e.what()));
+    }
+
+    h.fehler_status = 10;
+    const QByteArray bytes = dokument.als_bytes();
+    if (datei.write(bytes) != bytes.size()) {
+        const Dateifehler f{int(datei.error()), datei.errorString()};
+        datei.cancelWriting();
+        return fehlschlag(f.nummer, f.text);
+    }
+    if (!datei.commit()) return fehlschlag(int(datei.error()), datei.errorString());
+
+    if (!stumm) {
+        h.fehler_status = 11;
+        h.zustand.projektdatei = pfad;
+        h.set_caption(fenstertitel(h.tonarix_version, pfad));
+        h.zustand.projektordner = zielordner;
+        projektordner_zeigen(h);
+        h.seite_anzeigen();
+        h.recent_liste_aktualisieren();
+        h.zustand.projekt_geaendert = false;
+        h.lab_status.set_caption(QString());
+    }
+    return true;
+}
+
+}  // namespace projekt

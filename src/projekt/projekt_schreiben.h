@@ -1,0 +1,50 @@
+#pragma once
+// The project writer: the whole project as one project file.
+//
+// projekt_speichern(h, pfad, stumm) is what Save, Save as (stumm = false) and the SD
+// backup (stumm = true) call. It refuses a target folder that cannot be written, offers
+// (interactive form) to copy sounds from other folders into the target folder, builds the
+// file in memory and puts it in place through a temporary file in the target folder, so
+// that the old file stays as it was until the new one is complete. Refusals and failures
+// are shown in a box; the result says whether the file was written.
+//
+// Only a complete interactive write names the project after the file (projektdatei,
+// caption, project folder and its label, recent list) and clears projekt_geaendert. The
+// silent form changes no project state.
+
+#include "projekt/ini_datei.h"
+
+#include <QString>
+
+namespace hauptfenster {
+class Hauptfenster;
+}
+
+namespace projekt {
+
+bool projekt_speichern(hauptfenster::Hauptfenster& h, const QString& pfad, bool stumm);
+
+// Every section and key of the project file in the writer's order, from the window as it
+// stands (no commit of the sequence editors, no checks, no state change). `zielordner` is
+// the folder of the file it is meant for: a sound in that folder is written by its bare
+// name, as is every sound when `stumm` is set. Sets h.fehler_status to the step it is at
+// and lets pending events run once before each sequence section.
+IniDatei projekt_dokument(hauptfenster::Hauptfenster& h, const QString& zielordner, bool stumm);
+
+// Whether two folder paths name the same folder: "\" and "/" alike, letter case ignored
+// where the file system ignores it; where it does not, a difference in case counts unless
+// both names lead to the same existing folder.
+bool gleicher_ordner(const QString& a, const QString& b);
+
+// A folder marked read-only (no write permission for anybody; the read-only attribute on
+// Windows), whatever the current user may do.
+bool ordner_schreibgeschuetzt(const QString& ordner);
+
+// The warning that a folder cannot take the project (also Save as's refusal).
+void ablehnung_zeigen(hauptfenster::Hauptfenster& h, const QString& ordner);
+
+// Shows zustand.projektordner in lab_projekt, wrapped after a folder name to fit the
+// label (measured in the label's bold font).
+void projektordner_zeigen(hauptfenster::Hauptfenster& h);
+
+}  // namespace projekt

@@ -1,0 +1,504 @@
+// The project writer: the file it produces, the bare-name rule, copying sounds into the
+// project folder, refused targets and failed writes.
+
+#include "projekt/projekt_schreiben.h"
+
+#include "hauptfenster/hauptfenster.h"
+#include "hilfen/fakes.h"
+#include "projekt/cv_katalog.h"
+#include "projekt/soundmodul.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using formular::Antwort;
+using formular::Symbol;
+using hauptfenster::Hauptfenster;
+
+namespace {
+
+const QString version = QStringLiteral("QTX-4-M Tonarix V1.00a");
+
+QString nr(int n, int stellen) { return QStringLiteral("%1").arg(n, stellen, 10, QChar(u'0')); }
+
+QString wiederholt(const QString& teil, int mal) {
+    QString t;
+    for (int i = 0; i < mal; ++i) t += teil;
+    return t;
+}
+
+QByteArray lesen(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void anlegen(const QString& pfad, const QByteArray& inhalt = "RIFF") {
+    QDir().mkpath(QFileInfo(pfad).path());
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << pfad.toStdString();
+    f.write(inhalt);
+}
+
+// The file split by hand, as written: sections in file order, their keys in order, and
+// the raw bytes of every value.
+struct Zerlegt {
+    QStringList abschnitte;
+    std::map<QString, QStringList> schluessel;
+    std::map<std::pair<QString, QString>, QByteArray> werte;
+    int schluesselzahl = 0;
+    int kopfzeilen = 0;
+
+    QString wert(const QString& a, const QString& k) const {
+        auto it = werte.find({a, k});
+        return it == werte.end() ? QStringLiteral("<fehlt>") : QString::fromLatin1(it->second);
+    }
+};
+
+Zerlegt zerlegen(const QByteArray& datei) {
+    Zerlegt z;
+    EXPECT_TRUE(datei.endsWith("\r\n"));
+    QString abschnitt;
+    for (const QByteArray& zeile : datei.split('\n')) {
+        if (zeile.isEmpty()) continue;  // after the last CR LF
+        EXPECT_TRUE(zeile.endsWith('\r')) << "line end without CR";
+        const QByteArray text = zeile.chopped(1);
+        EXPECT_FALSE(text.contains('\r')) << text.constData();
+        if (text.isEmpty()) continue;
+        if (text.startsWith('[')) {
+            abschnitt = QString::fromLatin1(text.mid(1, text.indexOf(']') - 1));
+            z.abschnitte << abschnitt;
+            ++z.kopfzeilen;
+            continue;
+        }
+        const qsizetype gleich = text.indexOf('=');
+        EXPECT_GT(gleich, 0) << text.constData();
+        const QString name = QString::fromLatin1(text.left(gleich));
+        z.schluessel[abschnitt] << name;
+        z.werte[{abschnitt, name}] = text.mid(gleich + 1);
+        ++z.schluesselzahl;
+    }
+    return z;
+}
+
+class Schreiben : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(programm.isValid());
+        ASSERT_TRUE(ablage.isValid());
+        formular::dienste().programmordner = programm.path() + "/";
+        formular::dienste().programme_ordner.clear();
+        h.tonarix_version = version;
+        h.set_caption(version);
+        for (int i : {275, 276, 277, 278, 292, 306, 307, 308, 309, 310, 311, 312, 313, 505})
+            h.sprachtexte[size_t(i)] = QStringLiteral("<%1>").arg(i);
+        wie_neu();
+    }
+
+    // What a new project holds, as far as the file shows it.
+    void wie_neu() {
+        h.soundtabelle.beim_start_leeren();
+        for (int s = 1; s <= projekt::anzahl_slots; ++s) {
+            h.soundtabelle[s].volume = 100;
+            h.soundtabelle[s].sequenz = 0;
+        }
+        h.soundtabelle[1].beschreibung = QStringLiteral("Motor Start");
+        h.soundtabelle[65].beschreibung = QStringLiteral("Hupe");
+        h.sequenzen.standard_setzen();
+        for (int r = 0; r <= 10; ++r)
+            for (int q = 0; q < 2; ++q) {
+                h.s_seq_pos[size_t(r)][size_t(q)] = QStringLiteral("1,500 ms");
+                h.s_seq_speed[size_t(r)][size_t(q)] = QStringLiteral("0,1 s");
+            }
+        h.zustand = {};
+        h.zustand.projekt_geaendert = true;
+    }
+
+    QString ziel(const QString& name = QStringLiteral("projekt.qtx-4-m")) const {
+        return ablage.path() + "/" + name;
+    }
+    QString zielordner() const { return ablage.path() + "/"; }
+    void texte_erwarten_keine() { EXPECT_TRUE(dienste.dialog.aufrufe.empty()); }
+
+    testhilfen::DiensteFuerTest dienste;
+    QTemporaryDir programm;
+    QTemporaryDir ablage;
+    Hauptfenster h;
+};
+
+TEST_F(Schreiben, NeuesProjektGibtJedenAbschnittUndSchluesselInDateireihenfolge) {
+    ASSERT_TRUE(projekt::projekt_speichern(h, ziel(), false));
+    const Zerlegt z = zerlegen(lesen(ziel()));
+
+    QStringList abschnitte{"SOUNDMODUL"};
+    for (int s = 1; s <= 163; ++s) abschnitte << "SOUND" + nr(s, 3);
+    abschnitte << "CV";
+    for (int q = 1; q <= 8; ++q) abschnitte << "A_SEQ " + nr(q, 2);
+    for (int q = 1; q <= 8; ++q) abschnitte << "F_SEQ " + nr(q, 2);
+    abschnitte << "S_SEQ_POS_1" << "S_SEQ_POS_2" << "S_SEQ_SPEED_1" << "S_SEQ_SPEED_2"
+               << "Projekt-Notizen" << "Ausgangs-Bemerkung";
+    EXPECT_EQ(z.abschnitte, abschnitte) << "one [CV] only: the later CV keys join it";
+    EXPECT_EQ(z.schluesselzahl, 2509);
+
+    EXPECT_EQ(z.wert("SOUNDMODUL", "VERSION"), version);
+    const QStringList sound_schluessel{"BESCHREIBUNG", "FILENAME", "AUSGANG", "SEQUENZ", "MODE", "VOLUME"};
+    for (int s = 1; s <= 163; ++s) {
+        const QString a = "SOUND" + nr(s, 3);
+        ASSERT_EQ(z.schluessel.at(a), sound_schluessel) << s;
+        EXPECT_EQ(z.wert(a, "FILENAME"), "") << s;
+        EXPECT_EQ(z.wert(a, "AUSGANG"), "0") << s;
+        EXPECT_EQ(z.wert(a, "SEQUENZ"), "0") << s;
+        EXPECT_EQ(z.wert(a, "MODE"), "0") << s;
+        EXPECT_EQ(z.wert(a, "VOLUME"), "100") << s;
+    }
+    EXPECT_EQ(z.wert("SOUND001", "BESCHREIBUNG"), "Motor Start");
+    EXPECT_EQ(z.wert("SOUND065", "BESCHREIBUNG"), "Hupe");
+    EXPECT_EQ(z.wert("SOUND002", "BESCHREIBUNG"), "");
+
+    // The CV keys in the catalogue's order, all 815 in the one section.
+    QStringList cv;
+    for (const auto& e : projekt::cv_katalog()) cv << "CV" + nr(e.cv, 3);
+    EXPECT_EQ(z.schluessel.at("CV"), cv);
+    EXPECT_EQ(z.schluessel.at("CV").size(), 815);
+    EXPECT_EQ(z.schluessel.at("CV").front(), "CV004");
+
+    QStringList a_seq{"STEPS", "LOOP_START", "LOOP_STOP", "SOFORTSTOP", "AUSGANG", "DAUER"};
+    for (int k = 1; k <= 36; ++k) a_seq << "S" + nr(k, 2) + "_A";
+    QStringList f_seq{"STEPS", "LOOP_START", "LOOP_STOP", "OPTION"};
+    for (int k = 1; k <= 36; ++k) f_seq << "S" + nr(k, 2);
+    for (int q = 1; q <= 8; ++q) {
+        const QString a = "A_SEQ " + nr(q, 2), f = "F_SEQ " + nr(q, 2);
+        ASSERT_EQ(z.schluessel.at(a), a_seq);
+        EXPECT_EQ(z.wert(a, "STEPS"), "10");
+        EXPECT_EQ(z.wert(a, "LOOP_START"), "1");
+        EXPECT_EQ(z.wert(a, "LOOP_STOP"), "10");
+        EXPECT_EQ(z.wert(a, "SOFORTSTOP"), "0");
+        EXPECT_EQ(z.wert(a, "AUSGANG"), wiederholt("0;", 16));
+        EXPECT_EQ(z.wert(a, "DAUER"), wiederholt("1;", 36));
+        EXPECT_EQ(z.wert(a, "S36_A"), wiederholt("0;", 16));
+        ASSERT_EQ(z.schluessel.at(f), f_seq);
+        EXPECT_EQ(z.wert(f, "OPTION"), "0");
+        EXPECT_EQ(z.wert(f, "S01"), "0;0;1;");
+        EXPECT_EQ(z.wert(f, "S36"), "0;0;1;");
+    }
+    QStringList zeilen;
+    for (int r = 1; r <= 10; ++r) zeilen << "S" + nr(r, 2);
+    for (const char* a : {"S_SEQ_POS_1", "S_SEQ_POS_2", "S_SEQ_SPEED_1", "S_SEQ_SPEED_2"})
+        EXPECT_EQ(z.schluessel.at(a), zeilen) << a;
+    EXPECT_EQ(z.wert("S_SEQ_POS_2", "S10"), "1,500 ms");
+    EXPECT_EQ(z.wert("S_SEQ_SPEED_1", "S01"), "0,1 s");
+    EXPECT_EQ(z.schluessel.at("Projekt-Notizen"), QStringList{"Notiz"});
+    QStringList namen;
+    for (int i = 0; i <= 17; ++i) namen << "Ausgang " + nr(i, 2);
+    EXPECT_EQ(z.schluessel.at("Ausgangs-Bemerkung"), namen);
+
+    // Nothing to ask, nothing left behind but the project file.
+    texte_erwarten_keine();
+    EXPECT_EQ(QDir(ablage.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"projekt.qtx-4-m"});
+}
+
+TEST_F(Schreiben, VollstaendigesSpeichernBenenntDasProjekt) {
+    dienste.textmass.zeichen_twips = 100;
+    dienste.textmass.fett_twips = 200;  // the label measures in bold
+    const QString ordner = zielordner() + "ordner_eins/ordner_zwei/ordner_drei/";
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QString pfad = ordner + "lkw.qtx-4-m";
+    ASSERT_TRUE(projekt::projekt_speichern(h, pfad, false));
+
+    EXPECT_EQ(h.zustand.projektdatei, pfad);
+    EXPECT_EQ(h.caption(), version + " - lkw.qtx-4-m");
+    EXPECT_EQ(h.zustand.projektordner, ordner);
+    EXPECT_FALSE(h.zustand.projekt_geaendert);
+    EXPECT_EQ(h.recent_liste[0], pfad);
+    EXPECT_EQ(QString(h.lab_projekt.caption()).remove(' '), ordner);
+    // 4900 twips hold 24 bold characters: the break follows the last "/" before the 25th.
+    const int bis = int(ordner.left(25).lastIndexOf('/'));
+    EXPECT_EQ(h.lab_projekt.caption(), ordner.left(bis + 1) + " " + ordner.mid(bis + 1));
+    EXPECT_EQ(h.lab_status.caption(), "");
+    EXPECT_EQ(h.fehler_status, 11);
+}
+
+TEST_F(Schreiben, WerteInIhrerDateiform) {
+    h.soundtabelle[3].ausgang = std::int16_t(0x8000);  // output 16 alone
+    h.soundtabelle[4].ausgang = std::int16_t(0x8001);  // outputs 1 and 16
+    h.soundtabelle[4].sequenz = 0x0F00;
+    h.soundtabelle[4].mode = 3;
+    h.soundtabelle[4].volume = 300;
+    h.soundtabelle[5].beschreibung = QString::fromUtf8("B\u00e4r \u20ac");
+    h.txt_projektnotiz.set_text("erste\r\nzweite\r\ndritte");
+    h.konfig.txt_a_name[0].set_text("Licht vorn");
+    h.konfig.txt_a_name[17].set_text("M4 Turm");
+
+    std::uint8_t* a = h.sequenzen.a_seq(3);
+    a[projekt::a_seq_feld::pegel_index(2, 5)] = 50;
+    a[projekt::a_seq_feld::pegel_index(16, 5)] = 7;
+    a[projekt::a_seq_feld::ausgang_benutzt + 15] = 1;
+    a[projekt::a_seq_feld::dauer + 35] = 246;
+    std::uint8_t* f = h.sequenzen.f_seq(8);
+    f[projekt::f_seq_feld::modus] = 2;
+    f[projekt::f_seq_feld::funktion(36)] = 154;
+    f[projekt::f_seq_feld::ein_aus(36)] = 1;
+    f[projekt::f_seq_feld::dauer(36)] = 200;
+    h.s_seq_pos[10][1] = "2,000 ms";
+    h.s_seq_speed[1][0] = "1,5 s";
+
+    ASSERT_TRUE(projekt::projekt_speichern(h, ziel(), false));
+    const QByteArray datei = lesen(ziel());
+    const Zerlegt z = zerlegen(datei);
+    EXPECT_EQ(z.wert("SOUND003", "AUSGANG"), "-32768");
+    EXPECT_EQ(z.wert("SOUND004", "AUSGANG"), "-32767");
+    EXPECT_EQ(z.wert("SOUND004", "SEQUENZ"), "3840");
+    EXPECT_EQ(z.wert("SOUND004", "MODE"), "3");
+    EXPECT_EQ(z.wert("SOUND004", "VOLUME"), "300");
+    EXPECT_EQ(z.werte.at({"SOUND005", "BESCHREIBUNG"}), QByteArray("B\xE4r \x80"));
+    EXPECT_TRUE(datei.contains("\r\nNotiz=erste\x19zweite\x19" "dritte\r\n"));
+    EXPECT_EQ(z.wert("Ausgangs-Bemerkung", "Ausgang 00"), "Licht vorn");
+    EXPECT_EQ(z.wert("Ausgangs-Bemerkung", "Ausgang 17"), "M4 Turm");
+
+    EXPECT_EQ(z.wert("A_SEQ 03", "S05_A"), "0;50;" + wiederholt("0;", 13) + "7;");
+    EXPECT_EQ(z.wert("A_SEQ 03", "S04_A"), wiederholt("0;", 16));
+    EXPECT_EQ(z.wert("A_SEQ 03", "AUSGANG"), wiederholt("0;", 15) + "1;");
+    EXPECT_EQ(z.wert("A_SEQ 03", "DAUER"), wiederholt("1;", 35) + "246;");
+    EXPECT_EQ(z.wert("F_SEQ 08", "OPTION"), "2");
+    EXPECT_EQ(z.wert("F_SEQ 08", "S36"), "154;1;200;");
+    EXPECT_EQ(z.wert("F_SEQ 08", "S35"), "0;0;1;");
+    EXPECT_EQ(z.wert("S_SEQ_POS_2", "S10"), "2,000 ms");
+    EXPECT_EQ(z.wert("S_SEQ_SPEED_1", "S01"), "1,5 s");
+}
+
+TEST_F(Schreiben, CvWerteKommenAusIhrenHaltern) {
+    // One CV of each stretch, read through the catalogue as the file takes it.
+    h.konfig.txt_cv[10].set_text("7");
+    ASSERT_TRUE(projekt::projekt_speichern(h, ziel(), false));
+    const Zerlegt z = zerlegen(lesen(ziel()));
+    EXPECT_EQ(z.wert("CV", "CV010"), "7");
+    for (int teil = 1; teil <= 3; ++teil)
+        for (const auto& e : projekt::cv_katalog())
+            if (e.teil == teil) {
+                EXPECT_EQ(z.wert("CV", projekt::cv_schluessel(e.cv)), projekt::cv_lesen(h, e.cv)) << e.cv;
+                break;
+            }
+}
+
+// The bare-name rule: a sound in the project file's own folder is written by its name,
+// any other keeps the path it is held with.
+TEST_F(Schreiben, DateinameNurImEigenenOrdnerOhnePfad) {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    GTEST_SKIP() << "needs a file system that tells letter case apart";
+#endif
+    const QString proj = zielordner() + "proj/";
+    anlegen(proj + "a.wav");
+    ASSERT_TRUE(QFile::link(zielordner() + "proj", zielordner() + "PROJ"));  // same folder, other case
+    anlegen(zielordner() + "Proj/c.wav");  // another folder that differs in case only
+    anlegen(proj + "sub/d.wav");
+    anlegen(zielordner() + "anders/e.wav");
+
+    struct Fall {
+        int slot;
+        QString gehalten;
+        QString erwartet;
+    };
+    const std::vector<Fall> faelle{
+        {1, proj + "a.wav", "a.wav"},
+        {2, zielordner() + "PROJ/a.wav", "a.wav"},
+        {3, zielordner() + "Proj/c.wav", zielordner() + "Proj/c.wav"},
+        {4, proj + "sub/d.wav", proj + "sub/d.wav"},
+        {5, zielordner() + "anders/e.wav", zielordner() + "anders/e.wav"},
+    };
+    for (const Fall& f : faelle) h.soundtabelle[f.slot].filename = f.gehalten;
+
+    dienste.dialog.antworte_meldung(Antwort::Nein);  // copy the others? No
+    ASSERT_TRUE(projekt::projekt_speichern(h, proj + "x.qtx-4-m", false));
+    const Zerlegt z = zerlegen(lesen(proj + "x.qtx-4-m"));
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(z.wert("SOUND" + nr(f.slot, 3), "FILENAME"), f.erwartet) << f.slot;
+        EXPECT_EQ(h.soundtabelle[f.slot].filename, f.gehalten) << "No copies nothing";
+    }
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    EXPECT_EQ(dienste.dialog.aufrufe[0].titel, "<306>");
+    EXPECT_EQ(dienste.dialog.aufrufe[0].text, "<308>\r\n\r\n<309>" + proj + "<310>");
+    EXPECT_EQ(dienste.dialog.aufrufe[0].symbol, Symbol::Frage);
+    EXPECT_EQ(dienste.dialog.aufrufe[0].knoepfe, formular::Knoepfe::JaNein);
+}
+
+TEST_F(Schreiben, SoundsAusAnderenOrdnernWerdenAufWunschKopiert) {
+    const QString proj = zielordner() + "proj/";
+    anlegen(zielordner() + "quelle/a.wav", "AAAA");
+    anlegen(zielordner() + "quelle/b.wav", "BBBB");
+    anlegen(zielordner() + "quelle/c.wav", "CCCC");
+    anlegen(proj + "b.wav", "alt");  // already there: asked for, and kept
+    anlegen(proj + "eigen.wav");
+    h.soundtabelle[1].filename = zielordner() + "quelle/a.wav";
+    h.soundtabelle[2].filename = zielordner() + "quelle/b.wav";
+    h.soundtabelle[3].filename = proj + "eigen.wav";
+    h.soundtabelle[7].filename = zielordner() + "quelle/c.wav";
+    h.zustand.projektordner = zielordner() + "quelle/";
+
+    dienste.dialog.antworte_meldung(Antwort::Ja);   // copy
+    dienste.dialog.antworte_meldung(Antwort::Nein);  // replace b.wav? No
+    ASSERT_TRUE(projekt::projekt_speichern(h, proj + "x.qtx-4-m", false));
+
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
+    EXPECT_EQ(dienste.dialog.aufrufe[1].titel, "<307>");
+    EXPECT_EQ(dienste.dialog.aufrufe[1].text,
+              "<292>" + proj + "b.wav<311>\r\n\r\n<312>" + zielordner() + "quelle/b.wav<313>");
+    EXPECT_EQ(lesen(proj + "a.wav"), "AAAA");
+    EXPECT_EQ(lesen(proj + "b.wav"), "alt");
+    EXPECT_EQ(lesen(proj + "c.wav"), "CCCC");
+    EXPECT_EQ(h.soundtabelle[1].filename, proj + "a.wav");
+    EXPECT_EQ(h.soundtabelle[2].filename, zielordner() + "quelle/b.wav");
+    EXPECT_EQ(h.soundtabelle[7].filename, proj + "c.wav");
+    EXPECT_EQ(h.zustand.projektordner, proj);
+
+    Zerlegt z = zerlegen(lesen(proj + "x.qtx-4-m"));
+    EXPECT_EQ(z.wert("SOUND001", "FILENAME"), "a.wav");
+    EXPECT_EQ(z.wert("SOUND002", "FILENAME"), zielordner() + "quelle/b.wav");
+    EXPECT_EQ(z.wert("SOUND003", "FILENAME"), "eigen.wav");
+    EXPECT_EQ(z.wert("SOUND007", "FILENAME"), "c.wav");
+
+    // Saved again: only b.wav still lies elsewhere; copying it now replaces the old one.
+    dienste.dialog.antworte_meldung(Antwort::Ja);
+    dienste.dialog.antworte_meldung(Antwort::Ja);
+    ASSERT_TRUE(projekt::projekt_speichern(h, proj + "x.qtx-4-m", false));
+    EXPECT_EQ(lesen(proj + "b.wav"), "BBBB");
+    z = zerlegen(lesen(proj + "x.qtx-4-m"));
+    EXPECT_EQ(z.wert("SOUND002", "FILENAME"), "b.wav");
+    EXPECT_EQ(dienste.dialog.aufrufe.size(), 4u);
+}
+
+TEST_F(Schreiben, StilleFormSchreibtNamenOhnePfadUndLaesstDasProjektInRuhe) {
+    anlegen(zielordner() + "quelle/a.wav");
+    h.soundtabelle[1].filename = zielordner() + "quelle/a.wav";
+    h.soundtabelle[2].filename = "C:\\Sounds\\Motor.wav";
+    h.zustand.projektdatei = "/alt/lkw.qtx-4-m";
+    h.zustand.projektordner = "/alt/";
+    h.set_caption(version + " - lkw.qtx-4-m");
+    h.lab_status.set_caption("vorher");
+    const auto recent = h.recent_liste;
+
+    const QString karte = zielordner() + "backup/";
+    ASSERT_TRUE(QDir().mkpath(karte));
+    ASSERT_TRUE(projekt::projekt_speichern(h, karte + "lkw.qtx-4-m", true));
+
+    texte_erwarten_keine();
+    const Zerlegt z = zerlegen(lesen(karte + "lkw.qtx-4-m"));
+    EXPECT_EQ(z.wert("SOUND001", "FILENAME"), "a.wav");
+    EXPECT_EQ(z.wert("SOUND002", "FILENAME"), "Motor.wav");
+    EXPECT_EQ(h.soundtabelle[1].filename, zielordner() + "quelle/a.wav");
+    EXPECT_TRUE(h.zustand.projekt_geaendert);
+    EXPECT_EQ(h.zustand.projektdatei, "/alt/lkw.qtx-4-m");
+    EXPECT_EQ(h.zustand.projektordner, "/alt/");
+    EXPECT_EQ(h.caption(), version + " - lkw.qtx-4-m");
+    EXPECT_EQ(h.recent_liste, recent);
+    EXPECT_EQ(h.lab_status.caption(), "vorher");
+    EXPECT_FALSE(QFile::exists(programm.path() + "/soundmodul.ini"));
+}
+
+// A failed save: the old file, the caption and the recent list stay as they were and the
+// project stays marked changed.
+class Fehlschlag : public Schreiben {
+protected:
+    void SetUp() override {
+        Schreiben::SetUp();
+        h.zustand.projektdatei = "/alt/lkw.qtx-4-m";
+        h.zustand.projektordner = "/alt/";
+        h.set_caption(version + " - lkw.qtx-4-m");
+        recent = h.recent_liste;
+    }
+    void nichts_benannt() {
+        EXPECT_TRUE(h.zustand.projekt_geaendert);
+        EXPECT_EQ(h.zustand.projektdatei, "/alt/lkw.qtx-4-m");
+        EXPECT_EQ(h.zustand.projektordner, "/alt/");
+        EXPECT_EQ(h.caption(), version + " - lkw.qtx-4-m");
+        EXPECT_EQ(h.recent_liste, recent);
+        EXPECT_EQ(h.lab_status.caption(), "");
+        EXPECT_FALSE(QFile::exists(programm.path() + "/soundmodul.ini"));
+    }
+    std::array<QString, 8> recent;
+};
+
+TEST_F(Fehlschlag, OrdnerOhneSchreibrechtWirdAbgelehnt) {
+    const QString fehlt = zielordner() + "gibt_es_nicht/";
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    EXPECT_FALSE(projekt::projekt_speichern(h, fehlt + "x.qtx-4-m", false));
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    const auto& box = dienste.dialog.aufrufe[0];
+    EXPECT_EQ(box.titel, "<275>");
+    EXPECT_EQ(box.text, "<276>" + QDir::toNativeSeparators(fehlt) + "<277>\r\n\r\n<278>");
+    EXPECT_EQ(box.symbol, Symbol::Warnung);
+    EXPECT_FALSE(QFileInfo::exists(fehlt));
+    nichts_benannt();
+}
+
+TEST_F(Fehlschlag, ErsetzenScheitertUndDieAlteDateiBleibt) {
+    // The temporary file beside a target of 250 characters cannot take its name, so the
+    // new file never replaces the old one.
+    const QString alt = zielordner() + QString(250, u'p');
+    anlegen(alt, "[SOUNDMODUL]\r\nVERSION=alt\r\n");
+    const QByteArray vorher = lesen(alt);
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    EXPECT_FALSE(projekt::projekt_speichern(h, alt, false));
+
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    const auto& box = dienste.dialog.aufrufe[0];
+    EXPECT_EQ(box.symbol, Symbol::Fehler);
+    EXPECT_EQ(box.titel, "");
+    const QStringList zeilen = box.text.split("\r\n");
+    ASSERT_GE(zeilen.size(), 3);
+    EXPECT_TRUE(zeilen[0] == "State: 4" || zeilen[0] == "State: 10") << zeilen[0].toStdString();
+    EXPECT_TRUE(zeilen[1].startsWith("Error: ")) << zeilen[1].toStdString();
+    EXPECT_EQ(lesen(alt), vorher);
+    EXPECT_EQ(QDir(ablage.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
+    nichts_benannt();
+}
+
+TEST_F(Fehlschlag, SoundDerNichtKopiertWerdenKannBeendetDasSpeichern) {
+    const QString proj = zielordner() + "proj/";
+    ASSERT_TRUE(QDir().mkpath(proj));
+    anlegen(proj + "x.qtx-4-m", "alt");
+    anlegen(zielordner() + "quelle/a.wav", "AAAA");
+    h.soundtabelle[1].filename = zielordner() + "quelle/a.wav";
+    h.soundtabelle[2].filename = zielordner() + "quelle/fehlt.wav";
+    dienste.dialog.antworte_meldung(Antwort::Ja);
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    EXPECT_FALSE(projekt::projekt_speichern(h, proj + "x.qtx-4-m", false));
+
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
+    EXPECT_TRUE(dienste.dialog.aufrufe[1].text.startsWith("State: 2\r\nError: "));
+    EXPECT_EQ(dienste.dialog.aufrufe[1].symbol, Symbol::Fehler);
+    EXPECT_EQ(lesen(proj + "x.qtx-4-m"), "alt");
+    // The copy that was made stays in use; the project folder is the old one again.
+    EXPECT_EQ(h.soundtabelle[1].filename, proj + "a.wav");
+    EXPECT_EQ(h.soundtabelle[2].filename, zielordner() + "quelle/fehlt.wav");
+    nichts_benannt();
+}
+
+TEST_F(Fehlschlag, LaufwerkNamensUsbStickWirdAbgelehnt) {
+    // A volume of its own is needed for a drive to fake; the shared-memory one serves.
+    QTemporaryDir laufwerk(QStringLiteral("/dev/shm/tonarix_test_XXXXXX"));
+    if (!laufwerk.isValid()) GTEST_SKIP() << "no /dev/shm";
+    QString wurzel = QStorageInfo(laufwerk.path()).rootPath();
+    if (wurzel == "/") GTEST_SKIP() << "/dev/shm is no volume of its own";
+    if (!wurzel.endsWith('/')) wurzel += '/';
+    const QString pfad = laufwerk.path() + "/x.qtx-4-m";
+
+    dienste.laufwerke.wechsel_hinzufuegen(wurzel, "USB-STICK", 8e9);
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    EXPECT_FALSE(projekt::projekt_speichern(h, pfad, true));
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    EXPECT_EQ(dienste.dialog.aufrufe[0].titel, "<275>");
+    EXPECT_TRUE(QDir(laufwerk.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+
+    dienste.laufwerke.wechsel_hinzufuegen(wurzel, "USB-STICK2", 8e9);
+    EXPECT_TRUE(projekt::projekt_speichern(h, pfad, true));
+    EXPECT_TRUE(QFile::exists(pfad));
+}
+
+}  // namespace
