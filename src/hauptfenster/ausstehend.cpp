@@ -8,12 +8,6 @@ namespace hauptfenster {
 
 void Hauptfenster::sd_laufwerk_markieren() {}
 void Hauptfenster::projekt_laden(const QString&) {}
-void Hauptfenster::neues_projekt() {
-    zustand.projektdatei.clear();
-    zustand.projektordner.clear();
-    set_caption(tonarix_version);
-    zustand.projekt_geaendert = false;
-}
 void Hauptfenster::a_seq_uebernehmen() {}
 void Hauptfenster::f_seq_uebernehmen() {}
 void Hauptfenster::a_seq_zelle_uebernehmen() {}
@@ -31,4 +25,12 @@ void Hauptfenster::draw_fg() {}
 void Hauptfenster::draw_prop() {}
 void Hauptfenster::tabs_auffrischen() {}
 
+// Sequence editors, light-switch table and throttle curve: New and the resets call
+// these; until the editors exist they only keep which sequence counts as shown.
+void Hauptfenster::a_seq_umschalten() { a_seq_nr = xts_a_seq.aktiver_tab() + 1; }
+void Hauptfenster::f_seq_umschalten() { f_seq_nr = xts_f_seq.aktiver_tab() + 1; }
+void Hauptfenster::a_seq_anzeigen() {}
+void Hauptfenster::f_seq_anzeigen() {}
+void Hauptfenster::lichtschalter_tabelle_anzeigen() {}
+void Hauptfenster::gaskurve_zeichnen() {}
 }  // namespace hauptfenster

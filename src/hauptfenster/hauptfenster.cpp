@@ -263,6 +263,7 @@ Hauptfenster::Hauptfenster()
     mnu_datei_oeffnen.bei_klick = [this] { datei_oeffnen_befehl(); };
     for (int i = 0; i < 8; ++i) mnu_datei_recent[i].bei_klick = [this, i] { recent_befehl(i); };
     bei_entladen = [this](bool& abbrechen) { abbrechen = !form_unload(); };
+    neu_und_ruecksetzen_verbinden();
     dateibefehle_speichern_verbinden();
 }
 

@@ -245,6 +245,26 @@ public:
 
     // The output sequence shown (1..8, 11 none).
     int a_seq_nr = 0;
+
+    // --- New project and the section resets
+    // File menu New (and the toolbar's New): the unsaved-changes question, then New.
+    void neu_befehl();
+    // Reset button knopf 0..16 restores its section and marks the project changed.
+    // Buttons 6..16 ask first when fragen is set; No changes nothing.
+    void reset_ausfuehren(int knopf, bool fragen);
+    // Wires New and the reset buttons; run once by the constructor.
+    void neu_und_ruecksetzen_verbinden();
+    // The function sequence shown (1..8, 11 none).
+    int f_seq_nr = 0;
+    // Editor routines New and the resets hand over to (in ausstehend.cpp until the
+    // editors exist): show the sequence of the active tab, show a sequence record,
+    // redraw the light-switch table and the throttle curve.
+    void a_seq_umschalten();
+    void f_seq_umschalten();
+    void a_seq_anzeigen();
+    void f_seq_anzeigen();
+    void lichtschalter_tabelle_anzeigen();
+    void gaskurve_zeichnen();
     // The function selection dialog, once it exists; the language writes its texts too.
     formular::Formular* frm_funktionsauswahl = nullptr;
 

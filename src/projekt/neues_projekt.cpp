@@ -1,0 +1,216 @@
+// New: turns the current project into an unnamed one with the program's defaults.
+// It keeps the sequences, the note, the motor names, the throttle curves and every
+// setting the catalogue marks as kept.
+
+#include "hauptfenster/hauptfenster.h"
+#include "projekt/cv_katalog.h"
+
+namespace hauptfenster {
+
+namespace {
+
+struct Beschreibung {
+    int slot;
+    const char* text;  // UTF-8
+};
+
+// The slots a new project names; every other slot gets an empty description.
+const Beschreibung feste_beschreibungen[] = {
+    {1, "Anlassger\u00e4usch Kaltstart"},
+    {2, "Anlassger\u00e4usch Warmstart"},
+    {3, "Standger\u00e4usch"},
+    {4, "Abstellger\u00e4usch"},
+    {5, "R\u00fcckfahrger\u00e4usch"},
+    {6, "Bremsger\u00e4usch"},
+    {7, "Kurvenquitschger\u00e4usch"},
+    {8, "Blinkerger\u00e4usch"},
+    {35, "Anfahrger\u00e4usch Stand -> FG1"},
+    {36, "Anhaltger\u00e4usch Stand <- FG1"},
+    {37, "Schaltsound FG1 -> FG2"},
+    {38, "Schaltsound FG1 <- FG2"},
+    {39, "Schaltsound FG2 -> FG3"},
+    {40, "Schaltsound FG2 <- FG3"},
+    {41, "Schaltsound FG3 -> FG4"},
+    {42, "Schaltsound FG3 <- FG4"},
+    {43, "Schaltsound FG4 -> FG5"},
+    {44, "Schaltsound FG4 <- FG5"},
+    {100, "Zusatzsound 1 (Start)"},
+    {101, "Zusatzsound 1 (Schleife)"},
+    {102, "Zusatzsound 1 (Stop)"},
+    {103, "Zusatzsound 2 (Start)"},
+    {104, "Zusatzsound 2 (Schleife)"},
+    {105, "Zusatzsound 2 (Stop)"},
+};
+
+void slots_leeren(projekt::Soundtabelle& t) {
+    for (int s = 1; s <= projekt::anzahl_slots; ++s) {
+        auto& slot = t[s];
+        slot.beschreibung.clear();
+        slot.filename.clear();
+        slot.laengentext = QStringLiteral("0,000 s");
+        slot.samplezahl = 0;
+        slot.abtastrate = 0;
+        slot.mode = 0;
+        slot.ausgang = 0;
+        slot.sequenz = 0;
+        slot.volume = 100;
+        // dateidatum stays: it tells the converter which sounds are already on the card.
+    }
+    for (const auto& b : feste_beschreibungen) t[b.slot].beschreibung = QString::fromUtf8(b.text);
+    // Three slots per forward gear: slowing down, steady, speeding up.
+    const char* const arten[] = {" verz\u00f6gern", " normal", " beschleunigen"};
+    for (int g = 1; g <= 5; ++g)
+        for (int a = 0; a < 3; ++a)
+            t[20 + 3 * (g - 1) + a].beschreibung =
+                QStringLiteral("FG") + QString::number(g) + QString::fromUtf8(arten[a]);
+    for (int i = 1; i <= 8; ++i)
+        t[89 + i].beschreibung = QStringLiteral("Zufallssound ") + QString::number(i);
+    for (int i = 3; i <= 20; ++i)
+        t[103 + i].beschreibung = QStringLiteral("Zusatzsound ") + QString::number(i);
+}
+
+// New's value for CVs von..bis (the catalogue leaves the kept ones alone).
+void neu(Hauptfenster& h, int von, int bis) {
+    for (int cv = von; cv <= bis; ++cv) projekt::cv_neu(h, cv);
+}
+void neu(Hauptfenster& h, int cv) { projekt::cv_neu(h, cv); }
+
+// New's state for bits von..bis of a bit-field CV only: New changes the boxes of
+// one CV at different points, and the page's rules see them in that order.
+void neu_bits(Hauptfenster& h, int cv, int von, int bis) {
+    const projekt::CvEintrag* e = projekt::cv_eintrag(cv);
+    if (!e || e->neu != projekt::NeuArt::Bits) return;
+    for (int b = von; b <= bis; ++b)
+        if (((e->neu_loeschen | e->neu_setzen) >> b) & 1)
+            projekt::cv_bits_setzen(h, cv, e->neu_setzen, b, b);
+}
+
+}  // namespace
+
+void Hauptfenster::neues_projekt() {
+    auto& k = konfig;
+    zustand.laden_aktiv = true;
+
+    slots_leeren(soundtabelle);
+
+    // Settings in the order their handlers expect them.
+    neu(*this, 10, 11);
+    neu(*this, 130, 141);  // thresholds of channels 2..4
+    neu(*this, 590, 613);  // 5..10
+    neu(*this, 878, 901);  // 11..16
+    neu(*this, 108, 123);
+    neu(*this, 204, 208);
+    neu(*this, 218);
+    neu(*this, 262, 264);
+    for (int o = 1; o <= 16; ++o) {
+        neu(*this, o <= 12 ? 149 + o : 607 + o);  // function list (CV150.., CV620..)
+        neu(*this, o <= 12 ? 161 + o : 617 + o);  // brightness list (CV162.., CV630..)
+        k.txt_a_name[o - 1].set_text(QString());
+    }
+    neu(*this, 174, 197);
+    neu(*this, 640, 643);
+    neu(*this, 650, 653);
+    neu(*this, 12, 13);
+    neu(*this, 125);  // autostart picker
+    neu(*this, 126);  // Bluetooth PIN from the program setting
+    neu_bits(*this, 4, 2, 3);
+    neu_bits(*this, 4, 7, 7);
+    neu_bits(*this, 5, 1, 1);
+    neu_bits(*this, 5, 4, 4);
+    neu_bits(*this, 8, 3, 3);
+    neu_bits(*this, 5, 5, 5);
+    neu(*this, 142);
+    neu(*this, 148);
+    for (int i = 1; i <= 8; ++i) {
+        neu(*this, 99 + i);  // the four condition boxes of random sound i
+        // The file name of random sound i, once the sound labels exist.
+        if (Label1.hat(135 + i)) Label1[135 + i].set_caption(QString());
+    }
+    neu(*this, 200, 201);
+    neu(*this, 210);
+    neu(*this, 48);
+    neu(*this, 212, 213);
+    neu(*this, 220, 255);  // pickers of channels 2..4
+    neu(*this, 512, 583);  // 5..10
+    neu(*this, 806, 817);  // 11; 12..16 stay
+    neu(*this, 270, 299);  // TRUPO
+    neu(*this, 50, 73);    // Nautic 1
+    neu(*this, 360, 383);  // Nautic 2
+    neu(*this, 351, 353);  // Memory boxes of Nautic 1
+    neu(*this, 355, 357);  // and of Nautic 2
+    neu(*this, 82, 89);
+    neu(*this, 392, 399);
+    neu(*this, 90);
+    neu(*this, 400);
+    neu_bits(*this, 5, 0, 0);
+    neu(*this, 202);
+    neu(*this, 211);
+    neu(*this, 209);
+    neu(*this, 14, 15);
+    neu(*this, 16, 44);
+
+    // Header fields of the output-sequence editor.
+    k.txt_cv[350].set_text(QStringLiteral("10"));
+    k.txt_cv[351].set_text(QStringLiteral("1"));
+    k.txt_cv[352].set_text(QStringLiteral("10"));
+
+    for (int r = 0; r <= 10; ++r)
+        for (int j = 0; j < 2; ++j) {
+            s_seq_pos[size_t(r)][size_t(j)] = QStringLiteral("1,500 ms");
+            s_seq_speed[size_t(r)][size_t(j)] = QStringLiteral("0,1 s");
+        }
+
+    neu(*this, 480, 487);
+    reset_ausfuehren(3, false);
+
+    neu(*this, 478);           // mixer
+    neu_bits(*this, 5, 2, 2);  // emergency brake
+    neu(*this, 473);           // inertia
+    neu_bits(*this, 474, 0, 3);  // load control
+    neu_bits(*this, 474, 4, 7);  // hand brake
+    neu_bits(*this, 472, 7, 7);  // hand brake only at standstill
+
+    neu(*this, 324, 325);
+    // The % fields of the infrared-module servos, which no key stores.
+    k.txt_cv[346].set_text(QStringLiteral("100"));
+    k.txt_cv[347].set_text(QStringLiteral("100"));
+    neu(*this, 91, 93);
+
+    neu(*this, 790, 805);  // bus channels
+    neu(*this, 902);
+    neu(*this, 959);
+    neu(*this, 706);
+
+    zustand.projektdatei.clear();
+    zustand.projektordner.clear();
+    set_caption(projekt::fenstertitel(tonarix_version, QString()));
+    lab_projekt.set_caption(QString());
+
+    // Nothing was shown yet, so switching commits no grid into a record.
+    a_seq_nr = 11;
+    a_seq_umschalten();
+    f_seq_nr = 11;
+    f_seq_umschalten();
+    seite_anzeigen();
+
+    zustand.laden_aktiv = false;
+    a_seq_tabelle_aufbauen();
+    f_seq_tabelle_aufbauen();
+
+    lab_status.set_caption(QString());
+    zustand.projekt_geaendert = false;
+}
+
+void Hauptfenster::neu_befehl() {
+    if (!aenderungen_fragen()) return;
+    neues_projekt();
+}
+
+void Hauptfenster::neu_und_ruecksetzen_verbinden() {
+    mnu_datei_neu.bei_klick = [this] { neu_befehl(); };
+    for (int knopf = 0; knopf <= 16; ++knopf)
+        if (konfig.cmd_reset.hat(knopf))
+            konfig.cmd_reset[knopf].bei_klick = [this, knopf] { reset_ausfuehren(knopf, true); };
+}
+
+}  // namespace hauptfenster

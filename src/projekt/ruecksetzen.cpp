@@ -1,0 +1,151 @@
+// The seventeen section resets of the configuration pages. The catalogue says which
+// CVs a button restores; the values are the resets' own, which differ from New's
+// in places (CV483, the bus channels).
+
+#include "formular/dienste.h"
+#include "hauptfenster/hauptfenster.h"
+#include "projekt/cv_katalog.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace hauptfenster {
+
+namespace {
+
+using projekt::cv_setzen;
+using projekt::reset_cvs;
+
+constexpr int schwellen_je_kanal = 4;
+constexpr int wahlen_je_kanal = 12;
+constexpr int punkte_je_kurve = 20;  // ten forward, ten reverse
+
+// A slice of a reset's CVs; empty when it lies outside them.
+std::vector<int> ausschnitt(const std::vector<int>& cvs, int von, int anzahl) {
+    if (von < 0 || von + anzahl > int(cvs.size())) return {};
+    return {cvs.begin() + von, cvs.begin() + von + anzahl};
+}
+
+// Function 0 is named "-" in every language and has no sound file.
+void wahl_auf_null(Hauptfenster& h, int cv) {
+    for (auto* s : projekt::cv_halter(h, cv))
+        if (auto* w = dynamic_cast<formular::Funktionswahl*>(s)) {
+            w->set_funktion_nr(0);
+            w->set_caption(QStringLiteral("-"));
+            w->set_tooltip(QString());
+        }
+}
+
+void werte_setzen(Hauptfenster& h, const std::vector<int>& cvs, const std::vector<int>& werte) {
+    for (size_t i = 0; i < cvs.size() && i < werte.size(); ++i)
+        cv_setzen(h, cvs[i], QString::number(werte[i]));
+}
+
+void servosequenz_leeren(Hauptfenster& h, int j) {
+    for (int r = 0; r <= 10; ++r) {
+        h.s_seq_pos[size_t(r)][size_t(j)] = QStringLiteral("1,500 ms");
+        h.s_seq_speed[size_t(r)][size_t(j)] = QStringLiteral("0,1 s");
+    }
+}
+
+// The channel whose tab is active on the proportional-channel page.
+int gezeigter_kanal(const Hauptfenster& h) { return h.xts_prop.aktiver_tab() + 3; }
+
+}  // namespace
+
+void Hauptfenster::reset_ausfuehren(int knopf, bool fragen) {
+    if (knopf < 0 || knopf > 16) return;
+    if (knopf >= 6 && fragen) {
+        auto* dialog = formular::dienste().dialog;
+        if (!dialog || dialog->meldung(text(692), text(691), formular::Symbol::Frage,
+                                       formular::Knoepfe::JaNein) != formular::Antwort::Ja)
+            return;
+    }
+
+    const std::vector<int> cvs = reset_cvs(knopf);
+    switch (knopf) {
+        case 0: {
+            const int c = gezeigter_kanal(*this);
+            const auto kanal = ausschnitt(cvs, (c - 2) * schwellen_je_kanal, schwellen_je_kanal);
+            werte_setzen(*this, kanal, {60, 20, 20, 60});
+            draw_prop();
+            break;
+        }
+        case 1: werte_setzen(*this, cvs, {50, 50, 2000, 500, 500, 2000}); break;
+        case 2: werte_setzen(*this, cvs, {1000, 500}); break;
+        case 3:
+            // Both position lists, then the rows for positions +6..-4.
+            werte_setzen(*this, cvs, {0, 0, 502, 470, 462, 454, 450, 449, 448, 0, 5120, 512, 7680});
+            lichtschalter_tabelle_anzeigen();
+            break;
+        case 4: {
+            const int kurve = xts_gaskurve.aktiver_tab() == 0 ? 0 : 1;
+            const auto punkte = ausschnitt(cvs, kurve * punkte_je_kurve, punkte_je_kurve);
+            for (size_t i = 0; i < punkte.size(); ++i)
+                cv_setzen(*this, punkte[i], QString::number(10 * (int(i) % 10 + 1)));
+            gaskurve_zeichnen();
+            break;
+        }
+        case 5: {
+            // Toggles between no bus channels and channel k on Prop #k.
+            const bool belegt =
+                konfig.cmb_sbus[1].list_index() != 0 || konfig.cmb_sbus[3].list_index() != 0;
+            for (size_t i = 0; i < cvs.size(); ++i)
+                cv_setzen(*this, cvs[i], QString::number(belegt ? 0 : int(i) + 1));
+            break;
+        }
+        case 6: {
+            const int a = gezeigter_kanal(*this);
+            for (int cv : ausschnitt(cvs, (a - 2) * wahlen_je_kanal, wahlen_je_kanal))
+                wahl_auf_null(*this, cv);
+            break;
+        }
+        case 7:
+        case 8:
+        case 9:
+        case 14:
+        case 15:
+        case 16:
+            for (int cv : cvs) wahl_auf_null(*this, cv);
+            break;
+        case 10: {
+            const int n = xts_a_seq.aktiver_tab() + 1;
+            if (n < 1 || n > projekt::anzahl_sequenzen) return;
+            // The grid is not committed first: the record is replaced as a whole.
+            std::uint8_t* r = sequenzen.a_seq(n);
+            std::fill(r, r + projekt::a_seq_groesse, std::uint8_t(0));
+            r[projekt::a_seq_feld::schritte] = 10;
+            r[projekt::a_seq_feld::schleife_start] = 1;
+            r[projekt::a_seq_feld::schleife_ende] = 10;
+            std::fill(r + projekt::a_seq_feld::dauer, r + projekt::a_seq_groesse, std::uint8_t(1));
+            a_seq_anzeigen();
+            break;
+        }
+        case 11: {
+            const int n = xts_f_seq.aktiver_tab() + 1;
+            if (n < 1 || n > projekt::anzahl_sequenzen) return;
+            std::uint8_t* r = sequenzen.f_seq(n);
+            r[projekt::f_seq_feld::schritte] = 10;
+            r[projekt::f_seq_feld::schleife_start] = 1;
+            r[projekt::f_seq_feld::schleife_ende] = 10;
+            r[projekt::f_seq_feld::modus] = 0;
+            for (int s = 1; s <= projekt::seq_schritte_max; ++s) {
+                r[projekt::f_seq_feld::funktion(s)] = 0;
+                r[projekt::f_seq_feld::ein_aus(s)] = 0;
+                r[projekt::f_seq_feld::dauer(s)] = 1;
+            }
+            f_seq_anzeigen();
+            break;
+        }
+        case 12:
+        case 13:
+            servosequenz_leeren(*this, knopf - 12);
+            s_seq_tabelle_aufbauen();
+            break;
+    }
+
+    status_konfiguration_changed();
+    zustand.projekt_geaendert = true;
+}
+
+}  // namespace hauptfenster
