@@ -120,7 +120,9 @@ QString laufwerkstyp_name(int typ) {
 
 void laufwerk_daten(const QString& laufwerk) {
     // A drive letter names the root "X:\"; anything longer is taken as a mount root.
-    QString wurzel = laufwerk.size() <= 2 ? laufwerk.left(1) + QStringLiteral(":\\") : laufwerk;
+    const bool buchstabe = laufwerk.isEmpty() || (laufwerk.size() == 1 && laufwerk[0].isLetter()) ||
+                           (laufwerk.size() >= 2 && laufwerk[1] == QLatin1Char(':'));
+    QString wurzel = buchstabe ? laufwerk.left(1) + QStringLiteral(":\\") : laufwerk;
     formular::Laufwerksangaben a;
     if (auto* d = formular::dienste().laufwerke) a = d->angaben(wurzel);
     laufwerk_typ = laufwerkstyp_name(a.typ);

@@ -132,9 +132,11 @@ TEST(LaufwerkDaten, UnbekanntLeerUndWechseldatentraeger) {
     laufwerk_daten("/media/u/SD/");
     EXPECT_EQ(laufwerk_typ, "Removable");
     EXPECT_EQ(laufwerk_name, "SD");
+    // A volume mounted at "/" is a root, not a drive letter.
+    laufwerk_daten("/");
 
     EXPECT_EQ(dienste.laufwerke.gefragt,
-              (QStringList{"E:\\", "Q:\\", "E:\\", ":\\", "/media/u/SD/"}));
+              (QStringList{"E:\\", "Q:\\", "E:\\", ":\\", "/media/u/SD/", "/"}));
 }
 
 TEST(LaufwerkDaten, TypnamenUndOhneDienst) {
