@@ -7,7 +7,6 @@
 namespace hauptfenster {
 
 void Hauptfenster::sd_laufwerk_markieren() {}
-void Hauptfenster::projekt_laden(const QString&) {}
 void Hauptfenster::a_seq_uebernehmen() {}
 void Hauptfenster::f_seq_uebernehmen() {}
 void Hauptfenster::a_seq_zelle_uebernehmen() {}
@@ -24,6 +23,12 @@ void Hauptfenster::funktionsnamen_aktualisieren() {}
 void Hauptfenster::draw_fg() {}
 void Hauptfenster::draw_prop() {}
 void Hauptfenster::tabs_auffrischen() {}
+void Hauptfenster::sounds_pruefen() {}
+void Hauptfenster::servo34_optionen_anwenden() {}
+void Hauptfenster::servo_regler_beschriften(int) {}
+void Hauptfenster::empfaenger_optionen_anwenden(int) {}
+void Hauptfenster::nautic_trupo_freigeben() {}
+void Hauptfenster::beschriftungen_aktualisieren() {}
 
 // Sequence editors, light-switch table and throttle curve: New and the resets call
 // these; until the editors exist they only keep which sequence counts as shown.

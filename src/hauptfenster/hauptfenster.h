@@ -198,7 +198,9 @@ public:
     void einstellungen_speichern();
     void sprache_anwenden();
     void sd_laufwerk_markieren();
-    void projekt_laden(const QString& pfad);
+    // Reads a project file and makes it the current project; false when the file was
+    // refused (missing, unreadable or not a project), which leaves the project as it was.
+    bool projekt_laden(const QString& pfad);
     void neues_projekt();
     // The Save command; returns true when the project was written.
     bool projekt_speichern_befehl();
@@ -229,6 +231,13 @@ public:
     void draw_fg();
     void draw_prop();
     void tabs_auffrischen();
+    // Refresh routines and option rules the project reader runs at their place.
+    void sounds_pruefen();
+    void servo34_optionen_anwenden();
+    void servo_regler_beschriften(int index);
+    void empfaenger_optionen_anwenden(int index);
+    void nautic_trupo_freigeben();
+    void beschriftungen_aktualisieren();
 
     // Language texts 0..750 (filled by the language step).
     std::array<QString, 751> sprachtexte;
@@ -245,6 +254,9 @@ public:
 
     // The output sequence shown (1..8, 11 none).
     int a_seq_nr = 0;
+    // Version number of the last project file read (100 for V1.00); older files of
+    // version 80 and below number outputs and functions differently.
+    int version_plk = 0;
 
     // --- New project and the section resets
     // File menu New (and the toolbar's New): the unsaved-changes question, then New.

@@ -256,9 +256,9 @@ void Hauptfenster::form_load() {
         QFileInfo fi(zustand.projektdatei);
         vorhanden = fi.exists() && fi.isFile();
     }
-    if (vorhanden) {
-        projekt_laden(zustand.projektdatei);
-    } else {
+    // A last project that is refused starts a new one: going on would leave a
+    // half-set project under a name that a later Save would overwrite unasked.
+    if (!vorhanden || !projekt_laden(zustand.projektdatei)) {
         zustand.projekt_geaendert = false;
         neues_projekt();
     }

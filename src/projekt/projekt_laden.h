@@ -1,0 +1,45 @@
+#pragma once
+// Reading a project file into the main window (Hauptfenster::projekt_laden): the value
+// forms the reader uses and the small rules it shares with the sound check.
+
+#include "projekt/regional.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace hauptfenster {
+class Hauptfenster;
+}
+
+namespace projekt {
+
+class IniDatei;
+
+// VERSION of a project of this device ("QTX-4-M ", with the blank) or of the earlier
+// sound module ("PLK-QA-5"), letter case ignored.
+bool version_akzeptiert(const QString& version);
+
+// Whether a path names a regular file (links followed). A folder, a device or a FIFO
+// counts as missing: opening one for reading could block or read without end.
+bool ist_datei(const QString& pfad);
+
+// A stored FILENAME completed with the folder of the project file: a non-empty name
+// without ":\" (from its second character on), without "\\" and not absolute for the
+// platform gets the folder put in front.
+QString soundpfad_ergaenzen(const QString& filename, const QString& projektpfad);
+
+// Value forms of the reader. A whole number is ganzzahl_aus (cv_katalog.h).
+// Raw text with a default: the value, or the default when it is empty.
+QString rohtext(const QString& wert, const QString& vorgabe);
+// A number in the regional format ("1,75" under a decimal comma); nullopt for no number.
+std::optional<double> regionale_zahl(const QString& text, const QLocale& locale = regional());
+// Element m (1-based) of a ";"-separated list as a whole number; a missing element is 0.
+std::optional<int> listenelement(const QStringList& elemente, int m);
+
+// The completion of a load from the note on; projekt_laden calls it.
+void projekt_laden_abschluss(hauptfenster::Hauptfenster& h, const IniDatei& datei,
+                             const QString& pfad);
+
+}  // namespace projekt

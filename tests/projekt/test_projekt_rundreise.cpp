@@ -1,0 +1,175 @@
+// Writer and reader together: a project with a value other than the fresh window's in
+// every section, saved, loaded into a fresh window and saved again, gives the same file.
+
+#include "hauptfenster/hauptfenster.h"
+#include "hilfen/fakes.h"
+#include "projekt/cv_katalog.h"
+#include "projekt/ini_datei.h"
+#include "projekt/projekt_schreiben.h"
+#include "projekt/projektmodell.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using hauptfenster::Hauptfenster;
+using namespace projekt;
+
+namespace {
+
+// A file value for every CV that the reader takes back unchanged: numbers in canonical
+// form, values inside the reader's limits, distinct channels for the consumers that share
+// them, a selection in every list.
+QString cv_wert(Hauptfenster& h, const CvEintrag& e, int i) {
+    switch (e.cv) {
+        case 96: return "1,75";
+        case 98: return "120";
+        case 126: return "1234";
+        case 212: return "6,5";
+        case 213: return "7,5";
+        case 262: return "35";
+        case 263: return "12";
+        case 473: return "4";                  // option 2
+        case 474: return QString::number(4 | 32);  // options 2 and 5
+        case 478: return "32";                 // option 5
+        case 90: return "7";
+        case 400: return "12";
+        case 50: return "-1";  // the Nautic pickers keep a stored -1
+        // One channel per consumer, so that no channel-sharing rule takes one away.
+        case 95: return "1";
+        case 216: return "2";
+        case 322: return "3";
+        case 323: return "4";
+        case 682: return "5";
+        case 683: return "6";
+        case 691: return "7";
+        case 695: return "8";
+        case 690:
+        case 694: return "0";
+        default: break;
+    }
+    switch (e.form) {
+        case Dateiform::Zahl:
+        case Dateiform::Text: return QString::number(5 + i % 90);
+        case Dateiform::Bits: return QString::number((0x5A + 37 * i) & 0xFF);
+        case Dateiform::Index:
+        case Dateiform::IndexOder0: {
+            const int n = static_cast<formular::Liste*>(cv_halter(h, e.cv).front())->anzahl();
+            return QString::number(n > 1 ? 1 + i % (n - 1) : 0);
+        }
+        case Dateiform::Funktion: return QString::number(1 + i % 150);
+        case Dateiform::Regler: {
+            auto* s = static_cast<formular::Schieberegler*>(cv_halter(h, e.cv).front());
+            const int spanne = s->maximum() - s->minimum() + 1;
+            int w = s->minimum() + (37 * i) % spanne;
+            if (w == s->wert()) w = w == s->maximum() ? s->minimum() : w + 1;
+            return QString::number(w);
+        }
+        case Dateiform::Maske: return QString::number(1000 + 17 * i);
+        case Dateiform::KastenZahl: return QString::number(3 + i % 7);
+        case Dateiform::KastenText: return "12";
+        case Dateiform::Zufall: return QString::number(1 + i % 15);
+        case Dateiform::Optionsindex: return "0";
+        case Dateiform::NauticCode:
+        case Dateiform::Null: return "0";
+    }
+    return QString();
+}
+
+void projekt_fuellen(Hauptfenster& h, const QString& ordner) {
+    for (int s = 1; s <= anzahl_slots; ++s) {
+        Soundslot& slot = h.soundtabelle[s];
+        slot.beschreibung = "Slot " + QString::number(s) + " \u00e4\u00df";
+        // Sounds in the project folder are stored by name, others with their path.
+        if (s % 3 == 0)
+            slot.filename = ordner + "s" + QString::number(s) + ".wav";
+        else if (s % 3 == 1)
+            slot.filename = "/anderswo/s" + QString::number(s) + ".wav";
+        slot.mode = std::int16_t(s % 4);
+        slot.ausgang = std::int16_t(s % 2 ? -32768 + s : s * 5);
+        slot.sequenz = std::int16_t((s % 16) << 8);
+        slot.volume = std::int16_t(10 + s);
+    }
+    int i = 0;
+    for (const CvEintrag& e : cv_katalog()) {
+        QString w = cv_wert(h, e, i++);
+        if (w == cv_lesen(h, e.cv)) w = cv_wert(h, e, i);  // differ from the fresh window
+        cv_setzen(h, e.cv, w);
+    }
+    for (int n = 1; n <= anzahl_sequenzen; ++n) {
+        std::uint8_t* a = h.sequenzen.a_seq(n);
+        for (int b = 0; b < a_seq_groesse; ++b) a[b] = std::uint8_t(1 + (n * 31 + b * 7) % 255);
+        std::uint8_t* f = h.sequenzen.f_seq(n);
+        for (int b = 0; b < f_seq_groesse; ++b) f[b] = std::uint8_t(1 + (n * 13 + b * 11) % 255);
+    }
+    for (int k = 1; k <= 10; ++k)
+        for (int q = 0; q < 2; ++q) {
+            h.s_seq_pos[size_t(k)][size_t(q)] = "1," + QString::number(100 + 10 * k + q) + " ms";
+            h.s_seq_speed[size_t(k)][size_t(q)] = "0," + QString::number(k + q) + " s";
+        }
+    h.txt_projektnotiz.set_text("Erste Zeile\r\nZweite Zeile\r\n\r\nNach der Leerzeile \u00fc");
+    for (int j = 0; j <= 17; ++j) h.konfig.txt_a_name[j].set_text("Ausgang Nr. " + QString::number(j + 1));
+}
+
+class Rundreise : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(programmordner.isValid());
+        ASSERT_TRUE(projektordner.isValid());
+        formular::dienste().programmordner = programmordner.path() + "/";
+        regional_setzen(QLocale(QLocale::German, QLocale::Germany));
+    }
+    void TearDown() override { regional_setzen(std::nullopt); }
+    std::unique_ptr<Hauptfenster> neues_fenster() {
+        auto h = std::make_unique<Hauptfenster>();
+        h->form_load();
+        return h;
+    }
+
+    testhilfen::DiensteFuerTest dienste;
+    QTemporaryDir programmordner;
+    QTemporaryDir projektordner;
+};
+
+TEST_F(Rundreise, SpeichernLadenSpeichernGibtDieselbeDatei) {
+    const QString ordner = projektordner.path() + "/";
+    const QString pfad = ordner + "rundreise.qtx-4-m";
+
+    auto a = neues_fenster();
+    const QByteArray leer = projekt_dokument(*a, ordner, false).als_bytes();
+    projekt_fuellen(*a, ordner);
+    const IniDatei erste = projekt_dokument(*a, ordner, false);
+    ASSERT_TRUE(erste.speichern(pfad));
+
+    auto b = neues_fenster();
+    ASSERT_TRUE(b->projekt_laden(pfad));
+    const QByteArray zweite = projekt_dokument(*b, ordner, false).als_bytes();
+
+    EXPECT_EQ(zweite, erste.als_bytes());
+
+    // The file is worth comparing: every section and nearly every CV differs from a fresh
+    // window's (the fixed zeros, the one-entry pad lists and bit 3 of CV472 cannot).
+    const IniDatei frisch = IniDatei::aus_bytes(leer);
+    QStringList gleich;
+    for (const CvEintrag& e : cv_katalog()) {
+        const QString k = cv_schluessel(e.cv);
+        if (frisch.wert("CV", k) == erste.wert("CV", k)) gleich << k;
+    }
+    EXPECT_EQ(gleich, (QStringList{"CV350", "CV354", "CV902", "CV959"}));
+    for (const char* abschnitt : {"SOUND001", "SOUND163", "A_SEQ 08", "F_SEQ 08", "S_SEQ_POS_2",
+                                  "S_SEQ_SPEED_1", "Projekt-Notizen", "Ausgangs-Bemerkung"}) {
+        const QStringList schluessel = erste.schluessel(abschnitt);
+        ASSERT_FALSE(schluessel.isEmpty()) << abschnitt;
+        bool anders = false;
+        for (const QString& k : schluessel) anders |= frisch.wert(abschnitt, k) != erste.wert(abschnitt, k);
+        EXPECT_TRUE(anders) << abschnitt;
+    }
+    EXPECT_EQ(b->txt_projektnotiz.text(), a->txt_projektnotiz.text());
+    EXPECT_EQ(b->soundtabelle[3].filename, ordner + "s3.wav");
+    EXPECT_EQ(b->soundtabelle[4].filename, "/anderswo/s4.wav");
+}
+
+}  // namespace
