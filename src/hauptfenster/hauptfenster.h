@@ -177,6 +177,7 @@ public:
     // user's configuration folder.
     QString einstellungsdatei() const;
     void recent_liste_aktualisieren();
+    void recent_menue_zeigen();
 
     // --- Open and the recent files
     // The unsaved-changes question of New, Open, Recent and exit: false when the
@@ -195,7 +196,8 @@ public:
     void bedienung_sperren();
     void bedienung_freigeben();
     void einstellungen_laden();
-    void einstellungen_speichern();
+    // Returns false when the file could not be read or written (nothing is reported).
+    bool einstellungen_speichern();
     void sprache_anwenden();
     void sd_laufwerk_markieren();
     // Reads a project file and makes it the current project; false when the file was

@@ -195,6 +195,8 @@ void Hauptfenster::form_load() {
 
     // 9. Settings, then the language.
     einstellungen_laden();
+    // The PIN field's layout text is a program setting, not a value built into the program.
+    konfig.txt_cv[126].set_text(bt_pin_vorgabe);
     sprache_anwenden();
     schritt(9);
 

@@ -32,7 +32,6 @@ struct Neu {
     int setzen = 0;
 };
 constexpr Neu behalten{};
-constexpr Neu pin{NeuArt::Pin};
 constexpr Neu wert(const char* w) { return {NeuArt::Wert, w}; }
 constexpr Neu regional_wert(const char* w) { return {NeuArt::Regional, w}; }
 constexpr Neu bits(int loeschen, int setzen) { return {NeuArt::Bits, "", loeschen, setzen}; }
@@ -108,7 +107,7 @@ const Zeile teil2[] = {
     {650, 653, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("0")},
     {124, 124, 1, H::Liste, F::Index, "cmb_gluehlampeneffekt", -1, behalten},
     {125, 125, 1, H::Wahl, F::Funktion, "uctr_funktion", 437, wert("0")},
-    {126, 126, 1, H::Feld, F::Zahl, "txt_cv", cv_index, pin},
+    {126, 126, 1, H::Feld, F::Zahl, "txt_cv", cv_index, behalten},
     {198, 198, 1, H::Bitkaesten, F::Bits, "chk_gluehlampe", 0, behalten},
     {199, 199, 1, H::Bitkaesten, F::Bits, "chk_gluehlampe", 8, behalten},
     {200, 200, 1, H::Verbund, F::KastenZahl, "chk_blinker_auto_off", -1, wert("0")},
@@ -590,7 +589,6 @@ void cv_neu(Hauptfenster& h, int cv, const QLocale& locale) {
     if (!e) return;
     switch (e->neu) {
         case NeuArt::Behalten: return;
-        case NeuArt::Pin: feld(h, *e).set_text(h.bt_pin_vorgabe); return;
         case NeuArt::Bits:
             for (int b = 0; b < 8; ++b) {
                 const bool loeschen = (e->neu_loeschen >> b) & 1, setzen = (e->neu_setzen >> b) & 1;

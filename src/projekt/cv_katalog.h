@@ -54,7 +54,6 @@ enum class NeuArt {
     Wert,      // neu_wert: text, list index, function number, mask, or a file value
     Regional,  // neu_wert with "." as the regional decimal separator
     Bits,      // neu_loeschen cleared and neu_setzen set (or selected, for option groups)
-    Pin,       // the program's Bluetooth PIN default
 };
 
 struct CvEintrag {

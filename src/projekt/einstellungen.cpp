@@ -73,13 +73,9 @@ void Hauptfenster::einstellungen_laden() {
     zustand.projektdatei = (letzte.isEmpty() || ist_absolut(letzte)) ? letzte : programmordner + letzte;
 
     // 2. Recent files and their menu items.
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
         recent_liste[size_t(i)] = lesen(ini, "FILES", qPrintable("RECENT_" + QString::number(i + 1)));
-        auto& m = mnu_datei_recent[i];
-        const QString& pfad = recent_liste[size_t(i)];
-        m.set_visible(!pfad.isEmpty());
-        if (!pfad.isEmpty()) m.set_caption(QString::number(i + 1) + ": " + QString(pfad).replace("&", "&&"));
-    }
+    recent_menue_zeigen();
 
     // 3. Folders.
     zustand.projekt_startordner = lesen(ini, "PATH", "PROJECT");
@@ -121,12 +117,12 @@ void Hauptfenster::einstellungen_laden() {
         if (raten[i] == rs232_baudrate) mnu_datenkabel_baud[i].set_checked(true);
 }
 
-void Hauptfenster::einstellungen_speichern() {
+bool Hauptfenster::einstellungen_speichern() {
     const QString datei = einstellungsdatei();
     QString fehler;
     IniDatei ini = IniDatei::lesen(datei, kodierung(), &fehler);
     // A file that exists but cannot be read is not overwritten: its other keys would be lost.
-    if (!fehler.isEmpty()) return;
+    if (!fehler.isEmpty()) return false;
     auto s = [&](const char* abschnitt, const char* schluessel, const QString& wert) {
         ini.setzen(QString::fromLatin1(abschnitt), QString::fromLatin1(schluessel), wert);
     };
@@ -144,7 +140,7 @@ void Hauptfenster::einstellungen_speichern() {
     for (int i = 0; i < 8; ++i)
         s("FILES", qPrintable("RECENT_" + QString::number(i + 1)), recent_liste[size_t(i)]);
     // A failed write is not reported; the next write tries again.
-    ini.speichern(datei);
+    return ini.speichern(datei);
 }
 
 // The port is stored at once whenever the port list changes (also when start-up
@@ -170,8 +166,21 @@ void Hauptfenster::recent_liste_aktualisieren() {
         }
     for (int i = k; i > 0; --i) recent_liste[size_t(i)] = recent_liste[size_t(i - 1)];
     recent_liste[0] = pfad;
-    einstellungen_speichern();
-    einstellungen_laden();
+    // Reading back a file that was not written would bring back the old LASTFILE and
+    // rename the project in memory; then only the menu follows the list.
+    if (einstellungen_speichern())
+        einstellungen_laden();
+    else
+        recent_menue_zeigen();
+}
+
+void Hauptfenster::recent_menue_zeigen() {
+    for (int i = 0; i < 8; ++i) {
+        auto& m = mnu_datei_recent[i];
+        const QString& pfad = recent_liste[size_t(i)];
+        m.set_visible(!pfad.isEmpty());
+        if (!pfad.isEmpty()) m.set_caption(QString::number(i + 1) + ": " + QString(pfad).replace("&", "&&"));
+    }
 }
 
 }  // namespace hauptfenster

@@ -165,6 +165,17 @@ TEST_F(Einstellungen, RecentListeBewegtSichWieVerlangt) {
     EXPECT_EQ(h.mnu_datei_recent[0].caption(), "1: /p/9.qtx-4-m");
 }
 
+TEST_F(Einstellungen, UngeschriebeneEinstellungenBenennenDasProjektNichtUm) {
+    // A settings file that cannot be written (here a folder stands in its place):
+    // the project in memory keeps its name and the menu still follows the list.
+    ASSERT_TRUE(QDir().mkdir(datei()));
+    h.einstellungen_laden();
+    h.zustand.projektdatei = "/neu/neu.qtx-4-m";
+    h.recent_liste_aktualisieren();
+    EXPECT_EQ(h.zustand.projektdatei, "/neu/neu.qtx-4-m");
+    EXPECT_EQ(h.mnu_datei_recent[0].caption(), "1: /neu/neu.qtx-4-m");
+}
+
 TEST(Bedienung, SperreIstNichtGezaehlt) {
     testhilfen::DiensteFuerTest dienste;
     Hauptfenster h;

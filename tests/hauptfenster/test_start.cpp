@@ -55,6 +55,19 @@ TEST_F(Start, AlleSchritteInIhrerReihenfolge) {
     EXPECT_EQ(spur, erwartet);
 }
 
+TEST_F(Start, PinFeldNimmtDieVorgabeDerEinstellungen) {
+    fenster->form_load();
+    EXPECT_EQ(fenster->konfig.txt_cv[126].text(), "6093");
+
+    QFile f(programmordner.filePath("soundmodul.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[SETTINGS]\r\nBT_PIN_DEFAULT=2468\r\n");
+    f.close();
+    auto zweites = std::make_unique<Hauptfenster>();
+    zweites->form_load();
+    EXPECT_EQ(zweites->konfig.txt_cv[126].text(), "2468");
+}
+
 TEST_F(Start, VersionUndTitel) {
     fenster->HALLBERG = true;
     fenster->form_load();

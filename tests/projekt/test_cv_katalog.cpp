@@ -303,7 +303,7 @@ TEST_F(Katalog, NeuSetztDieBitfelderNachIhrenRegeln) {
 }
 
 TEST_F(Katalog, NeuSetztFelderListenUndWahlen) {
-    h.bt_pin_vorgabe = "1234";
+    k.txt_cv[126].set_text("1234");
     k.txt_cv[203].set_text("33");
     k.uctr_funktion[204].set_funktion_nr(12);
     k.uctr_funktion[191].set_funktion_nr(12);
@@ -320,7 +320,7 @@ TEST_F(Katalog, NeuSetztFelderListenUndWahlen) {
     EXPECT_EQ(k.txt_cv[613].text(), "60");
     EXPECT_EQ(k.txt_cv[43].text(), "200");
     EXPECT_EQ(k.txt_cv[483].text(), "50");
-    EXPECT_EQ(k.txt_cv[126].text(), "1234");
+    EXPECT_EQ(k.txt_cv[126].text(), "1234") << "New keeps the PIN";
     EXPECT_EQ(k.txt_cv[265].text(), "100");  // kept: the layout text
     EXPECT_EQ(k.cmb_pwm[15].list_index(), 50);
     EXPECT_EQ(k.cmb_lautstaerkereduzierung->list_index(), 2);

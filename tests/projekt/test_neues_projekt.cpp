@@ -124,7 +124,6 @@ protected:
     void SetUp() override {
         MitFenster::SetUp();
         neuhilfen::alles_verstellen(*h);
-        h->bt_pin_vorgabe = "4321";
         vorher = neuhilfen::schnappschuss(*h);
     }
     Schnappschuss vorher;
@@ -145,8 +144,6 @@ TEST_F(NeuesProjekt, SetztDieVorgabenUndBehaeltDenRest) {
         if (auto it = erwartet.find(cv); it != erwartet.end()) {
             EXPECT_NE(alt.toStdString(), it->second.toStdString()) << "the set-up must differ from New";
             EXPECT_EQ(neu.toStdString(), it->second.toStdString());
-        } else if (cv == 126) {
-            EXPECT_EQ(neu.toStdString(), "4321") << "the program's PIN default";
         } else if (auto r = std::find_if(std::begin(neu_bits), std::end(neu_bits),
                                          [&](const Bitregel& b) { return b.cv == cv; });
                    r != std::end(neu_bits)) {
