@@ -43,18 +43,12 @@ const Beschreibung feste_beschreibungen[] = {
 };
 
 void slots_leeren(projekt::Soundtabelle& t) {
+    // As at start-up, and the sequences and volumes too; dateidatum stays: it tells
+    // the converter which sounds are already on the card.
+    t.beim_start_leeren();
     for (int s = 1; s <= projekt::anzahl_slots; ++s) {
-        auto& slot = t[s];
-        slot.beschreibung.clear();
-        slot.filename.clear();
-        slot.laengentext = QStringLiteral("0,000 s");
-        slot.samplezahl = 0;
-        slot.abtastrate = 0;
-        slot.mode = 0;
-        slot.ausgang = 0;
-        slot.sequenz = 0;
-        slot.volume = 100;
-        // dateidatum stays: it tells the converter which sounds are already on the card.
+        t[s].sequenz = 0;
+        t[s].volume = 100;
     }
     for (const auto& b : feste_beschreibungen) t[b.slot].beschreibung = QString::fromUtf8(b.text);
     // Three slots per forward gear: slowing down, steady, speeding up.
