@@ -62,6 +62,13 @@ bool Formular::benutzer_taste_runter(int code, int shift) {
     return c == 0;
 }
 
+bool Formular::benutzer_taste_hoch(int code, int shift) {
+    if (!key_preview || !bei_taste_hoch) return false;
+    int c = code;
+    bei_taste_hoch(c, shift);
+    return c == 0;
+}
+
 bool Formular::benutzer_schliessen() {
     bool abbrechen = false;
     if (bei_entladen) bei_entladen(abbrechen);

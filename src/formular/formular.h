@@ -59,7 +59,9 @@ public:
     // Key preview: the view offers every key to the form first.
     // Returns true when the form swallowed it.
     bool benutzer_taste_runter(int code, int shift);
+    bool benutzer_taste_hoch(int code, int shift);
     std::function<void(int& code, int shift)> bei_taste_runter;
+    std::function<void(int& code, int shift)> bei_taste_hoch;
 
     // The view is closing the window; returns false when the form refuses.
     bool benutzer_schliessen();

@@ -212,6 +212,12 @@ protected:
     }
 
     bool eventFilter(QObject* o, QEvent* e) override {
+        // X11 auto-repeat sends press/release pairs; a held key has one release only.
+        if (o == widget_ && modell_ && e->type() == QEvent::KeyRelease) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            int code = qt_taste_zu_code(k);
+            if (code && !k->isAutoRepeat()) t_.benutzer_taste_hoch(code, qt_umschalt(k->modifiers()));
+        }
         if (o == widget_ && modell_ && e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             int code = qt_taste_zu_code(k);
@@ -749,12 +755,18 @@ void FormularFenster::fenster_abgleichen() {
 }
 
 bool FormularFenster::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && isActiveWindow()) {
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && isActiveWindow()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (w && w->window() == this) {
+        if (w && w->window() == this && w->isWidgetType()) {
             auto* k = static_cast<QKeyEvent*>(e);
             int code = qt_taste_zu_code(k);
-            if (code && formular_.benutzer_taste_runter(code, qt_umschalt(k->modifiers()))) return true;
+            const int shift = qt_umschalt(k->modifiers());
+            if (e->type() == QEvent::KeyPress) {
+                if (code && formular_.benutzer_taste_runter(code, shift)) return true;
+            } else if (code && !k->isAutoRepeat()) {
+                // X11 auto-repeat sends press/release pairs; only the real release counts.
+                if (formular_.benutzer_taste_hoch(code, shift)) return true;
+            }
         }
     }
     return QMainWindow::eventFilter(o, e);

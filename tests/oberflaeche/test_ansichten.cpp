@@ -132,6 +132,27 @@ TEST(Ansichten, FeldTraegtDenNamenSeinerBeschriftung) {
     EXPECT_EQ(f.widget_von(m.kasten)->accessibleName(), "Licht & Ton");
 }
 
+TEST(Ansichten, GehalteneTasteHatEinLoslassen) {
+    Testformular m;
+    m.key_preview = true;
+    FormularFenster f(m);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    std::vector<std::pair<char, int>> spur;
+    m.bei_taste_runter = [&](int& c, int) { spur.push_back({'v', c}); };
+    m.bei_taste_hoch = [&](int& c, int) { spur.push_back({'^', c}); };
+    QWidget* ziel = f.widget_von(m.text);
+    ziel->setFocus();
+    // What X11 sends for a held key: repeated press/release pairs, then the real release.
+    QKeyEvent runter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QKeyEvent wieder_runter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a", true);
+    QKeyEvent wieder_hoch(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a", true);
+    QKeyEvent hoch(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+    for (QKeyEvent* e : {&runter, &wieder_hoch, &wieder_runter, &hoch}) QApplication::sendEvent(ziel, e);
+    if (!f.isActiveWindow()) GTEST_SKIP() << "the platform gives the window no activation";
+    EXPECT_EQ(spur, (std::vector<std::pair<char, int>>{{'v', 'A'}, {'v', 'A'}, {'^', 'A'}}));
+}
+
 TEST(Ansichten, AbgebrochenerTabwechselSpringtZurueck) {
     Testformular m;
     FormularFenster f(m);
