@@ -64,7 +64,7 @@ void Hauptfenster::feste_listen_fuellen() {
         k.cmb_lichtflackern->set_eintraege({"aus", "schwach", "mittel", "stark"});
     k.cmb_lichtflackern->set_list_index(0);
     if (k.cmb_gluehlampeneffekt->anzahl() == 0)
-        k.cmb_gluehlampeneffekt->set_eintraege({"aus", "schwach", "mittel", "stark"});
+        k.cmb_gluehlampeneffekt->set_eintraege({"schwach", "mittel", "stark"});
     k.cmb_gluehlampeneffekt->set_list_index(1);
 
     QStringList n1, n2;

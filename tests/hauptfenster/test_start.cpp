@@ -116,6 +116,7 @@ TEST_F(Start, FesteListen) {
     EXPECT_EQ(k.cmb_lautstaerkereduzierung->list_index(), 2);
     EXPECT_EQ(k.cmb_lichtflackern->list_index(), 0);
     EXPECT_EQ(k.cmb_gluehlampeneffekt->list_index(), 1);
+    EXPECT_EQ(k.cmb_gluehlampeneffekt->anzahl(), 3) << "entries 0..2 take language texts 106..108";
 
     const QStringList& n1 = k.cmb_nautic_typ->eintraege();
     const QStringList& n2 = k.cmb_nautic2_typ->eintraege();
