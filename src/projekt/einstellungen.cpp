@@ -44,8 +44,13 @@ double fuehrende_zahl(const QString& text) {
 }
 
 QString lesen(const IniDatei& ini, const char* abschnitt, const char* schluessel) {
-    return ini.wert(QString::fromLatin1(abschnitt), QString::fromLatin1(schluessel), QString(),
-                    projekt::puffer_einstellungen);
+    // Paths outgrow the 254 characters of the other values (deep folders); a cut one would
+    // name another file or none.
+    const QLatin1StringView a(abschnitt);
+    const int puffer = (a == QLatin1StringView("FILES") || a == QLatin1StringView("PATH"))
+                           ? projekt::puffer_lang
+                           : projekt::puffer_einstellungen;
+    return ini.wert(QString::fromLatin1(abschnitt), QString::fromLatin1(schluessel), QString(), puffer);
 }
 
 bool ist_absolut(const QString& pfad) {
@@ -168,10 +173,19 @@ void Hauptfenster::recent_liste_aktualisieren() {
     recent_liste[0] = pfad;
     // Reading back a file that was not written would bring back the old LASTFILE and
     // rename the project in memory; then only the menu follows the list.
-    if (einstellungen_speichern())
-        einstellungen_laden();
-    else
+    if (!einstellungen_speichern()) {
         recent_menue_zeigen();
+        return;
+    }
+    // The names just written stay as they are in memory even where the file cannot carry
+    // them (a trailing blank, a line break, a character outside the file's code page):
+    // a project renamed by the read-back would be saved into some other file.
+    const QString datei = zustand.projektdatei;
+    const auto liste = recent_liste;
+    einstellungen_laden();
+    zustand.projektdatei = datei;
+    recent_liste = liste;
+    recent_menue_zeigen();
 }
 
 void Hauptfenster::recent_menue_zeigen() {

@@ -482,6 +482,7 @@ void projekt_laden_abschluss(Hauptfenster& h, const IniDatei& datei, const QStri
     fortschritt(h, 90);
     // C5..C8: only the extension changes, never a folder that happens to hold ".plk".
     z.projektdatei = plk ? pfad.chopped(4) + QStringLiteral(".qtx-4-m") : pfad;
+    z.datei_fremd = plk && QFileInfo::exists(z.projektdatei);
     h.set_caption(fenstertitel(h.tonarix_version, z.projektdatei));
     z.projektordner = pfad_von(pfad);
     projektordner_zeigen(h);
@@ -525,8 +526,9 @@ bool Hauptfenster::projekt_laden(const QString& pfad) {
     using projekt::IniDatei;
     // 1, 2
     lab_status.set_caption(text(443));
-    const IniDatei datei =
-        projekt::ist_datei(pfad) ? IniDatei::lesen(pfad, projekt::Kodierung::Ansi) : IniDatei();
+    const bool lesbar =
+        projekt::ist_datei(pfad) && QFileInfo(pfad).size() <= projekt::groesste_projektdatei;
+    const IniDatei datei = lesbar ? IniDatei::lesen(pfad, projekt::Kodierung::Ansi) : IniDatei();
     const QString version = datei.wert(QStringLiteral("SOUNDMODUL"), QStringLiteral("VERSION"));
     // 3: a refused file leaves the project as it was.
     if (!projekt::version_akzeptiert(version)) {

@@ -21,6 +21,10 @@ class IniDatei;
 // sound module ("PLK-QA-5"), letter case ignored.
 bool version_akzeptiert(const QString& version);
 
+// A project file takes a few megabytes at most. Reading a file of gigabytes would take the
+// machine's memory; a file bigger than this is no project.
+inline constexpr qint64 groesste_projektdatei = 16 * 1024 * 1024;
+
 // Whether a path names a regular file (links followed). A folder, a device or a FIFO
 // counts as missing: opening one for reading could block or read without end.
 bool ist_datei(const QString& pfad);

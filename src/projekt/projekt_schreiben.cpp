@@ -3,6 +3,7 @@
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/cv_katalog.h"
+#include "projekt/projekt_laden.h"
 #include "projekt/soundmodul.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -68,6 +70,13 @@ QString laufwerk_von(const QString& pfad) {
 
 QString zeigbar(const QString& pfad) { return QDir::toNativeSeparators(pfad); }
 
+// The same file under two names (links followed); names of missing files only when equal.
+bool gleiche_datei(const QString& a, const QString& b) {
+    if (a == b) return true;
+    const QString x = QFileInfo(a).canonicalFilePath(), y = QFileInfo(b).canonicalFilePath();
+    return !x.isEmpty() && x == y;
+}
+
 void fehler_zeigen(Hauptfenster& h, int nummer, const QString& text) {
     if (auto* dialog = formular::dienste().dialog)
         dialog->meldung(QStringLiteral("State: ") + QString::number(h.fehler_status) +
@@ -90,6 +99,12 @@ struct Dateifehler {
 // replaced only by a complete copy. The copy keeps the source's modification time, which
 // the sound page shows.
 bool datei_kopieren(const QString& von, const QString& nach, Dateifehler& f) {
+    // A device or a FIFO named in a damaged project file would be read without end or
+    // block for good.
+    if (QFileInfo::exists(von) && !ist_datei(von)) {
+        f = {int(QFileDevice::OpenError), QStringLiteral("Not a file: ") + zeigbar(von)};
+        return false;
+    }
     QFile quelle(von);
     if (!quelle.open(QIODevice::ReadOnly)) {
         f = {int(quelle.error()), quelle.errorString() + QStringLiteral(": ") + zeigbar(von)};
@@ -281,9 +296,16 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
     if (!stumm && !fremde.empty() &&
         frage(h.text(308) + QStringLiteral("\r\n\r\n") + h.text(309) + zeigbar(zielordner) + h.text(310),
               h.text(306))) {
+        // Copies made by this save, by target: a second sound of the same name from
+        // another folder must not replace one a slot was just pointed to.
+        std::vector<std::pair<QString, QString>> kopiert;
         for (int s : fremde) {
             Soundslot& slot = h.soundtabelle[s];
             const QString kopie = zielordner + dateiname_von(slot.filename);
+            const auto frueher = std::find_if(kopiert.cbegin(), kopiert.cend(), [&](const auto& k) {
+                return gleicher_ordner(k.first, kopie);
+            });
+            if (frueher != kopiert.cend() && !gleiche_datei(frueher->second, slot.filename)) continue;
             if (QFileInfo::exists(kopie) &&
                 !frage(h.text(292) + zeigbar(kopie) + h.text(311) + QStringLiteral("\r\n\r\n") +
                            h.text(312) + zeigbar(slot.filename) + h.text(313),
@@ -291,6 +313,7 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
                 continue;
             Dateifehler f;
             if (!datei_kopieren(slot.filename, kopie, f)) return fehlschlag(f.nummer, f.text);
+            kopiert.emplace_back(kopie, slot.filename);
             slot.filename = kopie;
             h.zustand.projekt_geaendert = true;
         }
@@ -325,6 +348,7 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
     if (!stumm) {
         h.fehler_status = 11;
         h.zustand.projektdatei = pfad;
+        h.zustand.datei_fremd = false;
         h.set_caption(fenstertitel(h.tonarix_version, pfad));
         h.zustand.projektordner = zielordner;
         projektordner_zeigen(h);

@@ -89,6 +89,10 @@ struct Projektzustand {
     bool datei_wird_gelesen = false;
     bool sd_import_aktiv = false;
     bool sounds_geaendert = false;
+    // projektdatei is not the file the project was read from: an earlier module's project
+    // took the new name of a file that already exists. Save asks for a name rather than
+    // replace that file.
+    bool datei_fremd = false;
 };
 
 // Window caption: the version alone for a new project, else version " - " file name.

@@ -32,7 +32,7 @@ bool im_programmordner(const QString& pfad) {
 
 bool Hauptfenster::projekt_speichern_befehl() {
     bool geschrieben = false;
-    if (!zustand.projektdatei.isEmpty()) {
+    if (!zustand.projektdatei.isEmpty() && !zustand.datei_fremd) {
         bedienung_sperren();
         geschrieben = projekt::projekt_speichern(*this, zustand.projektdatei, false);
         bedienung_freigeben();
