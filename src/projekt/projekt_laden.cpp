@@ -164,7 +164,10 @@ void Leser::sounds() {
         auto w = [&](const char* k) { return d_.wert(abschnitt, QString::fromLatin1(k)); };
         Soundslot& slot = h_.soundtabelle[s];
         slot.beschreibung = w("BESCHREIBUNG");
-        slot.filename = soundpfad_ergaenzen(w("FILENAME"), pfad_);
+        // A path may be longer than an ordinary value (deep folders); cut it would name
+        // no file.
+        slot.filename = soundpfad_ergaenzen(
+            d_.wert(abschnitt, QStringLiteral("FILENAME"), QString(), puffer_lang), pfad_);
         if (auto z = ganzzahl_aus(w("AUSGANG"))) slot.ausgang = std::int16_t(*z);
         if (auto z = ganzzahl_aus(w("SEQUENZ"))) slot.sequenz = std::int16_t(*z);
         if (auto z = ganzzahl_aus(w("MODE"))) slot.mode = std::int16_t(*z);

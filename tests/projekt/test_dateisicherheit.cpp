@@ -112,6 +112,26 @@ TEST_F(Dateisicherheit, NameDesProjektsUeberstehtDieEinstellungsdatei) {
     }
 }
 
+// A sound outside the project folder is stored with its whole path, which a deep folder
+// makes longer than the 299 characters of an ordinary value. Cut, it would name no file,
+// and the next save would store the broken name for good.
+TEST_F(Dateisicherheit, TieferSoundpfadKommtGanzZurueck) {
+    QString tief = ordner() + "Sounds/";
+    while (tief.size() < 400) tief += QStringLiteral("Originalsounds vom Hersteller/");
+    const QString wav = tief + "Scania R730 V8 Leerlauf.wav";
+    anlegen(wav, "RIFF");
+    const QString pfad = ordner() + "lkw.qtx-4-m";
+    h().soundtabelle[7].filename = wav;
+    h().soundtabelle[7].beschreibung = QString(299, u'b');
+    dienste.dialog.antworte_meldung(Antwort::Nein);  // do not copy
+    ASSERT_TRUE(projekt::projekt_speichern(h(), pfad, false));
+
+    h().soundtabelle[7].filename.clear();
+    ASSERT_TRUE(h().projekt_laden(pfad));
+    EXPECT_EQ(s(h().soundtabelle[7].filename), s(wav));
+    EXPECT_EQ(h().soundtabelle[7].beschreibung.size(), 299);
+}
+
 // Two slots whose sounds have the same name in different folders: the second copy would
 // replace the first one a moment after it was made, and the first slot would play the
 // second slot's sound. The second slot keeps its own file.
