@@ -328,13 +328,20 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
     QSaveFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly)) return fehlschlag(int(datei.error()), datei.errorString());
 
+    // Pending events run while the file is built, and the lock leaves the pages' fields
+    // open: a change made meanwhile may miss the file, so it keeps the project marked.
+    const bool geaendert = h.zustand.projekt_geaendert;
+    if (!stumm) h.zustand.projekt_geaendert = false;
     IniDatei dokument;
     try {
         dokument = projekt_dokument(h, zielordner, stumm);
     } catch (const std::exception& e) {
+        if (!stumm) h.zustand.projekt_geaendert |= geaendert;
         datei.cancelWriting();
         return fehlschlag(0, QString::fromLocal8Bit(e.what()));
     }
+    const bool mitten_geaendert = !stumm && h.zustand.projekt_geaendert;
+    if (!stumm) h.zustand.projekt_geaendert |= geaendert;
 
     h.fehler_status = 10;
     const QByteArray bytes = dokument.als_bytes();
@@ -354,7 +361,7 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
         projektordner_zeigen(h);
         h.seite_anzeigen();
         h.recent_liste_aktualisieren();
-        h.zustand.projekt_geaendert = false;
+        h.zustand.projekt_geaendert = mitten_geaendert;
         h.lab_status.set_caption(QString());
     }
     return true;

@@ -132,6 +132,36 @@ TEST_F(Dateisicherheit, TieferSoundpfadKommtGanzZurueck) {
     EXPECT_EQ(h().soundtabelle[7].beschreibung.size(), 299);
 }
 
+// The save lets pending events run while it builds the file, and the busy lock leaves the
+// page's fields open. A change made then to a part already written is not in the file: the
+// project must stay marked changed, or exit would drop the change without asking.
+TEST_F(Dateisicherheit, AenderungWaehrendDesSpeichernsBleibtUngespeichert) {
+    const QString pfad = ordner() + "lkw.qtx-4-m";
+    h().zustand.projektdatei = pfad;
+    h().soundtabelle[5].volume = 40;
+    h().zustand.projekt_geaendert = true;
+    bool geaendert = false;
+    dienste.warter.bei_durchlauf = [&] {
+        if (h().fehler_status == 7 && !geaendert) {
+            // What an edit of the sound page does: the value, then the changed mark.
+            h().soundtabelle[5].volume = 60;
+            h().zustand.projekt_geaendert = true;
+            geaendert = true;
+        }
+    };
+    ASSERT_TRUE(h().projekt_speichern_befehl());
+    ASSERT_TRUE(geaendert);
+    EXPECT_EQ(s(projekt::IniDatei::lesen(pfad).wert("SOUND005", "VOLUME")), "40");
+    EXPECT_TRUE(h().zustand.projekt_geaendert);
+    EXPECT_EQ(s(h().zustand.projektdatei), s(pfad));
+
+    // Without a change meanwhile the save leaves the project unchanged.
+    dienste.warter.bei_durchlauf = nullptr;
+    ASSERT_TRUE(h().projekt_speichern_befehl());
+    EXPECT_EQ(s(projekt::IniDatei::lesen(pfad).wert("SOUND005", "VOLUME")), "60");
+    EXPECT_FALSE(h().zustand.projekt_geaendert);
+}
+
 // Two slots whose sounds have the same name in different folders: the second copy would
 // replace the first one a moment after it was made, and the first slot would play the
 // second slot's sound. The second slot keeps its own file.
