@@ -16,13 +16,11 @@ void Hauptfenster::a_seq_tabelle_aufbauen() {}
 void Hauptfenster::f_seq_tabelle_aufbauen() {}
 void Hauptfenster::s_seq_tabelle_aufbauen() {}
 void Hauptfenster::prop_kanal_anzeigen() {}
-void Hauptfenster::seite_anzeigen() {}
 void Hauptfenster::sd_laufwerk_pruefen() {}
 void Hauptfenster::funktionsauswahl_vorladen() {}
 void Hauptfenster::funktionsnamen_aktualisieren() {}
 void Hauptfenster::draw_fg() {}
 void Hauptfenster::draw_prop() {}
-void Hauptfenster::tabs_auffrischen() {}
 void Hauptfenster::sounds_pruefen() {}
 void Hauptfenster::servo34_optionen_anwenden() {}
 void Hauptfenster::servo_regler_beschriften(int) {}
@@ -38,4 +36,5 @@ void Hauptfenster::a_seq_anzeigen() {}
 void Hauptfenster::f_seq_anzeigen() {}
 void Hauptfenster::lichtschalter_tabelle_anzeigen() {}
 void Hauptfenster::gaskurve_zeichnen() {}
+void Hauptfenster::gaskurve_umschalten() {}
 }  // namespace hauptfenster

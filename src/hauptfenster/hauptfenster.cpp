@@ -28,30 +28,35 @@ Soundzeilen::Soundzeilen(formular::Formular& f, formular::Steuerelement* seite)
             std::make_unique<Steuerfeld<Kontrollkasten>>(f, "chk_sequenz" + QString::number(n)));
         chk_sequenz[size_t(n)] = chk_besitz_.back().get();
     }
-    // Row layout in twips within pic_sounds; the sound page arranges the details.
-    const int zeilenhoehe = 285;
+    // Row layout in twips within pic_sounds: the rows start below the hint area and
+    // the column titles.
+    const int zeilenhoehe = 240;
+    const int sequenz_links[] = {11910, 12120, 12480, 12690};
+    const int modus_links[] = {7440, 7650, 7860, 8040};
     for (int i = 0; i < anzahl; ++i) {
-        auto& zeile = pic_sound.anlegen(i, seite, {0, 300 + i * zeilenhoehe, 14400, zeilenhoehe});
+        auto& zeile = pic_sound.anlegen(i, seite, {0, 1440 + i * zeilenhoehe, 14415, 255});
         zeile.set_rahmen_linie(false);
-        lab_beschreibung.anlegen(i, &zeile, {30, 30, 2900, 255});
-        txt_filename.anlegen(i, &zeile, {2950, 0, 2600, 285});
-        cmd_open.anlegen(i, &zeile, {5560, 0, 200, 285}).set_caption(QStringLiteral("..."));
-        cmd_play.anlegen(i, &zeile, {5770, 0, 200, 285}).set_caption(QStringLiteral(">"));
-        cmd_delete.anlegen(i, &zeile, {5980, 0, 200, 285}).set_caption(QStringLiteral("X"));
-        lab_laenge.anlegen(i, &zeile, {6200, 30, 900, 255});
-        for (int n = 1; n <= 16; ++n)
-            (*chk_ausgang[size_t(n)]).anlegen(i, &zeile, {7150 + (n - 1) * 255, 30, 240, 240});
+        lab_beschreibung.anlegen(i, &zeile, {0, 0, 2295, 255});
+        txt_filename.anlegen(i, &zeile, {2280, 0, 3855, 285});
+        cmd_open.anlegen(i, &zeile, {6240, 0, 300, 255}).set_caption(QStringLiteral("..."));
+        cmd_play.anlegen(i, &zeile, {6960, 0, 300, 255}).set_caption(QStringLiteral(">"));
+        cmd_delete.anlegen(i, &zeile, {6600, 0, 300, 255}).set_caption(QStringLiteral("X"));
+        for (int n = 1; n <= 16; ++n) {
+            const int links = n == 1 ? 8400 : n == 2 ? 8640 : 8820 + 210 * (n - 3);
+            (*chk_ausgang[size_t(n)]).anlegen(i, &zeile, {links, -30, 255, 315});
+        }
         for (int n = 1; n <= 4; ++n)
-            (*chk_sequenz[size_t(n)]).anlegen(i, &zeile, {11300 + (n - 1) * 255, 30, 240, 240});
+            (*chk_sequenz[size_t(n)]).anlegen(i, &zeile, {sequenz_links[n - 1], -30, 255, 315});
         auto& gruppe = f.neue_optionsgruppe();
         for (int m = 1; m <= 4; ++m) {
-            auto& o = (*opt_mode[size_t(m)]).anlegen(i, &zeile, {12400 + (m - 1) * 255, 30, 240, 240});
+            auto& o = (*opt_mode[size_t(m)]).anlegen(i, &zeile, {modus_links[m - 1], 0, 255, 255});
             o.set_gruppe(&gruppe);
         }
-        txt_volume.anlegen(i, &zeile, {13500, 0, 600, 285});
+        txt_volume.anlegen(i, &zeile, {13080, 0, 375, 285});
+        lab_laenge.anlegen(i, &zeile, {13440, 0, 855, 255});
     }
     scroll_sound = &f.anlegen<formular::Bildlaufleiste>("scroll_sound", -1, seite,
-                                                        {14450, 300, 255, anzahl * zeilenhoehe});
+                                                        {14400, 1440, 255, 5295});
 }
 
 Menueeintrag& Hauptfenster::m(const QString& name, Menueeintrag* eltern, const QString& caption,
@@ -172,15 +177,15 @@ Hauptfenster::Hauptfenster()
       pic_sounds(anlegen<Bild>("pic_sounds", -1, nullptr, {240, 780, 14805, 7050})),
       pic_konfig_1(anlegen<Bild>("pic_konfig_1", -1, nullptr, {240, 750, 14805, 7080})),
       pic_notiz(anlegen<Bild>("pic_notiz", -1, nullptr, {240, 750, 14805, 7080})),
-      pic_label_sound(anlegen<Bild>("pic_label_sound", -1, &pic_sounds, {0, 0, 14805, 300})),
+      pic_label_sound(anlegen<Bild>("pic_label_sound", -1, &pic_sounds, {7350, 0, 7095, 1455})),
       pic_lichtschalter(anlegen<Bild>("pic_lichtschalter", -1, nullptr, {0, 0, 0, 0})),
       xts_konfig(anlegen<Registerleiste>("xts_konfig", -1, &pic_konfig_1, {0, 30, 14700, 390})),
       xts_prop(anlegen<Registerleiste>("xts_prop", -1, &pic_konfig_1, {130, 410, 10000, 360})),
-      xts_a_seq(anlegen<Registerleiste>("xts_a_seq", -1, &pic_konfig_1, {270, 820, 10000, 360})),
+      xts_a_seq(anlegen<Registerleiste>("xts_a_seq", -1, &pic_konfig_1, {270, 820, 13600, 360})),
       xts_servo(anlegen<Registerleiste>("xts_servo", -1, &pic_konfig_1, {140, 410, 8000, 360})),
       xts_nautic(anlegen<Registerleiste>("xts_nautic", -1, &pic_konfig_1, {140, 410, 8000, 360})),
       xts_fahrsound(anlegen<Registerleiste>("xts_fahrsound", -1, &pic_konfig_1, {140, 410, 8000, 360})),
-      xts_f_seq(anlegen<Registerleiste>("xts_f_seq", -1, &pic_konfig_1, {140, 410, 10000, 360})),
+      xts_f_seq(anlegen<Registerleiste>("xts_f_seq", -1, &pic_konfig_1, {140, 410, 11500, 360})),
       xts_ausgaenge(anlegen<Registerleiste>("xts_ausgaenge", -1, &pic_konfig_1, {140, 410, 8000, 360})),
       xts_steuerpads(anlegen<Registerleiste>("xts_steuerpads", -1, &pic_konfig_1, {140, 410, 8000, 360})),
       xts_motoren(anlegen<Registerleiste>("xts_motoren", -1, &pic_konfig_1, {140, 410, 8000, 360})),
@@ -188,9 +193,9 @@ Hauptfenster::Hauptfenster()
       konfig(*this, &pic_konfig_1),
       zeilen(*this, &pic_sounds),
       Label1(*this, "Label1"),
-      lab_ausgeloest(anlegen<Bezeichnung>("lab_ausgeloest", -1, nullptr, {0, 0, 0, 0})),
+      lab_ausgeloest(anlegen<Bezeichnung>("lab_ausgeloest", -1, &pic_sounds, {0, 120, 6135, 735})),
       lab_fg(anlegen<Bezeichnung>("lab_fg", -1, nullptr, {0, 0, 0, 0})),
-      lab_projekt(anlegen<Bezeichnung>("lab_projekt", -1, nullptr, {10200, 60, 4900, 345})),
+      lab_projekt(anlegen<Bezeichnung>("lab_projekt", -1, &pic_sounds, {2280, 840, 4900, 615})),
       txt_projektnotiz(anlegen<Textfeld>("txt_projektnotiz", -1, &pic_notiz, {120, 360, 14415, 6375})),
       shp_speicher(*this, "shp_speicher"),
       fra_status(anlegen<Rahmen>("fra_status", -1, nullptr, {240, 7920, 9000, 1100})),
@@ -239,6 +244,9 @@ Hauptfenster::Hauptfenster()
     pic_notiz.set_visible(false);
 
     Label1.anlegen(135, &pic_notiz, {120, 120, 14415, 195});
+    // The hint area holds three lines; the folder label breaks after a folder name.
+    lab_ausgeloest.set_wortumbruch(true);
+    lab_projekt.set_wortumbruch(true);
     Label1.anlegen(266, &pic_sounds, {0, 6700, 14000, 255});
     txt_projektnotiz.set_mehrzeilig(true);
     txt_projektnotiz.set_schrift({QStringLiteral("Courier New"), 9, false, false, false});
@@ -265,6 +273,7 @@ Hauptfenster::Hauptfenster()
     bei_entladen = [this](bool& abbrechen) { abbrechen = !form_unload(); };
     neu_und_ruecksetzen_verbinden();
     dateibefehle_speichern_verbinden();
+    seiten_verbinden();
 }
 
 Hauptfenster::~Hauptfenster() = default;

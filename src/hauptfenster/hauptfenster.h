@@ -282,6 +282,36 @@ public:
     // The function selection dialog, once it exists; the language writes its texts too.
     formular::Formular* frm_funktionsauswahl = nullptr;
 
+    // --- main pages and configuration sub-pages (seiten.cpp)
+    // The page shown: active tab of xts_main + 1 (1..5 sound pages, 6 configuration,
+    // 7 project notes).
+    int seite = 1;
+    // Slot shown in each sound row and the hint naming what triggers it; kept as the
+    // last sound page left them while another page is shown.
+    std::array<int, Soundzeilen::anzahl> zeilen_slot{};
+    std::array<QString, Soundzeilen::anzahl> zeilen_hinweis;
+    // Set while seite_anzeigen writes the row controls: the row handlers mark nothing.
+    bool zeilen_fuellen = false;
+    // Captions of the switch rows of Nautic 1 and Nautic 2 (0..23, up and down of
+    // switches 1..12); the sound hints name a row by them.
+    Steuerfeld<Bezeichnung> Label4{*this, "Label4"};
+    Steuerfeld<Bezeichnung> Label6{*this, "Label6"};
+    // Shows the sub-page of the active tab of xts_konfig.
+    void konfig_seite_anzeigen();
+    // Tab-switch handlers of the sub-strips, also run by konfig_seite_anzeigen.
+    void motoren_umschalten();
+    void servo_umschalten();
+    void nautic_umschalten();
+    void ausgaenge_umschalten();
+    void steuerpads_umschalten();
+    void fahrsound_umschalten();
+    void gaskurve_umschalten();
+    // Change of the sound rows' scroll bar: pending events run, then the rows are rebuilt.
+    void scroll_sound_geaendert();
+    // Wires the page strips, the scroll bar, the notes field and the window painting;
+    // run once by the constructor.
+    void seiten_verbinden();
+
 private:
     Menueeintrag& m(const QString& name, Menueeintrag* eltern, const QString& caption,
                     const std::function<void()>& vorher = {});

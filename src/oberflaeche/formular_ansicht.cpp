@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
+#include <QTextCursor>
 
 namespace oberflaeche {
 
@@ -180,6 +181,13 @@ public:
         wert_zeigen();
     }
 
+    void modell_geaendert(Steuerelement& e, Aenderung was) override {
+        // A new text clamps the model's selection to its length; that is no selection
+        // set by the program, so the caret stays where the user put it.
+        if (was == Aenderung::Wert && modell_) gezeigte_auswahl_ = {t_.auswahl_start(), t_.auswahl_laenge()};
+        Ansicht::modell_geaendert(e, was);
+    }
+
 protected:
     void wert_zeigen() override {
         if (!modell_) return;
@@ -207,6 +215,18 @@ protected:
                 m->setPlainText(soll);
             }
             m->setReadOnly(t_.nur_lesen());
+            if (t_.auswahl_start() != gezeigte_auswahl_.first ||
+                t_.auswahl_laenge() != gezeigte_auswahl_.second) {
+                gezeigte_auswahl_ = {t_.auswahl_start(), t_.auswahl_laenge()};
+                // The model counts CR LF as two characters, the widget's "\n" as one.
+                const int anfang = widget_stelle(t_.auswahl_start());
+                const int ende = widget_stelle(t_.auswahl_start() + t_.auswahl_laenge());
+                QTextCursor c = m->textCursor();
+                c.setPosition(anfang);
+                c.setPosition(ende, QTextCursor::KeepAnchor);
+                QSignalBlocker b(m);
+                m->setTextCursor(c);
+            }
         }
         zeige_ = false;
     }
@@ -238,6 +258,14 @@ protected:
     }
 
 private:
+    // Position in the widget's text of model position `stelle`.
+    int widget_stelle(int stelle) const {
+        const QString& t = t_.text();
+        int paare = 0;
+        for (int i = 0; i + 1 < t.size() && i < stelle; ++i)
+            if (t[i] == QLatin1Char('\r') && t[i + 1] == QLatin1Char('\n')) ++paare;
+        return stelle - paare;
+    }
     QLineEdit* zeile() const { return qobject_cast<QLineEdit*>(widget_); }
     QPlainTextEdit* mehr() const { return qobject_cast<QPlainTextEdit*>(widget_); }
     Textfeld& t_;
@@ -436,7 +464,9 @@ protected:
         while (t->count() < r_.anzahl()) t->addTab(QString());
         for (int i = 0; i < r_.anzahl(); ++i)
             t->setTabText(i, beschriftung_ohne_kuerzel(r_.tab_caption(i)).replace("&", "&&"));
-        t->setTabTextColor(r_.aktiver_tab(), als_qcolor(r_.aktiv_text));
+        // Only the active tab carries the active colour; the others fall back to the palette.
+        for (int i = 0; i < r_.anzahl(); ++i)
+            t->setTabTextColor(i, i == r_.aktiver_tab() ? als_qcolor(r_.aktiv_text) : QColor());
         t->setCurrentIndex(r_.aktiver_tab());
         zeige_ = false;
     }
