@@ -1,6 +1,7 @@
 // A user's work on its way to disk and back: names that the settings file cannot carry,
-// sounds copied into the project folder, sound "files" that are devices or FIFOs, files far
-// too big to be projects, and an earlier module's project next to the file it converts to.
+// sound paths longer than an ordinary value, changes made while a save runs, sounds copied
+// into the project folder, sound "files" that are devices or FIFOs, files far too big to be
+// projects, and an earlier module's project next to the file it converts to.
 
 #include "hauptfenster/hauptfenster.h"
 #include "hilfen/fakes.h"
