@@ -226,7 +226,7 @@ Hauptfenster::Hauptfenster()
 
     xts_main.set_anzahl(7);
     xts_konfig.set_anzahl(12);
-    xts_prop.set_anzahl(14);
+    xts_prop.set_anzahl(6);  // Prop #3..#8; the bus receiver rule adds the rest
     xts_a_seq.set_anzahl(8);
     xts_servo.set_anzahl(3);
     xts_nautic.set_anzahl(2);
