@@ -135,11 +135,12 @@ public:
     // The twelve strips in the order start-up and the refresh walk them.
     std::vector<Registerleiste*> alle_registerleisten() const;
 
+    // Built before konfig, whose captions are partly its elements.
+    Steuerfeld<Bezeichnung> Label1;
     KonfigElemente konfig;
     Soundzeilen zeilen;
 
     // --- labels, notes, memory bar
-    Steuerfeld<Bezeichnung> Label1;
     Bezeichnung& lab_ausgeloest;
     Bezeichnung& lab_fg;
     Bezeichnung& lab_projekt;

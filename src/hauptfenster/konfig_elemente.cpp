@@ -1,5 +1,7 @@
 #include "hauptfenster/konfig_elemente.h"
 
+#include <deque>
+
 namespace hauptfenster {
 
 using formular::Rechteck;
@@ -46,6 +48,11 @@ public:
     }
 
     Rahmen& rahmen() { return r_; }
+    // The next captions this flow places become these elements of Label1, in order.
+    Fluss& als(std::initializer_list<int> label1) {
+        label1_.insert(label1_.end(), label1);
+        return *this;
+    }
     int y() const { return y_; }
     void y_setzen(int y) { y_ = y; }
     void spalte(int neue_breite = 0) {
@@ -63,7 +70,7 @@ public:
 
     Bezeichnung& beschriftung(const QString& c, const Rechteck& p) {
         // Captions placed by the flow take the indices below 1000; fixed ones lie above.
-        auto& l = k_.lab_konfig.anlegen(naechster_freier(), &r_, p);
+        auto& l = reserviert() ? label1_anlegen(p) : k_.lab_konfig.anlegen(naechster_freier(), &r_, p);
         l.set_caption(c);
         return l;
     }
@@ -91,7 +98,10 @@ public:
         Rechteck p = platz(feld_hoehe);
         int rest = danach ? danach_breite + 60 : 0;
         int lb = p.breite - breite - 60 - rest;
-        if (c && *c) k_.lab_cv.anlegen(cv, &r_, {p.links, p.oben + 30, lb, 255}).set_caption(u(c));
+        if (c && *c) {
+            const Rechteck lp{p.links, p.oben + 30, lb, 255};
+            (reserviert() ? label1_anlegen(lp) : k_.lab_cv.anlegen(cv, &r_, lp)).set_caption(u(c));
+        }
         auto& t = k_.txt_cv.anlegen(cv, &r_, {p.links + lb + 60, p.oben, breite, feld_hoehe});
         if (danach)
             beschriftung(u(danach), {t.geometrie().rechts() + 60, p.oben + 30, danach_breite, 255});
@@ -136,6 +146,12 @@ private:
         beschriftung(u(c), {p.links, p.oben + 30, lb, 255});
         return {p.links + lb + 60, p.oben, breite, p.hoehe};
     }
+    bool reserviert() const { return !label1_.empty(); }
+    Bezeichnung& label1_anlegen(const Rechteck& p) {
+        const int n = label1_.front();
+        label1_.pop_front();
+        return k_.Label1.anlegen(n, &r_, p);
+    }
     int naechster_freier() const {
         int i = 0;
         while (k_.lab_konfig.hat(i)) ++i;
@@ -147,6 +163,7 @@ private:
     Rahmen& r_;
     int breite_;
     int x_, y_, oben_, luft_;
+    std::deque<int> label1_;
 };
 
 Schaltflaeche& knopf_an(KonfigElemente& k, int nr, int rahmen, const Rechteck& p) {
@@ -168,11 +185,13 @@ const char* const akku_typen[] = {
 
 }  // namespace
 
-KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* seite)
+KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* seite,
+                               Steuerfeld<Bezeichnung>& label1)
     : fra_config(f, "fra_config"),
       txt_cv(f, "txt_cv"),
       lab_cv(f, "lab_cv"),
       lab_konfig(f, "lab_konfig"),
+      Label1(label1),
       chk_cv004(f, "chk_cv004"),
       chk_cv005(f, "chk_cv005"),
       chk_cv006(f, "chk_cv006"),
@@ -241,7 +260,7 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         s.kasten(chk_cv477, 6, "Servoausg\u00e4nge f\u00fcr Digitalservos (10 ms)");
         s.kasten(chk_cv476, 5, "Ruzizudad EasyBus auf X5/1 (Servo 1) aktivieren");
         s.kasten(chk_cv007, 0, "Diagnose-Daten auf SD-Karte aufzeichnen");
-        s.wahl(437, "Autostart-Funktion", 2600);
+        s.als({250}).wahl(437, "Autostart-Funktion", 2600);
     }
     // 1: volume.
     {
@@ -255,8 +274,8 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
     {
         Fluss s(k, f, 2);
         cmb_akku = &s.liste("cmb_akku", nullptr, 3000);
-        s.feld(213, "Schwelle Akku laden (V):");
-        s.feld(212, "Schwelle Unterspannung (V):");
+        s.als({221}).feld(213, "Schwelle Akku laden (V):");
+        s.als({223}).feld(212, "Schwelle Unterspannung (V):");
         s.kasten(chk_cv006, 0, "Bei Unterspannung: Sound ausschalten");
         s.kasten(chk_cv006, 1, "Bei Unterspannung: Aug\u00e4nge ausschalten");
         QStringList akku{QString()};  // entry 0, the manual setting, comes from the language
@@ -266,10 +285,15 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
     // 3: multi-function.
     {
         Fluss s(k, f, 3, 0, 120, 240, 15);
+        // Heading and rows 1..3 of each function; from the second on the rows count down.
+        const int elemente[4][4] = {
+            {169, 170, 171, 172}, {176, 175, 174, 173}, {180, 179, 178, 177}, {184, 183, 182, 181}};
         for (int m = 1; m <= 4; ++m) {
-            s.beschriftung("Multi-Funktion " + QString::number(m), s.platz(kasten_hoehe));
+            s.als({elemente[m - 1][0]})
+                .beschriftung("Multi-Funktion " + QString::number(m), s.platz(kasten_hoehe));
             for (int j = 1; j <= 3; ++j)
-                s.wahl(264 + 3 * (m - 1) + j - 1, QByteArray::number(j).append(':').constData(), 3400);
+                s.als({elemente[m - 1][j]})
+                    .wahl(264 + 3 * (m - 1) + j - 1, QByteArray::number(j).append(':').constData(), 3400);
         }
     }
     // 4: bus receiver.
@@ -359,35 +383,35 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         s.kasten(chk_cv004, 5, "Mittelwert von M1 und M2");
         s.kasten(chk_cv004, 7, "schnelle Umschaltung");
         s.kasten(chk_cv005, 0, "Fahrsound beim Gasgeben automatisch einschalten.");
-        s.feld(12, "Schwelle f\u00fcr Verz\u00f6gern:");
-        s.feld(13, "Schwelle f\u00fcr Beschleunigen:");
-        s.feld(47, "Drehzahl\u00e4nderung bei Funktion 'Fahrsound Drehzahl\u00e4nderung':");
-        s.feld(202, "Ausschalten nach", 600, "Sek. im Stand", 1100);
-        s.feld(203, "Zeit f\u00fcr Warmstart:");
-        s.feld(204, "Schwelle Bremsger\u00e4usch:");
-        s.feld(208, "Schwelle Kurvenquietschen:");
-        s.feld(265, "Abbiegewarnung bis zu Geschwindigkeit:");
+        s.als({26}).feld(12, "Schwelle f\u00fcr Verz\u00f6gern:");
+        s.als({27}).feld(13, "Schwelle f\u00fcr Beschleunigen:");
+        s.als({23}).feld(47, "Drehzahl\u00e4nderung bei Funktion 'Fahrsound Drehzahl\u00e4nderung':");
+        s.als({50, 70}).feld(202, "Ausschalten nach", 600, "Sek. im Stand", 1100);
+        s.als({21}).feld(203, "Zeit f\u00fcr Warmstart:");
+        s.als({22}).feld(204, "Schwelle Bremsger\u00e4usch:");
+        s.als({24}).feld(208, "Schwelle Kurvenquietschen:");
+        s.als({25}).feld(265, "Abbiegewarnung bis zu Geschwindigkeit:");
     }
     // 13: driving sound 2.
     {
         Fluss s(k, f, 13);
-        cmb_fahrsound_2 = &s.liste("cmb_fahrsound_2", "Kanal:", 1300);
+        cmb_fahrsound_2 = &s.als({151}).liste("cmb_fahrsound_2", "Kanal:", 1300);
         s.kasten(chk_cv470, 4, "Fahrsound beim Gasgeben automatisch einschalten");
         s.kasten(chk_cv470, 5, "Beim Starten von Fahrsound 1 oder 2, den anderen ausschalten");
         s.kasten(chk_cv470, 6, "Beim Wechseln, Anlass- und Abstellger\u00e4usch \u00fcberspringen");
-        s.feld(94, "Ausschalten nach", 600, "Sek. im Stand", 1200);
-        s.feld(96, "Nullpunkt:");
-        s.feld(97, "Nullpunkttotbereich:");
-        s.feld(98, "Max. Sound-Geschwindigkeit:");
+        s.als({185, 186}).feld(94, "Ausschalten nach", 600, "Sek. im Stand", 1200);
+        s.als({145}).feld(96, "Nullpunkt:");
+        s.als({146}).feld(97, "Nullpunkttotbereich:");
+        s.als({147}).feld(98, "Max. Sound-Geschwindigkeit:");
     }
     // 14: driving noises and gears (the gear diagram takes the right-hand part).
     {
         Fluss s(k, f, 14, 3000);
-        s.feld(44, "Nullpunkt:");
-        s.feld(10, "Nullpunkttotbereich:");
-        s.feld(11, "Hystersis Stand/Fahrt/G\u00e4nge:");
-        cmb_fg_vw = &s.liste("cmb_fg_vw", "G\u00e4nge vorw\u00e4rts:", 700);
-        cmb_fg_rw = &s.liste("cmb_fg_rw", "G\u00e4nge r\u00fcckw\u00e4rts:", 700);
+        s.als({63}).feld(44, "Nullpunkt:");
+        s.als({0}).feld(10, "Nullpunkttotbereich:");
+        s.als({1}).feld(11, "Hystersis Stand/Fahrt/G\u00e4nge:");
+        cmb_fg_vw = &s.als({51}).liste("cmb_fg_vw", "G\u00e4nge vorw\u00e4rts:", 700);
+        cmb_fg_rw = &s.als({52}).liste("cmb_fg_rw", "G\u00e4nge r\u00fcckw\u00e4rts:", 700);
         s.kasten(chk_cv470, 2, "Schaltsound parallel zum Fahrsound");
         s.kasten(chk_cv008, 5, "Beim Anhalten Gangwechsel/Zur\u00fcckschalten \u00fcberspringen");
         const QStringList gaenge{"1", "2", "3", "4", "5"};
@@ -420,13 +444,15 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         auto& r = fra_config[16];
         Fluss s(k, f, 16);
         const char* const spalten[] = {"Stand", "Fahrt", "FG aus", "FG ein"};
+        s.als({28, 29, 32, 31, 10, 11, 12});
         for (int j = 0; j < 4; ++j) s.beschriftung(u(spalten[j]), {1700 + 420 * j, 240, 400, 195});
         s.beschriftung(u("Zeiten (Sek.)"), {3500, 30, 1800, 195});
         s.beschriftung(u("min."), {3500, 240, 600, 195});
         s.beschriftung(u("max."), {4200, 240, 600, 195});
         for (int i = 1; i <= 8; ++i) {
             int y = 480 + (i - 1) * 300;
-            s.beschriftung("Zufallssound " + QString::number(i) + ":", {120, y + 30, 1500, 255});
+            s.als({12 + i}).beschriftung("Zufallssound " + QString::number(i) + ":",
+                                         {120, y + 30, 1500, 255});
             chk_zufall_stand.anlegen(i, &r, {1700, y + 15, 300, kasten_hoehe});
             chk_zufall_fahrt.anlegen(i, &r, {2120, y + 15, 300, kasten_hoehe});
             chk_zufall_fg_aus.anlegen(i, &r, {2540, y + 15, 300, kasten_hoehe});
@@ -484,11 +510,11 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         auto& r = fra_config[20];
         const char* const arten[] = {"statisch", "kurz", "lang"};
         for (int j = 0; j < 3; ++j)
-            lab_konfig.anlegen(1020 + j, &r, {1100 + 600 * j, 200, 550, 195}).set_caption(u(arten[j]));
+            Label1.anlegen(124 + j, &r, {1100 + 600 * j, 200, 550, 195}).set_caption(u(arten[j]));
         const char* const bereiche[] = {"Bereich A/D:", "Bereich B/C:"};
         for (int z = 0; z < 2; ++z) {
             int y = 420 + 315 * z;
-            lab_konfig.anlegen(1023 + z, &r, {120, y + 30, 950, 255}).set_caption(u(bereiche[z]));
+            Label1.anlegen(z == 0 ? 123 : 127, &r, {120, y + 30, 950, 255}).set_caption(u(bereiche[z]));
             for (int j = 0; j < 3; ++j)
                 txt_cv.anlegen(480 + 3 * z + j, &r, {1100 + 600 * j, y, 550, feld_hoehe});
         }
@@ -529,7 +555,8 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         Fluss m(k, f, manuell, 1350);
         for (int i = 0; i < 8; ++i) {
             if (i == 4) m.spalte();
-            m.feld((n == 0 ? 82 : 392) + i, manuelle[i], 490);
+            const int label1 = n == 0 ? (i == 0 ? 43 : i == 1 ? 33 : 42 + i) : 111 + i;
+            m.als({label1}).feld((n == 0 ? 82 : 392) + i, manuelle[i], 490);
         }
     }
     // 28: TRUPO rows in three columns of ten.
@@ -547,8 +574,8 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
     // 29: trigger delays of TRUPO.
     {
         Fluss s(k, f, 29);
-        s.feld(486, "Bereich A/D:");
-        s.feld(487, "Bereich B/C:");
+        s.als({132}).feld(486, "Bereich A/D:");
+        s.als({128}).feld(487, "Bereich B/C:");
         knopf_an(k, 2, 29, {1375, 870, 1400, 285});
     }
     // 30: outputs, one row per output under two column titles.
@@ -609,38 +636,42 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
                         "Bremslichtnachleuchten:             Sekunden", 201);
         kasten_mit_feld(chk_anker_auto, "chk_anker_auto",
                         "Automatisches 'In Fahrt' / 'Vor Anker' beim Schiff:", 214);
-        cmb_lichtflackern = &s.liste("cmb_lichtflackern", "Lichterflackern beim Anlassen:", 1300);
-        cmb_gluehlampeneffekt = &s.liste("cmb_gluehlampeneffekt", "Gl\u00fchlampeneffekt:", 1300);
-        s.feld(91, "Rauchgenerator Stufe 1 (%):");
-        s.feld(92, "Rauchgenerator Stufe 2 (%):");
-        s.feld(93, "Rauchgenerator Stufe 3 (%):");
-        s.feld(219, "Nachlauf f\u00fcr Rauchgenerator L\u00fcfter:");
+        cmb_lichtflackern =
+            &s.als({5}).liste("cmb_lichtflackern", "Lichterflackern beim Anlassen:", 1300);
+        cmb_gluehlampeneffekt =
+            &s.als({6}).liste("cmb_gluehlampeneffekt", "Gl\u00fchlampeneffekt:", 1300);
+        // Smoke levels 1..3 are those when starting, at standstill and at full throttle.
+        s.als({188}).feld(91, "Rauchgenerator Stufe 1 (%):");
+        s.als({189}).feld(92, "Rauchgenerator Stufe 2 (%):");
+        s.als({190}).feld(93, "Rauchgenerator Stufe 3 (%):");
+        s.als({193}).feld(219, "Nachlauf f\u00fcr Rauchgenerator L\u00fcfter:");
         s.spalte();
-        s.feld(205, "Schwelle Bremslicht:");
-        s.feld(218, "Schwelle Gefahrenbremslicht:");
-        s.feld(206, "Blinktakt: an (x 10ms):");
-        s.feld(207, "aus (x 10ms):");
-        s.feld(262, "Lenkschwelle Blinker ein:");
-        s.feld(263, "Lenkschwelle Blinker aus:");
-        s.feld(264, "Lenkschwelle Kurvenlichter");
+        s.als({2}).feld(205, "Schwelle Bremslicht:");
+        s.als({7}).feld(218, "Schwelle Gefahrenbremslicht:");
+        s.als({3}).feld(206, "Blinktakt: an (x 10ms):");
+        s.als({4}).feld(207, "aus (x 10ms):");
+        s.als({8}).feld(262, "Lenkschwelle Blinker ein:");
+        s.als({9}).feld(263, "Lenkschwelle Blinker aus:");
+        s.als({194}).feld(264, "Lenkschwelle Kurvenlichter");
     }
     // 32: light switch (the grid fills the upper part).
     {
         auto& r = fra_config[32];
-        lab_konfig.anlegen(1130, &r, {120, 5230, 1140, 255}).set_caption(u("Lichtschalter +:"));
+        Label1.anlegen(191, &r, {120, 5230, 1140, 255}).set_caption(u("Lichtschalter +:"));
         cmb_lichtschalter.anlegen(0, &r, {1320, 5200, 900, listen_hoehe});
-        lab_konfig.anlegen(1131, &r, {2520, 5230, 1140, 255}).set_caption(u("Lichtschalter -:"));
+        Label1.anlegen(192, &r, {2520, 5230, 1140, 255}).set_caption(u("Lichtschalter -:"));
         cmb_lichtschalter.anlegen(1, &r, {3720, 5200, 900, listen_hoehe});
         knopf_an(k, 3, 32, {6900, 5200, 1400, listen_hoehe});
     }
     // 33, 34: the header fields of the sequence editors (their grids fill the rest).
     {
         const char* const kopf[] = {"Anzahl Schritte:", "Schleife Start:", "Schleife Ende:"};
+        const int label1[2][3] = {{104, 105, 106}, {197, 196, 195}};
         for (int n = 0; n < 2; ++n) {
             auto& r = fra_config[n == 0 ? 33 : 34];
             for (int j = 0; j < 3; ++j) {
                 int cv = 350 + 3 * n + j, x = 120 + 2700 * j;
-                lab_cv.anlegen(cv, &r, {x, 270, 1500, 255}).set_caption(u(kopf[j]));
+                Label1.anlegen(label1[n][j], &r, {x, 270, 1500, 255}).set_caption(u(kopf[j]));
                 txt_cv.anlegen(cv, &r, {x + 1560, 240, 600, feld_hoehe});
             }
             knopf_an(k, n == 0 ? 10 : 11, n == 0 ? 33 : 34,
@@ -667,28 +698,40 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         int stand_bit;
         int direkt;
         int prozent_cv;
+        // Label1 elements of home position, positions #1..#4, speed and direct control.
+        std::array<int, 7> label1;
     };
+    constexpr std::array<int, 7> ohne_label1{-1, -1, -1, -1, -1, -1, -1};
     const char* const servoweg = "Erweiterter Servoweg (0,700 - 2,300ms)";
     const Servo servos[] = {
         {35, &chk_cv005, 6, "Servoausgang 1 ein", &sli_servo, &lab_servo, 0, 5, 10, &opt_servo1,
-         &chk_cv006, 4, servoweg, 6, &chk_cv475, 4, 2, 324},
+         &chk_cv006, 4, servoweg, 6, &chk_cv475, 4, 2, 324,
+         {73, 74, 75, 76, 77, 78, 79}},
         {36, &chk_cv005, 7, "Servoausgang 2 ein", &sli_servo, &lab_servo, 5, 5, 11, &opt_servo2,
-         &chk_cv006, 5, servoweg, 7, &chk_cv475, 5, 3, 325},
+         &chk_cv006, 5, servoweg, 7, &chk_cv475, 5, 3, 325,
+         {82, 83, 84, 85, 86, 87, 88}},
         {41, &chk_cv005, 8, "Servoausgang 3 ein", &sli_servo, &lab_servo, 12, 5, 22, &opt_servo3,
-         &chk_cv471, 4, "Erweiterter Servoweg", 6, &chk_cv477, 4, 4, 684},
+         &chk_cv471, 4, "Erweiterter Servoweg", 6, &chk_cv477, 4, 4, 684,
+         {156, 155, 154, 153, 122, 110, 109}},
         {42, &chk_cv005, 9, "Servoausgang 4 ein", &sli_servo, &lab_servo, 17, 5, 23, &opt_servo4,
-         &chk_cv471, 5, "Erweiterter Servoweg", 7, &chk_cv477, 5, 5, 685},
+         &chk_cv471, 5, "Erweiterter Servoweg", 7, &chk_cv477, 5, 5, 685,
+         {157, 158, 159, 160, 161, 162, 163}},
         {39, nullptr, 0, nullptr, &sli_ir_servo, &lab_ir_servo, 0, 3, 6, &opt_ir_servo1, &chk_cv007,
-         4, "Erweiterter Servoweg", 6, &chk_cv475, 6, 0, 346},
+         4, "Erweiterter Servoweg", 6, &chk_cv475, 6, 0, 346, ohne_label1},
         {40, nullptr, 0, nullptr, &sli_ir_servo, &lab_ir_servo, 3, 3, 7, &opt_ir_servo2, &chk_cv007,
-         5, "Erweiterter Servoweg", 7, &chk_cv475, 7, 1, 347},
+         5, "Erweiterter Servoweg", 7, &chk_cv475, 7, 1, 347, ohne_label1},
     };
     for (const Servo& sv : servos) {
         Fluss s(k, f, sv.rahmen);
         if (sv.ausgang) s.kasten(*sv.ausgang, sv.ausgang_bit, sv.ausgang_text);
+        auto label1 = [&](int i) -> Fluss& {
+            if (sv.label1[i] >= 0) s.als({sv.label1[i]});
+            return s;
+        };
         for (int p = 0; p < sv.positionen; ++p)
-            s.regler(*sv.regler, sv.erster_regler + p, position_namen[p], 1000, 2000, 1500, sv.anzeige);
-        s.regler(*sv.regler, sv.tempo_regler, "Geschwindigkeit", 1, 20, 10, nullptr);
+            label1(p).regler(*sv.regler, sv.erster_regler + p, position_namen[p], 1000, 2000, 1500,
+                             sv.anzeige);
+        label1(5).regler(*sv.regler, sv.tempo_regler, "Geschwindigkeit", 1, 20, 10, nullptr);
         auto& g = f.neue_optionsgruppe();
         s.option(*sv.sound, 0, "Sound bei Servobewegung", g).set_wert(true);
         s.option(*sv.sound, 1, "Sound wenn nicht in Grundstellung", g);
@@ -698,7 +741,7 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
             .set_wert(1);
         s.kasten(*sv.stand, sv.stand_bit, "\u00c4nderung nur im Stand m\u00f6glich");
         Rechteck p = s.platz(listen_hoehe);
-        s.beschriftung(u("Direkte Servosteuerung \u00fcber:"), {p.links, p.oben + 30, 2200, 255});
+        label1(6).beschriftung(u("Direkte Servosteuerung \u00fcber:"), {p.links, p.oben + 30, 2200, 255});
         cmb_servo_direkt.anlegen(sv.direkt, &s.rahmen(), {p.links + 2260, p.oben, 1300, listen_hoehe});
         txt_cv.anlegen(sv.prozent_cv, &s.rahmen(), {p.links + 3620, p.oben, 600, feld_hoehe})
             .set_text(QStringLiteral("100"));
@@ -709,7 +752,7 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         const int rahmen = 37 + j;
         Fluss s(k, f, rahmen, 2235, 3300);
         s.kasten(chk_cv009, j, j == 0 ? "Servo 1 Sequenz ein" : "Servo 2 Sequenz ein");
-        s.feld(401 + j, "Schritte:", 500).set_text(QStringLiteral("10"));
+        s.als({j == 0 ? 107 : 120}).feld(401 + j, "Schritte:", 500).set_text(QStringLiteral("10"));
         auto& g1 = f.neue_optionsgruppe();
         auto& seq = j == 0 ? opt_servo1_seq : opt_servo2_seq;
         s.option(seq, 0, "Einmal", g1);
@@ -768,7 +811,7 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
     {
         Fluss s(k, f, 49);
         s.kasten(chk_cv477, 3, "Bluetooth auf X2/8 aktivieren");
-        s.feld(126, "PIN:", 800);
+        s.als({214}).feld(126, "PIN:", 800);
     }
 
     // Layout texts of the settings a new project keeps.

@@ -25,15 +25,20 @@ using formular::Steuerfeld;
 using formular::Textfeld;
 
 struct KonfigElemente {
-    KonfigElemente(formular::Formular& f, formular::Steuerelement* seite);
+    // label1: the window's big label array; the page's captions the language rewrites
+    // are its elements.
+    KonfigElemente(formular::Formular& f, formular::Steuerelement* seite,
+                   Steuerfeld<Bezeichnung>& label1);
 
     Steuerfeld<Rahmen> fra_config;
 
     // CV fields, index = CV number; 350..355 are the sequence editors' header fields.
     Steuerfeld<Textfeld> txt_cv;
-    // The caption beside a CV field (same index), and further captions of the page.
+    // Captions the language does not rewrite: beside a CV field (same index), and
+    // further ones of the page.
     Steuerfeld<Bezeichnung> lab_cv;
     Steuerfeld<Bezeichnung> lab_konfig;
+    Steuerfeld<Bezeichnung>& Label1;
 
     // Bit boxes, index = bit number.
     Steuerfeld<Kontrollkasten> chk_cv004;

@@ -61,7 +61,7 @@ TEST(KonfigElemente, HalterSitzenInIhremRahmenMitIhrerBeschriftung) {
         {"opt_motor_m4", 1, 47, "Motorausgang \u00fcber einen Proportionalkanal steuern"},
         {"chk_blinker_auto_off", -1, 31, "Blinker nach           mal blinken, automatisch abschalten"},
         {"lab_cv", 210, 1, "Lautst\u00e4rke (%):"},
-        {"lab_cv", 89, 24, "Schalter-Anzahl:"},
+        {"Label1", 49, 24, "Schalter-Anzahl:"},
         {"txt_cv", 126, 49, nullptr},
         {"txt_cv", 16, 15, nullptr},
         {"txt_cv", 901, 19, nullptr},
