@@ -293,7 +293,7 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
                 .beschriftung("Multi-Funktion " + QString::number(m), s.platz(kasten_hoehe));
             for (int j = 1; j <= 3; ++j)
                 s.als({elemente[m - 1][j]})
-                    .wahl(264 + 3 * (m - 1) + j - 1, QByteArray::number(j).append(':').constData(), 3400);
+                    .wahl(264 + 3 * (m - 1) + j - 1, QByteArray::number(j).append(':').constData(), 3000);
         }
     }
     // 4: bus receiver.
@@ -805,7 +805,7 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
     // 48: battle unit.
     {
         Fluss s(k, f, 48);
-        cmb_battleunit = &s.liste("cmb_battleunit", "Battle-Unit Typ:", 2000);
+        cmb_battleunit = &s.als({119}).liste("cmb_battleunit", "Battle-Unit Typ:", 2000);
     }
     // 49: Bluetooth controller. New fills the PIN from the program setting.
     {

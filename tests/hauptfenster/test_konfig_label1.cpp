@@ -99,6 +99,7 @@ TEST_F(KonfigLabel1, ElementeSitzenNebenIhremSteuerelement) {
         {162, "sli_servo", 23, 42, "Geschwindigkeit"},
         {120, "txt_cv", 402, 38, "Schritte:"},
         {214, "txt_cv", 126, 49, "PIN:"},
+        {119, "cmb_battleunit", -1, 48, "Battle-Unit Typ:"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.label1);
