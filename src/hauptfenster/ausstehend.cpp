@@ -1,6 +1,7 @@
-// Routines that start-up and exit call at their place and whose full behaviour
-// comes with the pages, settings, language and file commands. Each keeps the
-// program consistent until then.
+// Routines that start-up, the loader, New and the pages call at their place and whose
+// full behaviour comes with the configuration editors, the function picker, the sound
+// page and the SD card. Each keeps the program consistent until then; delete a line
+// here when its routine is built.
 
 #include "hauptfenster/hauptfenster.h"
 
