@@ -484,14 +484,15 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
     knopf_an(k, 6, 17, {9100, 3950, 1400, knopf_hoehe});
     // 18: inversion of channels 3..16.
     {
-        Fluss s(k, f, 18, 850, 120, 240);
+        // Two columns of seven, wide enough for "Prop #16".
+        Fluss s(k, f, 18, 1300, 120, 200, 0);
         int n = 0;
         for (int b = 2; b < 8; ++b, ++n) {
-            if (n && n % 5 == 0) s.spalte();
+            if (n && n % 7 == 0) s.spalte();
             s.kasten(chk_cv142, b, ("Prop #" + QByteArray::number(b + 1)).constData());
         }
         for (int b = 0; b < 8; ++b, ++n) {
-            if (n % 5 == 0) s.spalte();
+            if (n % 7 == 0) s.spalte();
             s.kasten(chk_cv148, b, ("Prop #" + QByteArray::number(b + 9)).constData());
         }
     }
