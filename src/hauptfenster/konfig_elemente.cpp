@@ -622,7 +622,8 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         s.kasten(chk_cv477, 0, "Kurvenlichter funktionieren auch, wenn das Licht aus ist");
         s.kasten(chk_cv477, 1, "Stand- und Abblendlicht immer ein, wenn Fahrsound ein ist");
         s.kasten(chk_cv477, 2, "Stand- und Abblendlicht immer ein, wenn Fahrsound 2 ein ist");
-        s.spalte();
+        // The middle column is wider: the language puts the ship field 3960 twips right of its box.
+        s.spalte(4800);
         // A box and the field of its number side by side.
         auto kasten_mit_feld = [&](Kontrollkasten*& kasten, const char* name, const char* c, int cv) {
             kasten = &s.kasten(name, c);
@@ -646,7 +647,7 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         s.als({189}).feld(92, "Rauchgenerator Stufe 2 (%):");
         s.als({190}).feld(93, "Rauchgenerator Stufe 3 (%):");
         s.als({193}).feld(219, "Nachlauf f\u00fcr Rauchgenerator L\u00fcfter:");
-        s.spalte();
+        s.spalte(3600);
         s.als({2}).feld(205, "Schwelle Bremslicht:");
         s.als({7}).feld(218, "Schwelle Gefahrenbremslicht:");
         s.als({3}).feld(206, "Blinktakt: an (x 10ms):");

@@ -237,7 +237,10 @@ void sprachlage_setzen(Hauptfenster& h, const QString& sprache) {
         if (e) e->set_position(x, e->oben());
     };
     if (blinker) links(cv200, blinker->links() + lage->blinker_abstand);
-    links(cv201, lage->cv201_links);
+    // The afterglow field's place is given from the frame's left edge, where its box
+    // stands in the original layout (120 twips); ours may stand in another column.
+    auto* nachleuchten = h.finden(QStringLiteral("chk_bremslichtnachleuchten"));
+    links(cv201, (nachleuchten ? nachleuchten->links() - 120 : 0) + lage->cv201_links);
     if (anker) links(cv214, anker->links() + lage->anker_abstand);
     if (cv214) links(label207, cv214->links() + lage->label207_abstand);
     if (anker) anker->set_groesse(lage->anker_breite, anker->hoehe());

@@ -249,11 +249,12 @@ TEST_F(SpracheAnwenden, LagepositionenJeSprache) {
     blinker.set_geometrie({100, 50, 5000, 255});
     anker.set_geometrie({200, 70, 1000, 255});
     cv200.set_geometrie({0, 11, 400, 285});
+    element<formular::Kontrollkasten>(h, "chk_bremslichtnachleuchten").set_geometrie({4440, 90, 3000, 255});
 
     h.sprache = "Dansk";
     h.sprache_anwenden();
     EXPECT_EQ(cv200.geometrie(), (formular::Rechteck{100 + 1570, 11, 400, 285}));
-    EXPECT_EQ(cv201.links(), 1480);
+    EXPECT_EQ(cv201.links(), 4440 - 120 + 1480) << "from its own box, which stands at 120 in the original layout";
     EXPECT_EQ(cv214.links(), 200 + 3360);
     EXPECT_EQ(l207.links(), 200 + 3360 + 540);
     EXPECT_EQ(anker.breite(), 3355);
