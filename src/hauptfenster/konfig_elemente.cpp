@@ -308,7 +308,7 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         for (int n = 0; n < 16; ++n) {
             if (n == 8) l.spalte();
             QByteArray c = "Prop #" + QByteArray::number(n + 1) + ":";
-            l.liste(cmb_sbus, n, c.constData(), 850).set_eintraege(kanaele);
+            l.liste(cmb_sbus, n, c.constData(), 650).set_eintraege(kanaele);
         }
         l.y_setzen(l.y() + 60);
         knopf_an(k, 5, 4, {120, l.y(), 1400, knopf_hoehe});
