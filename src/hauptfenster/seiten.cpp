@@ -5,6 +5,7 @@
 
 #include "projekt/soundmodul.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace hauptfenster {
@@ -233,9 +234,16 @@ void Hauptfenster::seite_anzeigen() {
         auto& bar = *zeilen.scroll_sound;
         const auto& liste = slotliste(seite);
         if (!liste.empty()) {
-            bar.set_bereich(0, int(liste.size()) - zeilen_anzahl);
+            const int hoechste = int(liste.size()) - zeilen_anzahl;
+            bar.set_bereich(0, hoechste);
+            // The clamp lets pending events run; when they showed another page, that
+            // page is built already and this one must not write over it.
+            if (seite != xts_main.aktiver_tab() + 1 || &slotliste(seite) != &liste) {
+                zeilen_fuellen = fuellte_schon;
+                return;
+            }
             bar.set_visible(true);
-            const int pos = bar.wert();
+            const int pos = std::clamp(bar.wert(), 0, hoechste);
             for (int i = 0; i < zeilen_anzahl; ++i) zeilen_slot[size_t(i)] = liste[size_t(i + pos)];
         } else {
             bar.set_visible(false);
