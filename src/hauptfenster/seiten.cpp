@@ -329,6 +329,12 @@ void Hauptfenster::konfig_seite_anzeigen() {
     auto zeigen = [&](std::initializer_list<int> nummern) {
         for (int nr : nummern) f[nr].set_visible(true);
     };
+    // The refresh lets pending events run; a sub-page chosen meanwhile is built
+    // already, and this one stops so as not to lay its frames over it.
+    auto auffrischen_und_noch_da = [&] {
+        tabs_auffrischen();
+        return xts_konfig.aktiver_tab() + 1 == k;
+    };
     // Sub-pages without a strip of their own start right below xts_konfig (480),
     // the others below their strip (800).
     switch (k) {
@@ -352,7 +358,7 @@ void Hauptfenster::konfig_seite_anzeigen() {
             setze(43, 260, 800);
             setze(47, rechts_von(43, 60), 800);
             xts_motoren.set_visible(true);
-            tabs_auffrischen();
+            if (!auffrischen_und_noch_da()) return;
             gaskurve_umschalten();
             motoren_umschalten();
             break;
@@ -361,7 +367,7 @@ void Hauptfenster::konfig_seite_anzeigen() {
             setze(14, rechts_von(12, 120), 800);
             setze(13, 260, 800);
             xts_fahrsound.set_visible(true);
-            tabs_auffrischen();
+            if (!auffrischen_und_noch_da()) return;
             fahrsound_umschalten();
             break;
         case 4:
@@ -379,7 +385,7 @@ void Hauptfenster::konfig_seite_anzeigen() {
             setze(20, 11400, 4110);
             zeigen({18, 17, 20});
             xts_prop.set_visible(true);
-            tabs_auffrischen();
+            if (!auffrischen_und_noch_da()) return;
             draw_prop();
             prop_kanal_anzeigen();
             break;
@@ -391,7 +397,7 @@ void Hauptfenster::konfig_seite_anzeigen() {
             setze(26, rechts_von(25, 120), 800);
             setze(27, rechts_von(25, 120), unter(26, 80));
             xts_nautic.set_visible(true);
-            tabs_auffrischen();
+            if (!auffrischen_und_noch_da()) return;
             nautic_umschalten();
             break;
         case 8:
@@ -404,7 +410,7 @@ void Hauptfenster::konfig_seite_anzeigen() {
             setze(45, 260, 800);
             zeigen({44, 45});
             xts_steuerpads.set_visible(true);
-            tabs_auffrischen();
+            if (!auffrischen_und_noch_da()) return;
             steuerpads_umschalten();
             break;
         case 10:
@@ -415,7 +421,7 @@ void Hauptfenster::konfig_seite_anzeigen() {
             setze(33, 420, 1200);
             f[33].nach_vorn();
             xts_ausgaenge.set_visible(true);
-            tabs_auffrischen();
+            if (!auffrischen_und_noch_da()) return;
             ausgaenge_umschalten();
             break;
         case 11:
@@ -424,13 +430,13 @@ void Hauptfenster::konfig_seite_anzeigen() {
                 setze(links + 1, rechts_von(links, 120), 800);
             }
             xts_servo.set_visible(true);
-            tabs_auffrischen();
+            if (!auffrischen_und_noch_da()) return;
             servo_umschalten();
             break;
         case 12:
             setze(34, 260, 800);
             xts_f_seq.set_visible(true);
-            tabs_auffrischen();
+            if (!auffrischen_und_noch_da()) return;
             zeigen({34});
             break;
         default: break;

@@ -80,3 +80,35 @@ TEST(SpracheRobust, BeschaedigteDateiWirdGelesenOhneDasProjektZuAendern) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tab-strip refresh lets pending events run; a sub-page chosen meanwhile must
+// not get the frames of the one that was being built laid over it.
+TEST(SeitenWiedereintritt, UnterseitenwechselWaehrendDesAuffrischensZeigtNurDieNeue) {
+    testhilfen::DiensteFuerTest dienste;
+    QTemporaryDir programmordner;
+    ASSERT_TRUE(programmordner.isValid());
+    formular::dienste().programmordner = programmordner.path() + "/";
+    Hauptfenster h;
+    h.form_load();
+    h.set_sichtbar(true);
+    h.xts_main.set_aktiver_tab(5);  // configuration page, sub-page 1
+
+    bool einmal = true;
+    dienste.warter.bei_durchlauf = [&] {
+        if (!einmal) return;
+        einmal = false;
+        h.xts_konfig.set_aktiver_tab(3);  // random sounds, frame 16 alone
+    };
+    h.xts_konfig.set_aktiver_tab(1);  // motors: its strip refresh lets events run
+    dienste.warter.bei_durchlauf = nullptr;
+    ASSERT_FALSE(einmal);
+
+    EXPECT_EQ(h.xts_konfig.aktiver_tab(), 3);
+    EXPECT_TRUE(h.konfig.fra_config[16].visible());
+    for (int nr : {5, 6, 7, 8, 10, 11, 43, 47}) EXPECT_FALSE(h.konfig.fra_config[nr].visible()) << nr;
+    EXPECT_FALSE(h.xts_motoren.visible());
+}
+
+}  // namespace
