@@ -286,6 +286,8 @@ void Hauptfenster::seite_anzeigen() {
                 (*zeilen.chk_sequenz[size_t(n)])[i].set_wert((sequenz >> (7 + n)) & 1);
             if (slot.mode >= 0 && slot.mode <= 3)
                 (*zeilen.opt_mode[size_t(slot.mode + 1)])[i].set_wert(true);
+            else  // a mode no option stands for: show none rather than the last slot's
+                for (int m = 1; m <= 4; ++m) (*zeilen.opt_mode[size_t(m)])[i].set_wert(false);
             zeilen.txt_volume[i].set_text(QString::number(slot.volume));
         }
 

@@ -112,3 +112,26 @@ TEST(SeitenWiedereintritt, UnterseitenwechselWaehrendDesAuffrischensZeigtNurDieN
 }
 
 }  // namespace
+
+namespace {
+
+// A stored play mode outside 0..3 selects no option instead of leaving the one the
+// row showed for the slot before.
+TEST(SeitenRobust, UnbekannteWiedergabeartZeigtKeineOption) {
+    testhilfen::DiensteFuerTest dienste;
+    QTemporaryDir programmordner;
+    ASSERT_TRUE(programmordner.isValid());
+    formular::dienste().programmordner = programmordner.path() + "/";
+    Hauptfenster h;
+    h.form_load();
+    h.xts_main.set_aktiver_tab(2);  // additional sounds; row 0 shows slot 75
+    h.soundtabelle[75].mode = 2;
+    h.seite_anzeigen();
+    ASSERT_TRUE((*h.zeilen.opt_mode[3])[0].wert());
+
+    h.soundtabelle[75].mode = 7;
+    h.seite_anzeigen();
+    for (int m = 1; m <= 4; ++m) EXPECT_FALSE((*h.zeilen.opt_mode[size_t(m)])[0].wert()) << m;
+}
+
+}  // namespace
