@@ -28,7 +28,7 @@ bool Hauptfenster::aenderungen_fragen() {
 QString Hauptfenster::sd_backup_ordner() const {
     if (sd_laufwerk.isEmpty()) return QString();
     // A drive letter from Windows, or a mount root elsewhere.
-    if (sd_laufwerk.size() == 1) return sd_laufwerk + QStringLiteral(":\\backup\\");
+    if (projekt::ist_laufwerksbuchstabe(sd_laufwerk)) return sd_laufwerk.left(1) + QStringLiteral(":\\backup\\");
     QString wurzel = sd_laufwerk;
     if (!wurzel.endsWith(QLatin1Char('/')) && !wurzel.endsWith(QLatin1Char('\\'))) wurzel += QLatin1Char('/');
     return wurzel + QStringLiteral("backup/");

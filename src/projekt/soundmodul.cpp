@@ -118,10 +118,15 @@ QString laufwerkstyp_name(int typ) {
     return (typ >= 0 && typ <= 6) ? QString::fromLatin1(namen[typ]) : QStringLiteral("Unknown");
 }
 
+bool ist_laufwerksbuchstabe(const QString& laufwerk) {
+    return (laufwerk.size() == 1 && laufwerk[0].isLetter()) ||
+           (laufwerk.size() >= 2 && laufwerk[0].isLetter() && laufwerk[1] == QLatin1Char(':'));
+}
+
 void laufwerk_daten(const QString& laufwerk) {
     // A drive letter names the root "X:\"; anything longer is taken as a mount root.
-    const bool buchstabe = laufwerk.isEmpty() || (laufwerk.size() == 1 && laufwerk[0].isLetter()) ||
-                           (laufwerk.size() >= 2 && laufwerk[1] == QLatin1Char(':'));
+    // An empty argument asks for the root ":\" and finds nothing, as a missing letter does.
+    const bool buchstabe = laufwerk.isEmpty() || ist_laufwerksbuchstabe(laufwerk);
     QString wurzel = buchstabe ? laufwerk.left(1) + QStringLiteral(":\\") : laufwerk;
     formular::Laufwerksangaben a;
     if (auto* d = formular::dienste().laufwerke) a = d->angaben(wurzel);

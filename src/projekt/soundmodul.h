@@ -41,6 +41,8 @@ extern QString laufwerk_name;
 extern double laufwerk_groesse;
 // laufwerk: a Windows drive letter (only its first character counts) or a mount root.
 void laufwerk_daten(const QString& laufwerk);
+// A Windows drive letter ("E", "E:", "E:\") rather than a mount root.
+bool ist_laufwerksbuchstabe(const QString& laufwerk);
 QString laufwerkstyp_name(int typ);
 
 }  // namespace projekt
