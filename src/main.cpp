@@ -44,10 +44,12 @@ int main(int argc, char** argv) {
         d.bildschirm_hoehe = int(oberflaeche::px_zu_twips(s->geometry().height()));
     }
 
+    // Timers of every form tick from the moment the form exists.
+    formular::ZeitgeberTreiber zeitgeber;
     hauptfenster::Hauptfenster haupt;
-    oberflaeche::FormularFenster fenster(haupt);
-    dialog.besitzer = [&fenster] { return &fenster; };
-    formular::ZeitgeberTreiber zeitgeber(haupt);
+    // The window service owns every form's window, the main window's too.
+    dialog.fenster(haupt);
+    dialog.besitzer = [&dialog, &haupt]() -> QWidget* { return dialog.vorhandenes_fenster(haupt); };
 
     // Closing the main window (close box or File > Exit) ends the program once the
     // form agreed to close.

@@ -7,4 +7,8 @@ Dienste& dienste() {
     return d;
 }
 
+void mauszeiger(Mauszeiger z) {
+    if (auto* d = dienste().dialog) d->mauszeiger(z);
+}
+
 }  // namespace formular

@@ -16,6 +16,8 @@ struct Schrift;
 enum class Symbol { Keins, Fehler, Frage, Warnung, Information };
 enum class Knoepfe { Ok, OkAbbrechen, JaNein, JaNeinAbbrechen, WiederholenAbbrechen };
 enum class Antwort { Ok, Abbrechen, Ja, Nein, Wiederholen };
+// The mouse pointer over every window of the program.
+enum class Mauszeiger { Normal, Sanduhr };
 
 struct Dateiauswahl {
     QString titel;
@@ -39,10 +41,12 @@ public:
     // std::nullopt when cancelled.
     virtual std::optional<QString> eingabe(const QString& text, const QString& titel,
                                            const QString& vorgabe) = 0;
-    // Shows a form modally and returns when it is hidden again.
+    // Shows a form modally and returns when it is hidden again (or ends).
     virtual void modal_zeigen(Formular& f) = 0;
-    // Shows or hides a form modelessly.
+    // Shows a form modelessly.
     virtual void zeigen(Formular& f) = 0;
+    // The hourglass while the program is busy, or the normal pointer again.
+    virtual void mauszeiger(Mauszeiger) {}
 };
 
 // A monotonic clock in milliseconds.
@@ -112,5 +116,17 @@ struct Dienste {
 };
 
 Dienste& dienste();
+
+// Sets the pointer through the window service, when there is one.
+void mauszeiger(Mauszeiger z);
+
+// The hourglass while it lives; the normal pointer again when it goes, on every way out.
+class Sanduhr {
+public:
+    Sanduhr() { mauszeiger(Mauszeiger::Sanduhr); }
+    ~Sanduhr() { mauszeiger(Mauszeiger::Normal); }
+    Sanduhr(const Sanduhr&) = delete;
+    Sanduhr& operator=(const Sanduhr&) = delete;
+};
 
 }  // namespace formular

@@ -9,36 +9,38 @@ void Textfeld::set_text(const QString& t) {
     QString neu = (max_laenge_ > 0 && t.size() > max_laenge_) ? t.left(max_laenge_) : t;
     if (neu == text_) return;
     text_ = neu;
+    // The views see the selection already fitted to the new text.
     auswahl_start_ = std::min<int>(auswahl_start_, int(text_.size()));
     auswahl_laenge_ = std::min<int>(auswahl_laenge_, int(text_.size()) - auswahl_start_);
     melden(Aenderung::Wert);
-    if (bei_aenderung) bei_aenderung();
+    ausloesen(bei_aenderung);
 }
 
 void Textfeld::benutzer_taste_runter(int code, int shift) {
-    if (bei_taste_runter) bei_taste_runter(code, shift);
+    ausloesen(bei_taste_runter, code, shift);
 }
 
 int Textfeld::benutzer_zeichen(int zeichen) {
-    if (bei_zeichen) bei_zeichen(zeichen);
+    ausloesen(bei_zeichen, zeichen);
     return zeichen;
 }
 
+QString Textfeld::benutzer_zeichenfolge(const QString& eingefuegt) {
+    QString rest;
+    for (QChar c : eingefuegt) {
+        const int z = benutzer_zeichen(c.unicode());
+        if (z > 0 && z <= 0xFFFF) rest += QChar(char16_t(z));
+    }
+    return rest;
+}
+
 void Textfeld::benutzer_taste_hoch(int code, int shift) {
-    if (bei_taste_hoch) bei_taste_hoch(code, shift);
+    ausloesen(bei_taste_hoch, code, shift);
 }
 
-void Textfeld::set_mehrzeilig(bool m) {
-    if (mehrzeilig_ == m) return;
-    mehrzeilig_ = m;
-    melden(Aenderung::Eigenschaft);
-}
+void Textfeld::set_mehrzeilig(bool m) { aendern(mehrzeilig_, m, Aenderung::Eigenschaft); }
 
-void Textfeld::set_nur_lesen(bool n) {
-    if (nur_lesen_ == n) return;
-    nur_lesen_ = n;
-    melden(Aenderung::Eigenschaft);
-}
+void Textfeld::set_nur_lesen(bool n) { aendern(nur_lesen_, n, Aenderung::Eigenschaft); }
 
 void Textfeld::set_auswahl(int start, int laenge) {
     start = std::clamp(start, 0, int(text_.size()));
@@ -50,17 +52,10 @@ void Textfeld::set_auswahl(int start, int laenge) {
 }
 
 // --- Kontrollkasten
-void Kontrollkasten::set_caption(const QString& c) {
-    if (caption_ == c) return;
-    caption_ = c;
-    melden(Aenderung::Eigenschaft);
-}
+void Kontrollkasten::set_caption(const QString& c) { aendern(caption_, c, Aenderung::Eigenschaft); }
 
 void Kontrollkasten::set_wert(int w) {
-    if (w == wert_) return;
-    wert_ = w;
-    melden(Aenderung::Wert);
-    if (bei_klick) bei_klick();
+    if (aendern(wert_, w, Aenderung::Wert)) ausloesen(bei_klick);
 }
 
 void Kontrollkasten::benutzer_klick() { set_wert(wert_ == 1 ? 0 : 1); }
@@ -72,11 +67,7 @@ int Optionsgruppe::gewaehlt() const {
     return -1;
 }
 
-void Optionsfeld::set_caption(const QString& c) {
-    if (caption_ == c) return;
-    caption_ = c;
-    melden(Aenderung::Eigenschaft);
-}
+void Optionsfeld::set_caption(const QString& c) { aendern(caption_, c, Aenderung::Eigenschaft); }
 
 void Optionsfeld::set_gruppe(Optionsgruppe* g) {
     gruppe_ = g;
@@ -94,7 +85,7 @@ void Optionsfeld::set_wert(bool w) {
     }
     wert_ = w;
     melden(Aenderung::Wert);
-    if (w && bei_klick) bei_klick();
+    if (w) ausloesen(bei_klick);
 }
 
 // --- Liste
@@ -148,12 +139,11 @@ void Liste::set_eintraege(const QStringList& e) {
     melden(Aenderung::Eintraege);
 }
 
-void Liste::set_list_index(int i) {
-    if (i < -1 || i >= eintraege_.size()) i = -1;
-    if (i == list_index_) return;
-    list_index_ = i;
-    melden(Aenderung::Wert);
-    if (bei_klick) bei_klick();
+bool Liste::set_list_index(int i) {
+    // An index the list does not have is refused: the selection stays and nothing runs.
+    if (i < -1 || i >= eintraege_.size()) return false;
+    if (aendern(list_index_, i, Aenderung::Wert)) ausloesen(bei_klick);
+    return true;
 }
 
 QString Liste::text() const { return list_index_ >= 0 ? eintrag(list_index_) : freier_text_; }
@@ -177,7 +167,7 @@ void Liste::benutzer_waehlt(int i) {
         set_list_index(i);
         return;
     }
-    if (bei_klick) bei_klick();
+    ausloesen(bei_klick);
 }
 
 int Liste::eintrag_daten(int i) const {
@@ -198,10 +188,7 @@ void Schieberegler::set_bereich(int min, int max) {
 
 void Schieberegler::set_wert(int w) {
     w = std::clamp(w, min_, max_);
-    if (w == wert_) return;
-    wert_ = w;
-    melden(Aenderung::Wert);
-    if (bei_aenderung) bei_aenderung();
+    if (aendern(wert_, w, Aenderung::Wert)) ausloesen(bei_aenderung);
 }
 
 void Schieberegler::benutzer_scrollt(int w) {
@@ -209,40 +196,20 @@ void Schieberegler::benutzer_scrollt(int w) {
     bool anders = w != wert_;
     wert_ = w;
     if (anders) melden(Aenderung::Wert);
-    if (bei_scroll) bei_scroll();
-    if (anders && bei_aenderung) bei_aenderung();
+    ausloesen(bei_scroll);
+    if (anders) ausloesen(bei_aenderung);
 }
 
 // --- Bezeichnung, Rahmen
-void Bezeichnung::set_caption(const QString& c) {
-    if (caption_ == c) return;
-    caption_ = c;
-    melden(Aenderung::Wert);
-}
+void Bezeichnung::set_caption(const QString& c) { aendern(caption_, c, Aenderung::Wert); }
 
-void Bezeichnung::set_wortumbruch(bool w) {
-    if (wortumbruch_ == w) return;
-    wortumbruch_ = w;
-    melden(Aenderung::Eigenschaft);
-}
+void Bezeichnung::set_wortumbruch(bool w) { aendern(wortumbruch_, w, Aenderung::Eigenschaft); }
 
-void Bezeichnung::set_ausrichtung(int a) {
-    if (ausrichtung_ == a) return;
-    ausrichtung_ = a;
-    melden(Aenderung::Eigenschaft);
-}
+void Bezeichnung::set_ausrichtung(int a) { aendern(ausrichtung_, a, Aenderung::Eigenschaft); }
 
-void Bezeichnung::set_transparent(bool t) {
-    if (transparent_ == t) return;
-    transparent_ = t;
-    melden(Aenderung::Eigenschaft);
-}
+void Bezeichnung::set_transparent(bool t) { aendern(transparent_, t, Aenderung::Eigenschaft); }
 
-void Rahmen::set_caption(const QString& c) {
-    if (caption_ == c) return;
-    caption_ = c;
-    melden(Aenderung::Wert);
-}
+void Rahmen::set_caption(const QString& c) { aendern(caption_, c, Aenderung::Wert); }
 
 // --- Bild
 void Bild::set_skala(double links, double oben, double breite, double hoehe) {
@@ -302,11 +269,7 @@ void Bild::text(double x, double y, const QString& t, const Schrift& s, Farbe f,
     melden(Aenderung::Zeichnung);
 }
 
-void Bild::set_bilddatei(const QString& p) {
-    if (bilddatei_ == p) return;
-    bilddatei_ = p;
-    melden(Aenderung::Zeichnung);
-}
+void Bild::set_bilddatei(const QString& p) { aendern(bilddatei_, p, Aenderung::Zeichnung); }
 
 // --- Registerleiste
 void Registerleiste::set_anzahl(int n) {
@@ -333,7 +296,7 @@ bool Registerleiste::set_aktiver_tab(int i) {
     if (i < 0 || i >= captions_.size()) return false;
     if (i == aktiv_) return true;
     bool abbrechen = false;
-    if (bei_vor_wechsel) bei_vor_wechsel(aktiv_, i, abbrechen);
+    ausloesen(bei_vor_wechsel, aktiv_, i, abbrechen);
     if (abbrechen) {
         melden(Aenderung::Wert);  // the view snaps back to the held tab
         return false;
@@ -341,7 +304,7 @@ bool Registerleiste::set_aktiver_tab(int i) {
     int alt = aktiv_;
     aktiv_ = i;
     melden(Aenderung::Wert);
-    if (bei_wechsel) bei_wechsel(alt);
+    ausloesen(bei_wechsel, alt);
     return aktiv_ == i;
 }
 
@@ -351,26 +314,14 @@ void Registerleiste::auffrischen() {
 }
 
 // --- Menueeintrag
-void Menueeintrag::set_caption(const QString& c) {
-    if (caption_ == c) return;
-    caption_ = c;
-    melden(Aenderung::Wert);
-}
+void Menueeintrag::set_caption(const QString& c) { aendern(caption_, c, Aenderung::Wert); }
 
-void Menueeintrag::set_checked(bool c) {
-    if (checked_ == c) return;
-    checked_ = c;
-    melden(Aenderung::Wert);
-}
+void Menueeintrag::set_checked(bool c) { aendern(checked_, c, Aenderung::Wert); }
 
-void Menueeintrag::set_kurzbefehl(const QString& k) {
-    if (kurzbefehl_ == k) return;
-    kurzbefehl_ = k;
-    melden(Aenderung::Eigenschaft);
-}
+void Menueeintrag::set_kurzbefehl(const QString& k) { aendern(kurzbefehl_, k, Aenderung::Eigenschaft); }
 
 void Menueeintrag::benutzer_klick() {
-    if (enabled() && bei_klick) bei_klick();
+    if (enabled()) ausloesen(bei_klick);
 }
 
 // --- Fortschrittsbalken
@@ -383,36 +334,19 @@ void Fortschrittsbalken::set_bereich(int min, int max) {
 
 void Fortschrittsbalken::set_wert(int w) {
     w = std::clamp(w, min_, max_);
-    if (w == wert_) return;
-    wert_ = w;
-    melden(Aenderung::Wert);
+    aendern(wert_, w, Aenderung::Wert);
 }
 
 // --- Zeitgeber
-void Zeitgeber::set_intervall(int ms) {
-    if (intervall_ == ms) return;
-    intervall_ = ms;
-    melden(Aenderung::Eigenschaft);
-}
+void Zeitgeber::set_intervall(int ms) { aendern(intervall_, ms, Aenderung::Eigenschaft); }
 
 // --- Schaltflaeche, Funktionswahl
-void Schaltflaeche::set_caption(const QString& c) {
-    if (caption_ == c) return;
-    caption_ = c;
-    melden(Aenderung::Wert);
-}
+void Schaltflaeche::set_caption(const QString& c) { aendern(caption_, c, Aenderung::Wert); }
 
 void Funktionswahl::set_funktion_nr(int n) {
-    if (n == funktion_nr_) return;
-    funktion_nr_ = n;
-    melden(Aenderung::Wert);
-    if (bei_aenderung) bei_aenderung();
+    if (aendern(funktion_nr_, n, Aenderung::Wert)) ausloesen(bei_aenderung);
 }
 
-void Funktionswahl::set_caption(const QString& c) {
-    if (caption_ == c) return;
-    caption_ = c;
-    melden(Aenderung::Wert);
-}
+void Funktionswahl::set_caption(const QString& c) { aendern(caption_, c, Aenderung::Wert); }
 
 }  // namespace formular

@@ -33,6 +33,9 @@ public:
     // benutzer_zeichen returns the character left after the handler, 0 = swallowed.
     void benutzer_taste_runter(int code, int shift);
     int benutzer_zeichen(int zeichen);
+    // Text the user pastes: each character goes through bei_zeichen as if typed.
+    // Returns what is left to insert.
+    QString benutzer_zeichenfolge(const QString& eingefuegt);
     void benutzer_taste_hoch(int code, int shift);
     std::function<void(int& code, int shift)> bei_taste_runter;
     std::function<void(int& zeichen)> bei_zeichen;
@@ -42,8 +45,9 @@ public:
     void set_mehrzeilig(bool m);
     bool nur_lesen() const { return nur_lesen_; }
     void set_nur_lesen(bool n);
-    int max_laenge() const { return max_laenge_; }  // 0 = no limit
-    void set_max_laenge(int n) { max_laenge_ = n; }
+    // Longest text the user can enter, 0 = no limit; a longer text set is cut to it.
+    int max_laenge() const { return max_laenge_; }
+    void set_max_laenge(int n) { aendern(max_laenge_, std::max(0, n), Aenderung::Eigenschaft); }
 
     // Selection (SelStart/SelLength); the view follows it.
     int auswahl_start() const { return auswahl_start_; }
@@ -133,8 +137,9 @@ public:
     void set_eintraege(const QStringList& e);  // leeren + hinzufuegen
 
     int list_index() const { return list_index_; }
-    // Runs bei_klick when the index changes (the same index runs nothing).
-    void set_list_index(int i);
+    // Runs bei_klick when the index changes (the same index runs nothing). An index
+    // outside -1..anzahl()-1 is refused: returns false, keeps the selection, runs nothing.
+    bool set_list_index(int i);
     // Text of the selected entry; with no selection the free text a drop-down
     // combo shows ("" when none).
     QString text() const;
@@ -206,7 +211,7 @@ public:
     void set_ausrichtung(int a);
     bool transparent() const { return transparent_; }
     void set_transparent(bool t);
-    void benutzer_klick() { if (bei_klick) bei_klick(); }
+    void benutzer_klick() { ausloesen(bei_klick); }
     std::function<void()> bei_klick;
 
 private:
@@ -272,10 +277,10 @@ public:
     const QString& bilddatei() const { return bilddatei_; }  // Picture property
     void set_bilddatei(const QString& p);
 
-    void benutzer_maus_runter(const Mausereignis& m) { if (bei_maus_runter) bei_maus_runter(m); }
-    void benutzer_maus_hoch(const Mausereignis& m) { if (bei_maus_hoch) bei_maus_hoch(m); }
-    void benutzer_maus_bewegt(const Mausereignis& m) { if (bei_maus_bewegt) bei_maus_bewegt(m); }
-    void benutzer_klick() { if (bei_klick) bei_klick(); }
+    void benutzer_maus_runter(const Mausereignis& m) { ausloesen(bei_maus_runter, m); }
+    void benutzer_maus_hoch(const Mausereignis& m) { ausloesen(bei_maus_hoch, m); }
+    void benutzer_maus_bewegt(const Mausereignis& m) { ausloesen(bei_maus_bewegt, m); }
+    void benutzer_klick() { ausloesen(bei_klick); }
     std::function<void(const Mausereignis&)> bei_maus_runter;
     std::function<void(const Mausereignis&)> bei_maus_hoch;
     std::function<void(const Mausereignis&)> bei_maus_bewegt;
@@ -368,7 +373,7 @@ public:
     int intervall() const { return intervall_; }
     void set_intervall(int ms);
     bool laeuft() const { return enabled() && intervall_ > 0; }
-    void tick() { if (laeuft() && bei_tick) bei_tick(); }
+    void tick() { if (laeuft()) ausloesen(bei_tick); }
     std::function<void()> bei_tick;
 
 private:
@@ -382,10 +387,10 @@ public:
     const QString& caption() const { return caption_; }
     void set_caption(const QString& c);
     // A click by the user or from code (Value = True).
-    void benutzer_klick() { if (bei_klick) bei_klick(); }
+    void benutzer_klick() { ausloesen(bei_klick); }
     void klick() { benutzer_klick(); }
-    void benutzer_maus_runter(const Mausereignis& m) { if (bei_maus_runter) bei_maus_runter(m); }
-    void benutzer_maus_hoch(const Mausereignis& m) { if (bei_maus_hoch) bei_maus_hoch(m); }
+    void benutzer_maus_runter(const Mausereignis& m) { ausloesen(bei_maus_runter, m); }
+    void benutzer_maus_hoch(const Mausereignis& m) { ausloesen(bei_maus_hoch, m); }
     std::function<void()> bei_klick;
     std::function<void(const Mausereignis&)> bei_maus_runter;
     std::function<void(const Mausereignis&)> bei_maus_hoch;
@@ -405,7 +410,7 @@ public:
     const QString& caption() const { return caption_; }
     void set_caption(const QString& c);
     // The user pressed the picker's button: the owner opens the selection dialog.
-    void benutzer_klick() { if (bei_klick) bei_klick(); }
+    void benutzer_klick() { ausloesen(bei_klick); }
     std::function<void()> bei_aenderung;
     std::function<void()> bei_klick;
 

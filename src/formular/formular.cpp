@@ -4,9 +4,28 @@
 
 namespace formular {
 
-Formular::Formular(QString name) : name_(std::move(name)) {}
+namespace {
+std::vector<Formular*>& formularliste() {
+    static std::vector<Formular*> liste;
+    return liste;
+}
+std::vector<FormularBeobachter*>& listenbeobachter() {
+    static std::vector<FormularBeobachter*> liste;
+    return liste;
+}
+}  // namespace
+
+Formular::Formular(QString name) : name_(std::move(name)) {
+    formularliste().push_back(this);
+    allen_melden(listenbeobachter(), [&](FormularBeobachter* b) { b->formular_neu(*this); });
+}
 
 Formular::~Formular() {
+    // Views, timers and waits let go while every control still exists.
+    allen_melden(beobachter_, [&](FormularBeobachter* b) { b->formular_endet(*this); });
+    beobachter_.clear();
+    auto& liste = formularliste();
+    liste.erase(std::remove(liste.begin(), liste.end(), this), liste.end());
     // Children go before their containers so no view sees a dangling parent.
     reihenfolge_.clear();
     nach_name_.clear();
@@ -44,8 +63,7 @@ void Formular::aufnehmen(std::unique_ptr<Steuerelement> e, Steuerelement* eltern
     nach_name_[{p->name(), p->index()}] = p;
     reihenfolge_.push_back(p);
     besitz_.push_back(std::move(e));
-    auto kopie = beobachter_;
-    for (auto* b : kopie) b->element_neu(*p);
+    allen_melden(beobachter_, [&](FormularBeobachter* b) { b->element_neu(*p); });
 }
 
 Steuerelement* Formular::finden(const QString& name, int index) const {
@@ -58,26 +76,26 @@ void Formular::set_fokus(Steuerelement* e) { fokus_ = e; }
 bool Formular::benutzer_taste_runter(int code, int shift) {
     if (!key_preview || !bei_taste_runter) return false;
     int c = code;
-    bei_taste_runter(c, shift);
+    ausloesen(bei_taste_runter, c, shift);
     return c == 0;
 }
 
 bool Formular::benutzer_taste_hoch(int code, int shift) {
     if (!key_preview || !bei_taste_hoch) return false;
     int c = code;
-    bei_taste_hoch(c, shift);
+    ausloesen(bei_taste_hoch, c, shift);
     return c == 0;
 }
 
 bool Formular::benutzer_schliessen() {
     bool abbrechen = false;
-    if (bei_entladen) bei_entladen(abbrechen);
+    ausloesen(bei_entladen, abbrechen);
     if (!abbrechen) set_sichtbar(false);
     return !abbrechen;
 }
 
 void Formular::auffrischen() {
-    if (bei_zeichnen) bei_zeichnen();
+    ausloesen(bei_zeichnen);
     melden();
 }
 
@@ -90,14 +108,32 @@ void Formular::abmelden(FormularBeobachter* b) {
     beobachter_.erase(std::remove(beobachter_.begin(), beobachter_.end(), b), beobachter_.end());
 }
 
+const std::vector<Formular*>& Formular::alle() { return formularliste(); }
+
+Formular* Formular::nach_name(const QString& name) {
+    const auto& liste = formularliste();
+    for (auto it = liste.rbegin(); it != liste.rend(); ++it)
+        if ((*it)->name() == name) return *it;
+    return nullptr;
+}
+
+void Formular::alle_beobachten(FormularBeobachter* b) {
+    auto& l = listenbeobachter();
+    if (std::find(l.begin(), l.end(), b) == l.end()) l.push_back(b);
+}
+
+void Formular::alle_verlassen(FormularBeobachter* b) {
+    auto& l = listenbeobachter();
+    l.erase(std::remove(l.begin(), l.end(), b), l.end());
+}
+
 Optionsgruppe& Formular::neue_optionsgruppe() {
     gruppen_.push_back(std::make_unique<Optionsgruppe>());
     return *gruppen_.back();
 }
 
 void Formular::melden() {
-    auto kopie = beobachter_;
-    for (auto* b : kopie) b->formular_geaendert(*this);
+    allen_melden(beobachter_, [&](FormularBeobachter* b) { b->formular_geaendert(*this); });
 }
 
 }  // namespace formular

@@ -13,9 +13,17 @@ class Formular;
 class FormularBeobachter {
 public:
     virtual ~FormularBeobachter() = default;
-    virtual void formular_geaendert(Formular& f) = 0;
-    // A control was created after the view was built (control array elements loaded later).
+    // Caption, size or visibility changed.
+    virtual void formular_geaendert(Formular&) {}
+    // A control was created after the observer registered (also those a form's
+    // constructor makes, for observers of new forms).
     virtual void element_neu(Steuerelement&) {}
+    // The form is being destroyed; its controls still exist. The observer lets go of it
+    // (it is unregistered afterwards anyway).
+    virtual void formular_endet(Formular&) {}
+    // For observers of all forms (Formular::alle_beobachten): a form begins, before
+    // its controls are made. The observer may register itself on it.
+    virtual void formular_neu(Formular&) {}
 };
 
 class Formular {
@@ -74,6 +82,14 @@ public:
     // Views listen to the form itself for caption, size and visibility.
     void anmelden(FormularBeobachter* b);
     void abmelden(FormularBeobachter* b);
+
+    // Every form that exists, oldest first.
+    static const std::vector<Formular*>& alle();
+    // The newest form of that name; nullptr when none exists.
+    static Formular* nach_name(const QString& name);
+    // b hears formular_neu of every form made from now on, until alle_verlassen(b).
+    static void alle_beobachten(FormularBeobachter* b);
+    static void alle_verlassen(FormularBeobachter* b);
     Optionsgruppe& neue_optionsgruppe();
 
 private:

@@ -11,8 +11,7 @@ Steuerelement::Steuerelement(Art art, QString name, int index)
 
 Steuerelement::~Steuerelement() {
     // Views may outlive nothing: tell them the model is gone.
-    auto kopie = beobachter_;
-    for (auto* b : kopie) b->modell_geaendert(*this, Aenderung::Entfernt);
+    allen_melden(beobachter_, [&](Beobachter* b) { b->modell_geaendert(*this, Aenderung::Entfernt); });
 }
 
 QString Steuerelement::voller_name() const {
@@ -34,17 +33,9 @@ void Steuerelement::set_eltern(Steuerelement* eltern) {
     melden(Aenderung::Eigenschaft);
 }
 
-void Steuerelement::set_enabled(bool e) {
-    if (enabled_ == e) return;
-    enabled_ = e;
-    melden(Aenderung::Eigenschaft);
-}
+void Steuerelement::set_enabled(bool e) { aendern(enabled_, e, Aenderung::Eigenschaft); }
 
-void Steuerelement::set_visible(bool v) {
-    if (visible_ == v) return;
-    visible_ = v;
-    melden(Aenderung::Eigenschaft);
-}
+void Steuerelement::set_visible(bool v) { aendern(visible_, v, Aenderung::Eigenschaft); }
 
 bool Steuerelement::wirklich_sichtbar() const {
     for (const Steuerelement* e = this; e; e = e->eltern_)
@@ -52,17 +43,9 @@ bool Steuerelement::wirklich_sichtbar() const {
     return true;
 }
 
-void Steuerelement::set_tooltip(const QString& t) {
-    if (tooltip_ == t) return;
-    tooltip_ = t;
-    melden(Aenderung::Eigenschaft);
-}
+void Steuerelement::set_tooltip(const QString& t) { aendern(tooltip_, t, Aenderung::Eigenschaft); }
 
-void Steuerelement::set_geometrie(const Rechteck& r) {
-    if (geometrie_ == r) return;
-    geometrie_ = r;
-    melden(Aenderung::Eigenschaft);
-}
+void Steuerelement::set_geometrie(const Rechteck& r) { aendern(geometrie_, r, Aenderung::Eigenschaft); }
 
 void Steuerelement::set_position(int links, int oben) {
     set_geometrie({links, oben, geometrie_.breite, geometrie_.hoehe});
@@ -72,29 +55,13 @@ void Steuerelement::set_groesse(int breite, int hoehe) {
     set_geometrie({geometrie_.links, geometrie_.oben, breite, hoehe});
 }
 
-void Steuerelement::set_vordergrund(Farbe f) {
-    if (vordergrund_ == f) return;
-    vordergrund_ = f;
-    melden(Aenderung::Eigenschaft);
-}
+void Steuerelement::set_vordergrund(Farbe f) { aendern(vordergrund_, f, Aenderung::Eigenschaft); }
 
-void Steuerelement::set_hintergrund(Farbe f) {
-    if (hintergrund_ == f) return;
-    hintergrund_ = f;
-    melden(Aenderung::Eigenschaft);
-}
+void Steuerelement::set_hintergrund(Farbe f) { aendern(hintergrund_, f, Aenderung::Eigenschaft); }
 
-void Steuerelement::set_schrift(const Schrift& s) {
-    if (schrift_ == s) return;
-    schrift_ = s;
-    melden(Aenderung::Eigenschaft);
-}
+void Steuerelement::set_schrift(const Schrift& s) { aendern(schrift_, s, Aenderung::Eigenschaft); }
 
-void Steuerelement::set_rahmen_linie(bool r) {
-    if (rahmen_linie_ == r) return;
-    rahmen_linie_ = r;
-    melden(Aenderung::Eigenschaft);
-}
+void Steuerelement::set_rahmen_linie(bool r) { aendern(rahmen_linie_, r, Aenderung::Eigenschaft); }
 
 void Steuerelement::nach_vorn() {
     z_ = formular_ ? formular_->naechste_z_++ : z_ + 1;
@@ -110,12 +77,12 @@ bool Steuerelement::hat_fokus() const { return formular_ && formular_->fokus() =
 
 void Steuerelement::benutzer_fokus_erhalten() {
     if (formular_) formular_->set_fokus(this);
-    if (bei_fokus) bei_fokus();
+    ausloesen(bei_fokus);
 }
 
 void Steuerelement::benutzer_fokus_verloren() {
     if (formular_ && formular_->fokus() == this) formular_->set_fokus(nullptr);
-    if (bei_fokus_verloren) bei_fokus_verloren();
+    ausloesen(bei_fokus_verloren);
 }
 
 void Steuerelement::anmelden(Beobachter* b) {
@@ -129,8 +96,7 @@ void Steuerelement::abmelden(Beobachter* b) {
 
 void Steuerelement::melden(Aenderung was) {
     if (beobachter_.empty()) return;
-    auto kopie = beobachter_;
-    for (auto* b : kopie) b->modell_geaendert(*this, was);
+    allen_melden(beobachter_, [&](Beobachter* b) { b->modell_geaendert(*this, was); });
 }
 
 }  // namespace formular

@@ -8,11 +8,32 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace formular {
+
+// Runs a handler on a copy of itself: a handler that assigns a new handler to its own
+// slot (or clears it) while it runs keeps its captures alive until it returns.
+template <class S, class... A>
+void ausloesen(const std::function<S>& handler, A&&... a) {
+    if (!handler) return;
+    std::function<S> laufend = handler;
+    laufend(std::forward<A>(a)...);
+}
+
+// Calls every observer of a list once, skipping those that left the list meanwhile
+// (an observer may unregister or destroy another one while it is being told).
+template <class B, class F>
+void allen_melden(const std::vector<B*>& liste, F&& melden) {
+    const std::vector<B*> kopie = liste;
+    for (B* b : kopie)
+        if (std::find(liste.begin(), liste.end(), b) != liste.end()) melden(b);
+}
 
 // Geometry in twips (1/1440 inch; 15 twips = 1 pixel at 96 dpi).
 struct Rechteck {
@@ -143,6 +164,15 @@ public:
 
 protected:
     void melden(Aenderung was);
+    // Sets a property and tells the views, unless it already holds the value.
+    // Returns whether it changed.
+    template <class T>
+    bool aendern(T& feld, const std::type_identity_t<T>& wert, Aenderung was) {
+        if (feld == wert) return false;
+        feld = wert;
+        melden(was);
+        return true;
+    }
 
 private:
     friend class Formular;

@@ -1,36 +1,80 @@
 #include "formular/zeitgeber_qt.h"
 
+#include <QTimer>
+
+#include <algorithm>
+
 namespace formular {
 
-ZeitgeberTreiber::ZeitgeberTreiber(Formular& f) {
-    for (auto* e : f.elemente())
-        if (e->art() == Art::Zeitgeber) {
-            auto* z = static_cast<Zeitgeber*>(e);
-            auto t = std::make_unique<QTimer>();
-            connect(t.get(), &QTimer::timeout, this, [z] { z->tick(); });
-            timer_[z] = std::move(t);
-            z->anmelden(this);
-            abgleichen(*z);
-        }
+ZeitgeberTreiber::ZeitgeberTreiber() {
+    Formular::alle_beobachten(this);
+    for (Formular* f : Formular::alle()) {
+        formular_neu(*f);
+        for (Steuerelement* e : f->elemente()) aufnehmen(*e);
+    }
 }
 
 ZeitgeberTreiber::~ZeitgeberTreiber() {
+    Formular::alle_verlassen(this);
+    for (Formular* f : formulare_) f->abmelden(this);
     for (auto& [z, t] : timer_) z->abmelden(this);
+}
+
+int ZeitgeberTreiber::laufende() const {
+    return int(std::count_if(timer_.begin(), timer_.end(),
+                             [](const auto& p) { return p.second->isActive(); }));
+}
+
+void ZeitgeberTreiber::formular_neu(Formular& f) {
+    formulare_.push_back(&f);
+    f.anmelden(this);
+}
+
+void ZeitgeberTreiber::formular_endet(Formular& f) {
+    for (auto it = timer_.begin(); it != timer_.end();) {
+        auto naechster = std::next(it);
+        if (it->first->formular() == &f) entfernen(it->first);
+        it = naechster;
+    }
+    formulare_.erase(std::remove(formulare_.begin(), formulare_.end(), &f), formulare_.end());
+}
+
+void ZeitgeberTreiber::element_neu(Steuerelement& e) { aufnehmen(e); }
+
+void ZeitgeberTreiber::aufnehmen(Steuerelement& e) {
+    if (e.art() != Art::Zeitgeber) return;
+    auto* z = static_cast<Zeitgeber*>(&e);
+    if (timer_.count(z)) return;
+    auto* t = new QTimer(this);
+    connect(t, &QTimer::timeout, this, [z] { z->tick(); });
+    timer_[z] = t;
+    z->anmelden(this);
+    abgleichen(*z);
+}
+
+void ZeitgeberTreiber::entfernen(Zeitgeber* z) {
+    auto it = timer_.find(z);
+    if (it == timer_.end()) return;
+    QTimer* t = it->second;
+    timer_.erase(it);
+    z->abmelden(this);
+    // The timer may be the one whose tick is ending the form: delete it once that returns.
+    t->stop();
+    t->disconnect(this);
+    t->deleteLater();
 }
 
 void ZeitgeberTreiber::modell_geaendert(Steuerelement& e, Aenderung was) {
     auto* z = static_cast<Zeitgeber*>(&e);
-    auto it = timer_.find(z);
-    if (it == timer_.end()) return;
-    if (was == Aenderung::Entfernt) {
-        timer_.erase(it);
-        return;
-    }
-    abgleichen(*z);
+    if (!timer_.count(z)) return;
+    if (was == Aenderung::Entfernt)
+        entfernen(z);
+    else
+        abgleichen(*z);
 }
 
 void ZeitgeberTreiber::abgleichen(Zeitgeber& z) {
-    QTimer& t = *timer_[&z];
+    QTimer& t = *timer_.at(&z);
     if (z.laeuft()) {
         if (!t.isActive() || t.interval() != z.intervall()) t.start(z.intervall());
     } else {

@@ -280,8 +280,6 @@ public:
     void f_seq_anzeigen();
     void lichtschalter_tabelle_anzeigen();
     void gaskurve_zeichnen();
-    // The function selection dialog, once it exists; the language writes its texts too.
-    formular::Formular* frm_funktionsauswahl = nullptr;
 
     // --- main pages and configuration sub-pages (seiten.cpp)
     // The page shown: active tab of xts_main + 1 (1..5 sound pages, 6 configuration,

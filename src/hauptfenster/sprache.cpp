@@ -119,9 +119,6 @@ QString wert_text(const Hauptfenster& h, Sprachwert w) {
     return {};
 }
 
-formular::Formular* zielformular(const Hauptfenster& h, Sprachziel z) {
-    return z == Sprachziel::Hauptfenster ? const_cast<Hauptfenster*>(&h) : h.frm_funktionsauswahl;
-}
 
 // Whether the control can take the property; with a text, also writes it.
 bool caption_setzen(Steuerelement& e, const QString* text) {
@@ -196,6 +193,11 @@ constexpr Lagebezug lage_elemente[] = {{"chk_blinker_auto_off", -1}, {"txt_cv", 
 
 }  // namespace
 
+formular::Formular* sprachformular(const Hauptfenster& h, const QString& name) {
+    if (name == h.name()) return const_cast<Hauptfenster*>(&h);
+    return formular::Formular::nach_name(name);
+}
+
 QString text_zusammensetzen(const Hauptfenster& h, const Textrezept& rezept) {
     QString ergebnis;
     for (const auto& s : rezept) {
@@ -214,7 +216,7 @@ QString text_zusammensetzen(const Hauptfenster& h, const Textrezept& rezept) {
 
 void sprachtexte_schreiben(Hauptfenster& h) {
     for (const auto& z : sprachzuordnungen()) {
-        formular::Formular* f = zielformular(h, z.ziel);
+        formular::Formular* f = sprachformular(h, z.formular);
         if (!f) continue;
         if (!zuordnung_anwenden(*f, z, nullptr)) continue;
         const QString text = text_zusammensetzen(h, z.text);
@@ -252,14 +254,14 @@ QStringList fehlende_sprachziele(const Hauptfenster& h) {
         if (!fehlend.contains(n)) fehlend << n;
     };
     for (const auto& z : sprachzuordnungen()) {
-        formular::Formular* f = zielformular(h, z.ziel);
+        formular::Formular* f = sprachformular(h, z.formular);
         if (!f) {
-            melden(QStringLiteral("frm_funktionsauswahl"));
+            melden(z.formular);
             continue;
         }
         if (zuordnung_anwenden(*f, z, nullptr)) continue;
         QString n = voller_name(z.name, z.index);
-        if (z.ziel == Sprachziel::Funktionsauswahl) n = "frm_funktionsauswahl." + n;
+        if (f != &h) n = z.formular + QLatin1Char('.') + n;
         if (f->finden(z.name, z.index)) n += QStringLiteral(" (other kind)");
         melden(n);
     }

@@ -14,6 +14,11 @@
 namespace hauptfenster {
 
 class Hauptfenster;
+}
+namespace formular {
+class Formular;
+}
+namespace hauptfenster {
 
 constexpr int sprachtext_max = 750;
 using Sprachtabelle = std::array<QString, sprachtext_max + 1>;
@@ -61,10 +66,11 @@ enum class Spracheigenschaft {
     Fenstertitel,  // caption of the form itself
 };
 
-enum class Sprachziel { Hauptfenster, Funktionsauswahl };
+// Name of the main window's form; the other targets name their own form.
+inline const QString hauptformular = QStringLiteral("frm_main");
 
 struct Sprachzuordnung {
-    Sprachziel ziel = Sprachziel::Hauptfenster;
+    QString formular = hauptformular;  // the form that holds the control
     QString name;
     int index = -1;
     Spracheigenschaft eigenschaft = Spracheigenschaft::Caption;
@@ -94,8 +100,13 @@ QString text_zusammensetzen(const Hauptfenster& h, const Textrezept& rezept);
 void sprachtexte_schreiben(Hauptfenster& h);
 void sprachlage_setzen(Hauptfenster& h, const QString& sprache);
 
-// Controls named by the assignments and layout positions that the window (or the
-// dialog) does not hold yet, or holds as another kind: "name(index)" once each.
+// The form a target names: the main window itself, or the newest form of that name
+// (nullptr while no such form exists).
+formular::Formular* sprachformular(const Hauptfenster& h, const QString& name);
+
+// Controls named by the assignments and layout positions that the window (or another
+// form) does not hold yet, or holds as another kind: "name(index)" once each, those of
+// other forms as "form.name(index)", a form that does not exist by its name.
 QStringList fehlende_sprachziele(const Hauptfenster& h);
 
 // Every language text number the assignments use.

@@ -20,10 +20,10 @@ Textstueck V(Sprachwert w) { return Textstueck{-1, {}, w, {}, {}}; }
 
 struct Tafel {
     std::vector<Sprachzuordnung> z;
-    Sprachziel ziel = Sprachziel::Hauptfenster;
+    QString formular = hauptformular;
 
     void setze(const char* name, int index, E e, int teil, Textrezept t) {
-        z.push_back({ziel, QString::fromLatin1(name), index, e, teil, std::move(t)});
+        z.push_back({formular, QString::fromLatin1(name), index, e, teil, std::move(t)});
     }
     void caption(const char* name, Textrezept t) { setze(name, -1, E::Caption, 0, std::move(t)); }
     void caption(const char* name, int index, Textrezept t) {
@@ -352,12 +352,12 @@ void listen(Tafel& t) {
 }
 
 void funktionsauswahl(Tafel& t) {
-    t.ziel = Sprachziel::Funktionsauswahl;
+    t.formular = QStringLiteral("frm_funktionsauswahl");
     t.setze("frm_funktionsauswahl", -1, E::Fenstertitel, 0, {T(592)});
     t.captions("fra_funktionsauswahl", {{0, 20}, {1, 26}, {2, 593}, {3, 489}, {4, 380}});
     t.caption("fra_funktionsauswahl", 5, {T(715), W(" M3 + M4")});
     t.captions("fra_funktionsauswahl", {{6, 222}});
-    t.ziel = Sprachziel::Hauptfenster;
+    t.formular = hauptformular;
 }
 
 }  // namespace

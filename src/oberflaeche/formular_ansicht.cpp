@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -163,18 +164,47 @@ namespace {
 QString barrierefreier_name(const QString& label);
 
 // ---------------------------------------------------------------- kinds
+// A multi-line field whose pasted and dropped text goes through the field's key filter.
+class Mehrzeilenfeld : public QPlainTextEdit {
+public:
+    Mehrzeilenfeld(QWidget* eltern, std::function<QString(const QString&)> filter)
+        : QPlainTextEdit(eltern), filter_(std::move(filter)) {}
+
+protected:
+    void insertFromMimeData(const QMimeData* m) override {
+        if (!m->hasText()) return QPlainTextEdit::insertFromMimeData(m);
+        insertPlainText(filter_(m->text()));
+    }
+
+private:
+    std::function<QString(const QString&)> filter_;
+};
+
+// Length of the common start and the common end of two texts, not overlapping.
+std::pair<qsizetype, qsizetype> gemeinsame_raender(const QString& a, const QString& b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype vorn = 0;
+    while (vorn < n && a[vorn] == b[vorn]) ++vorn;
+    qsizetype hinten = 0;
+    while (hinten < n - vorn && a[a.size() - 1 - hinten] == b[b.size() - 1 - hinten]) ++hinten;
+    return {vorn, hinten};
+}
+
 class TextfeldAnsicht : public Ansicht {
 public:
     TextfeldAnsicht(Textfeld& t, QWidget* eltern)
-        : Ansicht(t, t.mehrzeilig() ? static_cast<QWidget*>(new QPlainTextEdit(eltern))
-                                    : static_cast<QWidget*>(new QLineEdit(eltern))),
+        : Ansicht(t, t.mehrzeilig()
+                         ? static_cast<QWidget*>(new Mehrzeilenfeld(
+                               eltern, [this](const QString& s) { return gefiltert(s); }))
+                         : static_cast<QWidget*>(new QLineEdit(eltern))),
           t_(t) {
         if (auto* z = zeile()) {
-            QObject::connect(z, &QLineEdit::textEdited, this,
-                             [this](const QString& s) { if (modell_) t_.benutzer_text(s); });
+            QObject::connect(z, &QLineEdit::textEdited, this, [this](const QString& s) { bearbeitet(s); });
         } else if (auto* m = mehr()) {
             QObject::connect(m, &QPlainTextEdit::textChanged, this, [this] {
-                if (modell_ && !zeige_) t_.benutzer_text(mehr()->toPlainText().replace("\n", "\r\n"));
+                if (!modell_ || zeige_) return;
+                t_.benutzer_text(mehr()->toPlainText().replace("\n", "\r\n"));
+                if (modell_) wert_zeigen();
             });
         }
         widget_->setAccessibleName(t.voller_name());
@@ -193,6 +223,10 @@ protected:
         if (!modell_) return;
         zeige_ = true;
         if (auto* z = zeile()) {
+            // A limit set after a longer text leaves that text whole, as in the model.
+            const int grenze = t_.max_laenge() > 0 ? std::max(t_.max_laenge(), int(t_.text().size()))
+                                                   : 32767;
+            if (z->maxLength() != grenze) z->setMaxLength(grenze);
             if (z->text() != t_.text()) {
                 QSignalBlocker b(z);
                 z->setText(t_.text());
@@ -212,7 +246,11 @@ protected:
             soll.replace("\r\n", "\n");
             if (m->toPlainText() != soll) {
                 QSignalBlocker b(m);
+                const int stelle = m->textCursor().position();
                 m->setPlainText(soll);
+                QTextCursor c = m->textCursor();
+                c.setPosition(std::min<int>(stelle, int(soll.size())));
+                m->setTextCursor(c);
             }
             m->setReadOnly(t_.nur_lesen());
             if (t_.auswahl_start() != gezeigte_auswahl_.first ||
@@ -232,6 +270,7 @@ protected:
     }
 
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == widget_) getippt_ = false;
         // X11 auto-repeat sends press/release pairs; a held key has one release only.
         if (o == widget_ && modell_ && e->type() == QEvent::KeyRelease) {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -243,21 +282,67 @@ protected:
             int code = qt_taste_zu_code(k);
             if (code) t_.benutzer_taste_runter(code, qt_umschalt(k->modifiers()));
             if (!modell_) return true;
-            QString s = k->text();
-            if (s.size() == 1 && !(k->modifiers() & Qt::ControlModifier)) {
-                int z = t_.benutzer_zeichen(s[0].unicode());
-                if (z == 0) return true;
-                if (z != s[0].unicode()) {
-                    if (auto* l = zeile()) l->insert(QString(QChar(z)));
-                    if (auto* l = zeile()) t_.benutzer_text(l->text());
+            const int zeichen = getipptes_zeichen(k);
+            if (zeichen > 0) {
+                const int z = t_.benutzer_zeichen(zeichen);
+                if (!modell_ || z == 0) return true;
+                if (z != zeichen) {
+                    // The filter put another character in place of the typed one.
+                    getippt_ = true;
+                    if (auto* l = zeile()) l->insert(QString(QChar(char16_t(z))));
+                    if (auto* m = mehr()) m->insertPlainText(QString(QChar(char16_t(z))));
+                    getippt_ = false;
                     return true;
                 }
+                // The widget inserts what the filter passed; that edit needs no second look.
+                getippt_ = true;
             }
         }
         return Ansicht::eventFilter(o, e);
     }
 
 private:
+    // The character a key press types, as the key filter sees it: Ctrl+A..Ctrl+Z are
+    // the control characters 1..26, so a filter can refuse Ctrl+V or Ctrl+C.
+    static int getipptes_zeichen(const QKeyEvent* k) {
+        const auto mod = k->modifiers();
+        if ((mod & Qt::ControlModifier) && !(mod & Qt::AltModifier)) {
+            if (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) return 1 + (k->key() - Qt::Key_A);
+            return 0;
+        }
+        const QString s = k->text();
+        return s.size() == 1 ? s[0].unicode() : 0;
+    }
+
+    QString gefiltert(const QString& eingefuegt) {
+        return modell_ && t_.bei_zeichen ? t_.benutzer_zeichenfolge(eingefuegt) : eingefuegt;
+    }
+
+    // An edit of a single-line field. Text the key filter has not seen (pasted,
+    // dropped, undone) goes through it now; then the widget shows what the model took.
+    void bearbeitet(const QString& s) {
+        if (!modell_) return;
+        QString neu = s;
+        if (!getippt_ && t_.bei_zeichen) {
+            const QString alt = t_.text();
+            const auto [vorn, hinten] = gemeinsame_raender(alt, s);
+            const QString rein = s.mid(vorn, s.size() - vorn - hinten);
+            if (!rein.isEmpty()) {
+                const QString durch = gefiltert(rein);
+                if (!modell_) return;
+                if (durch != rein) {
+                    neu = s.left(vorn) + durch + s.right(hinten);
+                    QSignalBlocker b(zeile());
+                    zeile()->setText(neu);
+                    zeile()->setCursorPosition(int(vorn + durch.size()));
+                }
+            }
+        }
+        getippt_ = false;
+        t_.benutzer_text(neu);
+        if (modell_) wert_zeigen();
+    }
+
     // Position in the widget's text of model position `stelle`.
     int widget_stelle(int stelle) const {
         const QString& t = t_.text();
@@ -270,6 +355,7 @@ private:
     QPlainTextEdit* mehr() const { return qobject_cast<QPlainTextEdit*>(widget_); }
     Textfeld& t_;
     bool zeige_ = false;
+    bool getippt_ = false;  // the edit under way is a key the filter already passed
     std::pair<int, int> gezeigte_auswahl_{-1, -1};
 };
 
@@ -624,7 +710,7 @@ private:
     QPointer<QAction> a_;
 };
 
-FormularFenster::FormularFenster(Formular& f, QWidget* eltern) : QMainWindow(eltern), formular_(f) {
+FormularFenster::FormularFenster(Formular& f, QWidget* eltern) : QMainWindow(eltern), formular_(&f) {
     flaeche_ = new QWidget(this);
     setCentralWidget(flaeche_);
     // A container's view must exist before its children's: walk the tree from the top.
@@ -652,9 +738,9 @@ void FormularFenster::beschriftungen_zuordnen() {
     // The label of a field is the one in the same container that ends just left of it
     // on the same line, or else the one right above it.
     std::map<const Steuerelement*, std::vector<const Bezeichnung*>> labels;
-    for (Steuerelement* e : formular_.elemente())
+    for (Steuerelement* e : formular_->elemente())
         if (e->art() == Art::Bezeichnung) labels[e->eltern()].push_back(static_cast<Bezeichnung*>(e));
-    for (Steuerelement* e : formular_.elemente()) {
+    for (Steuerelement* e : formular_->elemente()) {
         if (e->art() != Art::Textfeld && e->art() != Art::Liste && e->art() != Art::Funktionswahl &&
             e->art() != Art::Schieberegler)
             continue;
@@ -687,9 +773,19 @@ void FormularFenster::beschriftungen_zuordnen() {
 }
 
 FormularFenster::~FormularFenster() {
-    formular_.abmelden(this);
+    qApp->removeEventFilter(this);
+    if (formular_) formular_->abmelden(this);
     menue_ansichten_.clear();
     ansichten_.clear();
+}
+
+void FormularFenster::formular_endet(Formular&) {
+    // The controls still exist: the views let go of them now, the widgets stay empty.
+    qApp->removeEventFilter(this);
+    menue_ansichten_.clear();
+    ansichten_.clear();
+    formular_ = nullptr;
+    hide();
 }
 
 void FormularFenster::ansicht_anlegen(Steuerelement* e) {
@@ -707,6 +803,7 @@ void FormularFenster::ansicht_anlegen(Steuerelement* e) {
 }
 
 void FormularFenster::element_neu(Steuerelement& e) {
+    if (!formular_) return;
     if (e.art() != Art::Menueeintrag) {
         ansicht_anlegen(&e);
         return;
@@ -753,8 +850,9 @@ void FormularFenster::menue_fuellen(QMenu* menue, Steuerelement* eintrag) {
 void FormularFenster::menues_bauen() {
     menue_ansichten_.clear();
     menuBar()->clear();
+    if (!formular_) return;
     bool hat_menue = false;
-    for (Steuerelement* e : formular_.elemente()) {
+    for (Steuerelement* e : formular_->elemente()) {
         if (e->art() != Art::Menueeintrag || e->eltern()) continue;
         auto* m = static_cast<Menueeintrag*>(e);
         QMenu* menue = menuBar()->addMenu(m->caption());
@@ -768,34 +866,36 @@ void FormularFenster::menues_bauen() {
 void FormularFenster::formular_geaendert(Formular&) { fenster_abgleichen(); }
 
 void FormularFenster::fenster_abgleichen() {
-    setWindowTitle(formular_.caption());
-    const auto& g = formular_.geometrie();
+    if (!formular_) return;
+    setWindowTitle(formular_->caption());
+    const auto& g = formular_->geometrie();
     flaeche_->setFixedSize(twips_zu_px(g.breite), twips_zu_px(g.hoehe));
-    if (formular_.fester_rahmen) {
+    if (formular_->fester_rahmen) {
         Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-        if (formular_.maximieren_erlaubt) flags |= Qt::WindowMaximizeButtonHint;
+        if (formular_->maximieren_erlaubt) flags |= Qt::WindowMaximizeButtonHint;
         if (windowFlags() != flags) setWindowFlags(flags);
         layout()->setSizeConstraint(QLayout::SetFixedSize);
     }
     move(twips_zu_px(g.links), twips_zu_px(g.oben));
-    if (formular_.sichtbar() != isVisible()) setVisible(formular_.sichtbar());
+    if (formular_->sichtbar() != isVisible()) setVisible(formular_->sichtbar());
     // The key preview sees every key of the window first.
-    if (formular_.key_preview) qApp->installEventFilter(this);
+    if (formular_->key_preview) qApp->installEventFilter(this);
 }
 
 bool FormularFenster::eventFilter(QObject* o, QEvent* e) {
-    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && isActiveWindow()) {
+    if (formular_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
+        isActiveWindow()) {
         auto* w = qobject_cast<QWidget*>(o);
         if (w && w->window() == this && w->isWidgetType()) {
             auto* k = static_cast<QKeyEvent*>(e);
             int code = qt_taste_zu_code(k);
             const int shift = qt_umschalt(k->modifiers());
             if (e->type() == QEvent::KeyPress) {
-                if (code && formular_.benutzer_taste_runter(code, shift)) return true;
+                if (code && formular_->benutzer_taste_runter(code, shift)) return true;
             } else if (code && !k->isAutoRepeat()) {
                 // X11 auto-repeat sends press/release pairs; only the real release counts.
-                if (formular_.benutzer_taste_hoch(code, shift)) return true;
+                if (formular_->benutzer_taste_hoch(code, shift)) return true;
             }
         }
     }
@@ -803,11 +903,11 @@ bool FormularFenster::eventFilter(QObject* o, QEvent* e) {
 }
 
 void FormularFenster::closeEvent(QCloseEvent* e) {
-    if (!formular_.sichtbar()) {
+    if (!formular_ || !formular_->sichtbar()) {
         e->accept();
         return;
     }
-    if (formular_.benutzer_schliessen())
+    if (formular_->benutzer_schliessen())
         e->accept();
     else
         e->ignore();

@@ -24,7 +24,8 @@ public:
     explicit FormularFenster(formular::Formular& f, QWidget* eltern = nullptr);
     ~FormularFenster() override;
 
-    formular::Formular& formular() const { return formular_; }
+    // The form shown; nullptr once it has ended (the window is then empty and hidden).
+    formular::Formular* formular() const { return formular_; }
     // The widget that shows a control (nullptr for timers and menu items).
     QWidget* widget_von(const formular::Steuerelement* e) const;
     QWidget* flaeche() const { return flaeche_; }
@@ -36,6 +37,7 @@ protected:
 private:
     void formular_geaendert(formular::Formular& f) override;
     void element_neu(formular::Steuerelement& e) override;
+    void formular_endet(formular::Formular& f) override;
     void ansicht_anlegen(formular::Steuerelement* e);
     void beschriftungen_zuordnen();
     void menues_bauen();
@@ -45,7 +47,7 @@ private:
     std::vector<std::unique_ptr<MenueAnsicht>> menue_ansichten_;
     bool menue_neu_geplant_ = false;
 
-    formular::Formular& formular_;
+    formular::Formular* formular_;
     QWidget* flaeche_ = nullptr;
     std::map<const formular::Steuerelement*, std::unique_ptr<Ansicht>> ansichten_;
     bool schliessen_erlaubt_ = false;

@@ -3,12 +3,13 @@
 #include "oberflaeche/formular_ansicht.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWindow>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
-#include <map>
-#include <memory>
 
 namespace oberflaeche {
 
@@ -94,40 +95,91 @@ std::optional<QString> QtDialogdienst::eingabe(const QString& text, const QStrin
     return t;
 }
 
-namespace {
-std::map<Formular*, std::unique_ptr<FormularFenster>>& fenster() {
-    static std::map<Formular*, std::unique_ptr<FormularFenster>> f;
-    return f;
+QtDialogdienst::QtDialogdienst() = default;
+
+QtDialogdienst::~QtDialogdienst() {
+    for (auto& [f, w] : fenster_) const_cast<Formular*>(f)->abmelden(this);
+    fenster_.clear();
+    if (sanduhr_) QGuiApplication::restoreOverrideCursor();
 }
-FormularFenster& fenster_fuer(Formular& f, QWidget* besitzer) {
-    auto& m = fenster();
-    auto it = m.find(&f);
-    if (it == m.end()) it = m.emplace(&f, std::make_unique<FormularFenster>(f, besitzer)).first;
-    return *it->second;
+
+FormularFenster& QtDialogdienst::fenster(Formular& f) {
+    auto it = fenster_.find(&f);
+    if (it != fenster_.end()) return *it->second;
+    // No Qt parent: the window's life is the form's, never its owner's. The owner only
+    // keeps it in front (transient parent) once both have native windows.
+    auto w = std::make_unique<FormularFenster>(f);
+    FormularFenster& ref = *w;
+    fenster_.emplace(&f, std::move(w));
+    f.anmelden(this);
+    return ref;
 }
-}  // namespace
+
+FormularFenster* QtDialogdienst::vorhandenes_fenster(const Formular& f) const {
+    auto it = fenster_.find(&f);
+    return it == fenster_.end() ? nullptr : it->second.get();
+}
+
+void QtDialogdienst::fenster_verwerfen(Formular& f) {
+    auto it = fenster_.find(&f);
+    if (it == fenster_.end()) return;
+    f.abmelden(this);
+    auto w = std::move(it->second);
+    fenster_.erase(it);
+}
+
+void QtDialogdienst::formular_endet(Formular& f) {
+    auto it = fenster_.find(&f);
+    if (it == fenster_.end()) return;
+    auto w = std::move(it->second);
+    fenster_.erase(it);
+}
+
+static void vor_besitzer(FormularFenster& w, QWidget* besitzer) {
+    if (!besitzer || besitzer->window() == &w) return;
+    w.winId();
+    QWindow* oben = besitzer->window()->windowHandle();
+    if (oben && w.windowHandle()) w.windowHandle()->setTransientParent(oben);
+}
 
 void QtDialogdienst::modal_zeigen(Formular& f) {
-    FormularFenster& w = fenster_fuer(f, besitzer());
-    w.setWindowModality(Qt::ApplicationModal);
-    f.set_sichtbar(true);
-    // Returns when the form hides itself or its window is closed.
+    QPointer<FormularFenster> w = &fenster(f);
+    vor_besitzer(*w, besitzer());
+    if (!w->isVisible()) w->setWindowModality(Qt::ApplicationModal);
+    // Returns when the form hides itself, its window is closed, or the form ends.
     QEventLoop schleife;
     struct Waechter : FormularBeobachter {
-        QEventLoop* s;
+        QEventLoop* s = nullptr;
+        bool beendet = false;
         void formular_geaendert(Formular& x) override {
             if (!x.sichtbar()) s->quit();
+        }
+        void formular_endet(Formular&) override {
+            beendet = true;
+            s->quit();
         }
     } waechter;
     waechter.s = &schleife;
     f.anmelden(&waechter);
-    if (f.sichtbar()) schleife.exec();
-    f.abmelden(&waechter);
+    f.set_sichtbar(true);
+    if (!waechter.beendet && f.sichtbar()) schleife.exec();
+    if (!waechter.beendet) f.abmelden(&waechter);
+    if (w && !w->isVisible()) w->setWindowModality(Qt::NonModal);
 }
 
 void QtDialogdienst::zeigen(Formular& f) {
-    fenster_fuer(f, besitzer());
+    vor_besitzer(fenster(f), besitzer());
     f.set_sichtbar(true);
+}
+
+void QtDialogdienst::mauszeiger(Mauszeiger z) {
+    const bool sanduhr = z == Mauszeiger::Sanduhr;
+    if (sanduhr == sanduhr_) return;
+    sanduhr_ = sanduhr;
+    if (sanduhr)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
 }
 
 }  // namespace oberflaeche

@@ -1,16 +1,27 @@
 #pragma once
-// Message boxes, questions, file dialogs and modal forms on Qt widgets.
+// The window service on Qt widgets: message boxes, questions, file dialogs, the mouse
+// pointer, and one window per form that is shown, modally or not.
 
 #include "formular/dienste.h"
+#include "formular/formular.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace oberflaeche {
 
-class QtDialogdienst : public formular::Dialogdienst {
+class FormularFenster;
+
+class QtDialogdienst : public formular::Dialogdienst, private formular::FormularBeobachter {
 public:
+    QtDialogdienst();
+    ~QtDialogdienst() override;
+    QtDialogdienst(const QtDialogdienst&) = delete;
+    QtDialogdienst& operator=(const QtDialogdienst&) = delete;
+
     // The window that owns the dialogs (the main window once it exists).
     std::function<QWidget*()> besitzer = [] { return nullptr; };
 
@@ -22,6 +33,20 @@ public:
                                    const QString& vorgabe) override;
     void modal_zeigen(formular::Formular& f) override;
     void zeigen(formular::Formular& f) override;
+    void mauszeiger(formular::Mauszeiger z) override;
+
+    // The window of a form, made on first use. It lives until the form ends, until
+    // fenster_verwerfen, or until this service goes, whichever comes first.
+    FormularFenster& fenster(formular::Formular& f);
+    // The window if the form has one now, else nullptr.
+    FormularFenster* vorhandenes_fenster(const formular::Formular& f) const;
+    void fenster_verwerfen(formular::Formular& f);
+
+private:
+    void formular_endet(formular::Formular& f) override;
+
+    std::map<const formular::Formular*, std::unique_ptr<FormularFenster>> fenster_;
+    bool sanduhr_ = false;
 };
 
 // "Name (*.x)|*.x|All|*.*" as the program stores filters -> Qt's ";;" form.

@@ -178,9 +178,16 @@ public:
     }
     // Modeless showing is no question: only recorded, in gezeigt.
     void zeigen(formular::Formular& f) override { gezeigt.push_back(&f); }
+    // Pointer changes are recorded in zeiger, in order.
+    void mauszeiger(formular::Mauszeiger z) override { zeiger.push_back(z); }
+    // The pointer shown now: the last one set, normal before any.
+    formular::Mauszeiger zeiger_jetzt() const {
+        return zeiger.empty() ? formular::Mauszeiger::Normal : zeiger.back();
+    }
 
     std::vector<Aufruf> aufrufe;
     std::vector<formular::Formular*> gezeigt;
+    std::vector<formular::Mauszeiger> zeiger;
     bool unbenutzte_pruefen = true;
 
     static const char* name(Art a) {
