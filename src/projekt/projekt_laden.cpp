@@ -493,6 +493,7 @@ void projekt_laden_abschluss(Hauptfenster& h, const IniDatei& datei, const QStri
     z.soundordner = z.projektordner;
     // C9..C13
     h.sounds_pruefen();
+    formular::mauszeiger(formular::Mauszeiger::Sanduhr);
     h.seite_anzeigen();
     h.recent_liste_aktualisieren();
     h.nautic_trupo_freigeben();
@@ -514,6 +515,7 @@ void projekt_laden_abschluss(Hauptfenster& h, const IniDatei& datei, const QStri
     z.projekt_geaendert = false;
     z.sounds_geaendert = false;
     z.sd_import_aktiv = false;
+    formular::mauszeiger(formular::Mauszeiger::Normal);
     fortschritt(h, 100);
     warten(0.2);
     h.bar_fortschritt[1].set_visible(false);
@@ -529,12 +531,14 @@ bool Hauptfenster::projekt_laden(const QString& pfad) {
     using projekt::IniDatei;
     // 1, 2
     lab_status.set_caption(text(443));
+    formular::mauszeiger(formular::Mauszeiger::Sanduhr);
     const bool lesbar =
         projekt::ist_datei(pfad) && QFileInfo(pfad).size() <= projekt::groesste_projektdatei;
     const IniDatei datei = lesbar ? IniDatei::lesen(pfad, projekt::Kodierung::Ansi) : IniDatei();
     const QString version = datei.wert(QStringLiteral("SOUNDMODUL"), QStringLiteral("VERSION"));
     // 3: a refused file leaves the project as it was.
     if (!projekt::version_akzeptiert(version)) {
+        formular::mauszeiger(formular::Mauszeiger::Normal);
         if (auto* dialog = formular::dienste().dialog) {
             if (version.isEmpty())
                 dialog->meldung(text(632) + QStringLiteral("!"), text(631), formular::Symbol::Fehler,

@@ -268,6 +268,7 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
         h.lab_status.set_caption(h.text(505));
         warten(0);
     }
+    const formular::Sanduhr sanduhr;  // until the save returns, however it ends
 
     // A failed save names no file that was not written: projektdatei, caption and recent
     // list stay, the project stays marked changed, and the project folder goes back to

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <iostream>
+#include <memory>
 
 using namespace hauptfenster;
 
@@ -317,6 +318,32 @@ TEST_F(SpracheAnwenden, MenueeintragMitKaufmannsUndUndVerschwundenerDatei) {
     EXPECT_EQ(h.sprache, "English");
     EXPECT_TRUE(h.mnu_sprache_nr[1].checked());
     EXPECT_FALSE(h.mnu_sprache_nr[2].checked());
+}
+
+// Another form takes its texts by its name, from the moment it exists until it ends.
+TEST_F(SpracheAnwenden, ZweitesFormularNachNamen) {
+    sprache("English", "en");
+    Hauptfenster h;
+    h.sprache = "English";
+    const QString dialog = QStringLiteral("frm_funktionsauswahl");
+    EXPECT_TRUE(fehlende_sprachziele(h).contains(dialog)) << "named while it does not exist";
+    h.sprache_anwenden();  // nothing to write into yet
+
+    auto auswahl = std::make_unique<formular::Formular>(dialog);
+    formular::Steuerfeld<formular::Rahmen> rahmen(*auswahl, "fra_funktionsauswahl");
+    for (int i = 0; i <= 6; ++i) rahmen.anlegen(i);
+    h.sprache_anwenden();
+    EXPECT_EQ(auswahl->caption(), "en592");
+    EXPECT_EQ(rahmen[1].caption(), "en26");
+    EXPECT_EQ(rahmen[5].caption(), "en715 M3 + M4");
+    const QStringList fehlend = fehlende_sprachziele(h);
+    EXPECT_FALSE(fehlend.contains(dialog));
+    for (const auto& n : fehlend) EXPECT_FALSE(n.startsWith(dialog + ".")) << n.toStdString();
+    EXPECT_EQ(h.mnu_datei.caption(), "&en0") << "the main window's own texts stay in the main window";
+
+    auswahl.reset();
+    h.sprache_anwenden();
+    EXPECT_TRUE(fehlende_sprachziele(h).contains(dialog));
 }
 
 // --- the table against the window and the shipped files
