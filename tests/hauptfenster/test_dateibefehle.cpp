@@ -117,7 +117,9 @@ TEST_F(Dateibefehle, JaNeinAbbrechenFuerJedenBefehl) {
             EXPECT_TRUE(fenster->zustand.projekt_geaendert);
             EXPECT_EQ(fenster->zustand.projektdatei, vorher);
             EXPECT_EQ(fenster->konfig.txt_cv[10].text(), "9");
-            if (f.befehl == Befehl::Beenden) EXPECT_FALSE(ergebnis);
+            if (f.befehl == Befehl::Beenden) {
+                EXPECT_FALSE(ergebnis);
+            }
             continue;
         }
         switch (f.befehl) {

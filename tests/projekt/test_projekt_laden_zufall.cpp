@@ -199,7 +199,9 @@ TEST(LadenZufall, BeschaedigteDateienStuerzenNichtAb) {
         ASSERT_EQ(h.zustand.projektdatei, pfad);
         for (int s = 1; s <= projekt::anzahl_slots; ++s) {
             ASSERT_GE(h.soundtabelle[s].volume, 10) << "slot " << s;
-            if (sd_import) ASSERT_EQ(h.soundtabelle[s].volume, 100) << "slot " << s;
+            if (sd_import) {
+                ASSERT_EQ(h.soundtabelle[s].volume, 100) << "slot " << s;
+            }
         }
         for (int q = 1; q <= projekt::anzahl_sequenzen; ++q) {
             const std::uint8_t* a = h.sequenzen.a_seq(q);
@@ -214,7 +216,9 @@ TEST(LadenZufall, BeschaedigteDateienStuerzenNichtAb) {
     }
     // The mutations must leave most files loadable, or the reader's paths go untested.
     EXPECT_GT(geladen, n * 3 / 4);
-    if (n >= 200) EXPECT_GT(dialog.meldungen, 0);
+    if (n >= 200) {
+        EXPECT_GT(dialog.meldungen, 0);
+    }
 }
 
 }  // namespace
