@@ -87,6 +87,27 @@ Zerlegt zerlegen(const QByteArray& datei) {
     return z;
 }
 
+// The CV keys in file order, from the fixture's rows ("010..013", "300..318 even").
+QStringList cv_reihenfolge() {
+    QFile f(QStringLiteral(TONARIX_TESTDATEN "/cv_reihenfolge.txt"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList keys;
+    for (const QByteArray& roh : f.readAll().split('\n')) {
+        const QString zeile = QString::fromLatin1(roh).trimmed();
+        if (zeile.isEmpty() || zeile.startsWith('#')) continue;
+        const QStringList teile = zeile.split(' ', Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < teile.size(); ++i) {
+            if (teile[i] == "even") continue;
+            const QStringList grenzen = teile[i].split("..");
+            const int von = grenzen.front().toInt(), bis = grenzen.back().toInt();
+            const int schritt = i + 1 < teile.size() && teile[i + 1] == "even" ? 2 : 1;
+            EXPECT_GT(von, 0) << zeile.toStdString();
+            for (int n = von; n <= bis; n += schritt) keys << "CV" + nr(n, 3);
+        }
+    }
+    return keys;
+}
+
 class Schreiben : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -161,12 +182,10 @@ TEST_F(Schreiben, NeuesProjektGibtJedenAbschnittUndSchluesselInDateireihenfolge)
     EXPECT_EQ(z.wert("SOUND065", "BESCHREIBUNG"), "Hupe");
     EXPECT_EQ(z.wert("SOUND002", "BESCHREIBUNG"), "");
 
-    // The CV keys in the catalogue's order, all 815 in the one section.
-    QStringList cv;
-    for (const auto& e : projekt::cv_katalog()) cv << "CV" + nr(e.cv, 3);
+    // The CV keys in their file order, all 815 in the one section.
+    const QStringList cv = cv_reihenfolge();
+    ASSERT_EQ(cv.size(), 815);
     EXPECT_EQ(z.schluessel.at("CV"), cv);
-    EXPECT_EQ(z.schluessel.at("CV").size(), 815);
-    EXPECT_EQ(z.schluessel.at("CV").front(), "CV004");
 
     QStringList a_seq{"STEPS", "LOOP_START", "LOOP_STOP", "SOFORTSTOP", "AUSGANG", "DAUER"};
     for (int k = 1; k <= 36; ++k) a_seq << "S" + nr(k, 2) + "_A";
