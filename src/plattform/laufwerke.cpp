@@ -8,28 +8,57 @@
 
 namespace plattform {
 
-static QString lies_sysfs(const QString& pfad) {
+namespace {
+
+QString lies_sysfs(const QString& pfad) {
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly)) return QString();
     return QString::fromLatin1(f.readAll()).trimmed();
 }
 
-bool geraet_wechselbar(const QString& geraet) {
+QString mit_schraegstrich(const QString& pfad) {
+    return pfad.endsWith(QLatin1Char('/')) ? pfad : pfad + QLatin1Char('/');
+}
+
+bool unter_wechselordner(const QString& wurzel) {
+    for (const char* o : {"/media/", "/run/media/", "/mnt/"})
+        if (wurzel.startsWith(QLatin1String(o))) return true;
+    return false;
+}
+
+// The form roots are compared in: links followed where the folder exists.
+QString vergleichsform(const QString& pfad) {
+    const QString echt = QFileInfo(pfad).canonicalFilePath();
+    return mit_schraegstrich(echt.isEmpty() ? QDir::cleanPath(pfad) : echt);
+}
+
+}  // namespace
+
+std::vector<Einhaengung> eingehaengte_volumes() {
+    std::vector<Einhaengung> l;
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
+        if (!s.isValid()) continue;
+        Einhaengung e{s.rootPath(), QString::fromLocal8Bit(s.device()),
+                      QString::fromLatin1(s.fileSystemType()), s.isReady(), QString(), 0};
+        if (e.bereit) {
+            e.name = s.name();
+            e.groesse = double(s.bytesTotal());
+        }
+        l.push_back(e);
+    }
+    return l;
+}
+
+bool geraet_wechselbar(const QString& geraet, const QString& sysfs) {
     QString name = QFileInfo(geraet).fileName();  // sdb1, mmcblk0p1
     if (name.startsWith(QLatin1String("mmcblk"))) return true;
     // The partition's disk: strip the partition number.
     QString platte = name;
     platte.remove(QRegularExpression(QStringLiteral("[0-9]+$")));
     if (platte.isEmpty()) return false;
-    if (lies_sysfs("/sys/block/" + platte + "/removable") == QLatin1String("1")) return true;
-    QString ziel = QFileInfo("/sys/block/" + platte).symLinkTarget();
+    if (lies_sysfs(sysfs + "/block/" + platte + "/removable") == QLatin1String("1")) return true;
+    QString ziel = QFileInfo(sysfs + "/block/" + platte).symLinkTarget();
     return ziel.contains(QLatin1String("/usb"));
-}
-
-static bool unter_wechselordner(const QString& wurzel) {
-    for (const char* o : {"/media/", "/run/media/", "/mnt/"})
-        if (wurzel.startsWith(QLatin1String(o))) return true;
-    return false;
 }
 
 formular::Laufwerksangaben SystemLaufwerke::angaben(const QString& wurzel) const {
@@ -39,32 +68,38 @@ formular::Laufwerksangaben SystemLaufwerke::angaben(const QString& wurzel) const
     if (wurzel.size() >= 2 && wurzel[1] == QLatin1Char(':')) return a;
 #endif
     if (wurzel.isEmpty() || !QFileInfo(wurzel).isDir()) return a;
-    QStorageInfo s(wurzel);
-    if (!s.isValid()) return a;
-    QString w = s.rootPath();
-    if (!w.endsWith(QLatin1Char('/'))) w += QLatin1Char('/');
-    QString gefragt = QDir::cleanPath(wurzel) + "/";
-    if (w != gefragt && gefragt != "//") {
+    // The volume the folder lies on: the mount with the longest root above it.
+    const QString gefragt = vergleichsform(wurzel);
+    const Einhaengung* volume = nullptr;
+    QString volume_wurzel;
+    const std::vector<Einhaengung> alle = einhaengungen();
+    for (const Einhaengung& e : alle) {
+        const QString w = vergleichsform(e.wurzel);
+        if (gefragt.startsWith(w) && w.size() > volume_wurzel.size()) {
+            volume = &e;
+            volume_wurzel = w;
+        }
+    }
+    if (!volume) return a;
+    if (volume_wurzel != gefragt) {
         // Not the root of a volume: a folder of another volume.
         a.typ = 3;
         return a;
     }
-    a.typ = (geraet_wechselbar(QString::fromLocal8Bit(s.device())) || unter_wechselordner(w)) ? 2 : 3;
-    if (s.fileSystemType() == "tmpfs" && unter_wechselordner(w)) a.typ = 2;
-    if (s.isReady()) {
-        a.name = s.name();
-        a.groesse = double(s.bytesTotal());
+    a.typ = (geraet_wechselbar(volume->geraet, sysfs) || unter_wechselordner(volume_wurzel)) ? 2 : 3;
+    if (volume->bereit) {
+        a.name = volume->name;
+        a.groesse = volume->groesse;
     }
     return a;
 }
 
 QStringList SystemLaufwerke::wechseldatentraeger() const {
     QStringList l;
-    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
-        if (!s.isValid() || !s.isReady()) continue;
-        QString w = s.rootPath();
-        if (!w.endsWith(QLatin1Char('/'))) w += QLatin1Char('/');
-        if (geraet_wechselbar(QString::fromLocal8Bit(s.device())) || unter_wechselordner(w)) l << w;
+    for (const Einhaengung& e : einhaengungen()) {
+        if (!e.bereit) continue;
+        const QString w = mit_schraegstrich(e.wurzel);
+        if (geraet_wechselbar(e.geraet, sysfs) || unter_wechselordner(w)) l << w;
     }
     l.sort();
     return l;
