@@ -3,11 +3,9 @@
 
 #include "hauptfenster/hauptfenster.h"
 
-#include "hilfen/fakes.h"
+#include "hilfen/gestartet.h"
 
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 
 #include <map>
 #include <memory>
@@ -20,13 +18,11 @@ using hauptfenster::Hauptfenster;
 
 namespace {
 
-class Seiten : public testing::Test {
+class Seiten : public testhilfen::GestartetesFenster {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(programmordner.isValid());
-        formular::dienste().programmordner = programmordner.path() + "/";
         // Start-up fills the fixed lists and makes a new project (there is no language file).
-        h.form_load();
+        GestartetesFenster::SetUp();
         // Every language text names its number, so a label shows which texts it joins.
         for (int n = 0; n <= 750; ++n) h.sprachtexte[size_t(n)] = "<" + QString::number(n) + ">";
     }
@@ -44,10 +40,6 @@ protected:
     }
     QString beschriftung(int zeile) const { return h.zeilen.lab_beschreibung[zeile].caption(); }
     QString hinweis(int zeile) const { return h.zeilen_hinweis[size_t(zeile)]; }
-
-    testhilfen::DiensteFuerTest dienste;
-    QTemporaryDir programmordner;
-    Hauptfenster h;
 };
 
 TEST_F(Seiten, BildlaufZeigtDieSlotsDerListeBisZumEnde) {
@@ -107,6 +99,30 @@ TEST_F(Seiten, ScrollAenderungLaesstErstEreignisseLaufenUndBautDannNeu) {
     ASSERT_FALSE(slot_beim_durchlauf.empty());
     EXPECT_EQ(slot_beim_durchlauf.front(), 1) << "pending events run before the rows change";
     EXPECT_EQ(h.zeilen_slot[0], 4);
+}
+
+// Re-entry into the page builder: the scroll clamp lets pending events run, and
+// those may switch the page and scroll it before the first build goes on.
+TEST_F(Seiten, SeitenwechselWaehrendDesKlemmensBautDieNeueSeiteFertig) {
+    zeige(1, 30);  // driving sounds, 62 slots
+
+    // While the WAV player page clamps the position to 8, the user goes back to the
+    // driving sounds and scrolls to their end.
+    bool einmal = true;
+    dienste.warter.bei_durchlauf = [&] {
+        if (!einmal) return;
+        einmal = false;
+        h.xts_main.set_aktiver_tab(0);
+        h.zeilen.scroll_sound->set_wert(40);
+    };
+    h.xts_main.set_aktiver_tab(4);
+    dienste.warter.bei_durchlauf = nullptr;
+
+    EXPECT_EQ(h.seite, 1);
+    EXPECT_EQ(h.zeilen.scroll_sound->wert(), 40);
+    EXPECT_EQ(h.zeilen_slot[21], 74);  // the last driving sound in the last row
+    EXPECT_EQ(h.zeilen_slot[14], 67);
+    EXPECT_FALSE(h.zeilen_fuellen);
 }
 
 TEST_F(Seiten, ZeilenlabelUndHinweise) {
@@ -295,6 +311,19 @@ TEST_F(Seiten, WiedergabeartNurBeiServoUndZusatzsounds) {
     }
 }
 
+// A stored play mode outside 0..3 selects no option instead of leaving the one the
+// row showed for the slot before.
+TEST_F(Seiten, UnbekannteWiedergabeartZeigtKeineOption) {
+    h.xts_main.set_aktiver_tab(2);  // additional sounds; row 0 shows slot 75
+    h.soundtabelle[75].mode = 2;
+    h.seite_anzeigen();
+    ASSERT_TRUE((*h.zeilen.opt_mode[3])[0].wert());
+
+    h.soundtabelle[75].mode = 7;
+    h.seite_anzeigen();
+    for (int m = 1; m <= 4; ++m) EXPECT_FALSE((*h.zeilen.opt_mode[size_t(m)])[0].wert()) << m;
+}
+
 TEST_F(Seiten, JedeSeiteZeigtIhrenBehaelter) {
     h.zustand.projektdatei = "/p/lkw.qtx-4-m";
     for (int seite = 1; seite <= 7; ++seite) {
@@ -457,6 +486,27 @@ TEST_F(Seiten, AuffrischenGibtDenSichtbarenLeistenDenFokusInIhrerFolge) {
     fokus_beim_durchlauf.clear();
     h.tabs_auffrischen();
     EXPECT_EQ(fokus_beim_durchlauf, (std::vector<QString>{"xts_gaskurve"}));
+}
+
+// The tab-strip refresh lets pending events run; a sub-page chosen meanwhile must
+// not get the frames of the one that was being built laid over it.
+TEST_F(Seiten, UnterseitenwechselWaehrendDesAuffrischensZeigtNurDieNeue) {
+    h.xts_main.set_aktiver_tab(5);  // configuration page, sub-page 1
+
+    bool einmal = true;
+    dienste.warter.bei_durchlauf = [&] {
+        if (!einmal) return;
+        einmal = false;
+        h.xts_konfig.set_aktiver_tab(3);  // random sounds, frame 16 alone
+    };
+    h.xts_konfig.set_aktiver_tab(1);  // motors: its strip refresh lets events run
+    dienste.warter.bei_durchlauf = nullptr;
+    ASSERT_FALSE(einmal);
+
+    EXPECT_EQ(h.xts_konfig.aktiver_tab(), 3);
+    EXPECT_TRUE(h.konfig.fra_config[16].visible());
+    for (int nr : {5, 6, 7, 8, 10, 11, 43, 47}) EXPECT_FALSE(h.konfig.fra_config[nr].visible()) << nr;
+    EXPECT_FALSE(h.xts_motoren.visible());
 }
 
 TEST_F(Seiten, SeitenwechselMarkiertNichts) {

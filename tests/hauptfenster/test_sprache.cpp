@@ -2,6 +2,7 @@
 
 #include "hauptfenster/hauptfenster.h"
 #include "hauptfenster/sprache.h"
+#include "hilfen/gestartet.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +271,31 @@ TEST_F(SpracheAnwenden, LagepositionenJeSprache) {
     h.sprache_anwenden();
     EXPECT_EQ(cv200.links(), 100 + 1240);
     EXPECT_EQ(anker.breite(), 3855);
+}
+
+// A damaged or hostile language file: binary bytes, NULs, a 1 MB line, numbers far
+// beyond the table, leading zeros. Applying it must neither crash nor touch the project.
+using SpracheImLaufendenFenster = testhilfen::GestartetesFenster;
+
+TEST_F(SpracheImLaufendenFenster, BeschaedigteDateiWirdGelesenOhneDasProjektZuAendern) {
+    QByteArray inhalt("=\r\n\r\r\n=\n");
+    inhalt += QByteArray(1 << 20, 'x') + "=lang\r\n";
+    inhalt += QByteArray("\x00\x01\x81\xff=bin\r\n", 10);
+    inhalt += "4294967296=x\r\n-2147483648=y\r\n000000000000000000000000012=zw\xf6lf\r\n";
+    inhalt += QByteArray("13=a\x00" "b\r\n", 8);
+    QFile f(programmordner.path() + "/English.lang");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+    f.close();
+
+    h.zustand.projekt_geaendert = false;
+    h.sprache = "English";
+    h.sprache_anwenden();
+
+    EXPECT_EQ(h.text(12), QString::fromUtf8("zwölf"));
+    EXPECT_EQ(h.text(13), QString("a") + QChar(0) + "b");
+    EXPECT_EQ(h.text(0), "bin");  // the last line without a leading number
+    EXPECT_FALSE(h.zustand.projekt_geaendert);
 }
 
 // --- the language menu
