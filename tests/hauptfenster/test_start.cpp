@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 using formular::Antwort;
 using formular::rgb;
@@ -46,13 +47,99 @@ protected:
     std::unique_ptr<Hauptfenster> fenster = std::make_unique<Hauptfenster>();
 };
 
-TEST_F(Start, AlleSchritteInIhrerReihenfolge) {
-    std::vector<int> spur;
-    fenster->start_schritt = [&](int n) { spur.push_back(n); };
+// What start-up has done by a given moment, as far as the window shows it.
+struct Moment {
+    bool sichtbar, gesperrt, sprache_da, ports_da, uhr_an, laedt;
+    size_t dialoge;
+};
+
+class StartAblauf : public Start {
+protected:
+    // The settings name the language "Dansk", port 3 and a last project; the Dansk
+    // texts read "da" and their number.
+    void SetUp() override {
+        Start::SetUp();
+        QByteArray texte;
+        for (int i = 0; i <= 750; ++i) texte += QByteArray::number(i) + "=da" + QByteArray::number(i) + "\r\n";
+        schreiben("Dansk.lang", texte);
+        schreiben("soundmodul.ini", "[SETTINGS]\r\nLANGUAGE=Dansk\r\n[RS232]\r\nPORT=3\r\n[FILES]\r\nLASTFILE=" +
+                                        projekt().toUtf8() + "\r\n");
+        dienste.warter.bei_durchlauf = [this] { verlauf.push_back(jetzt()); };
+    }
+    void schreiben(const QString& name, const QByteArray& inhalt) {
+        QFile f(programmordner.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+    }
+    QString projekt() const { return programmordner.filePath("zuletzt.qtx-4-m"); }
+    Moment jetzt() const {
+        const auto& h = *fenster;
+        return {h.sichtbar(),
+                !h.mnu_datei.enabled(),
+                h.mnu_datei.caption() == "&da0",
+                h.cmb_port.anzahl() == 33 && h.cmb_port.eintraege().front() == "da579",
+                h.Timer1.enabled(),
+                h.bar_fortschritt[1].visible(),
+                dienste.dialog.aufrufe.size()};
+    }
+    // Every event pass start-up lets run, in order.
+    std::vector<Moment> verlauf;
+};
+
+TEST_F(StartAblauf, SpracheVorDemFensterFensterVorDemProjektUhrZuletzt) {
+    schreiben("zuletzt.qtx-4-m", "[SOUNDMODUL]\r\nVERSION=QTX-4-M Tonarix V1.00a\r\n[CV]\r\nCV010=9\r\n");
     fenster->form_load();
-    std::vector<int> erwartet;
-    for (int i = 1; i <= 23; ++i) erwartet.push_back(i);
-    EXPECT_EQ(spur, erwartet);
+
+    ASSERT_GE(verlauf.size(), 3u);
+    // Locked first, before anything is shown or translated.
+    EXPECT_TRUE(verlauf.front().gesperrt);
+    EXPECT_FALSE(verlauf.front().sichtbar);
+    EXPECT_FALSE(verlauf.front().sprache_da);
+    bool geladen = false;
+    for (size_t i = 0; i < verlauf.size(); ++i) {
+        const Moment& m = verlauf[i];
+        SCOPED_TRACE(i);
+        // The settings chose the language, and it stands before the window shows.
+        if (m.sichtbar) {
+            EXPECT_TRUE(m.sprache_da && m.ports_da);
+        }
+        if (m.laedt) {
+            geladen = true;
+            EXPECT_TRUE(m.sichtbar && m.gesperrt && !m.uhr_an);
+        }
+        // The drive watch starts after everything else, the unlock only.
+        if (i + 1 < verlauf.size()) {
+            EXPECT_FALSE(m.uhr_an);
+        }
+    }
+    EXPECT_TRUE(geladen) << "the last project is read after the window is shown";
+    EXPECT_TRUE(verlauf.back().uhr_an && !verlauf.back().gesperrt);
+
+    // The last project, not a new one.
+    EXPECT_EQ(fenster->konfig.txt_cv[10].text(), "9");
+    EXPECT_EQ(fenster->zustand.projektdatei, projekt());
+    EXPECT_FALSE(fenster->zustand.projekt_geaendert);
+    EXPECT_EQ(fenster->cmb_port.list_index(), 3);
+    EXPECT_TRUE(fenster->Timer1.laeuft());
+    EXPECT_TRUE(dienste.dialog.aufrufe.empty());
+}
+
+TEST_F(StartAblauf, AbgelehntesProjektMeldetSichInDerSpracheImOffenenFenster) {
+    schreiben("zuletzt.qtx-4-m", "[SOUNDMODUL]\r\nVERSION=XYZ 1.0\r\n");
+    std::optional<Moment> bei_meldung;
+    dienste.dialog.bei_aufruf = [&](const auto&) { bei_meldung = jetzt(); };
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    fenster->form_load();
+
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    EXPECT_EQ(dienste.dialog.aufrufe[0].titel, "da137");
+    EXPECT_EQ(dienste.dialog.aufrufe[0].text, "da297 '" + projekt() + "'!");
+    ASSERT_TRUE(bei_meldung);
+    EXPECT_TRUE(bei_meldung->sichtbar);
+    EXPECT_TRUE(bei_meldung->gesperrt);
+    EXPECT_FALSE(bei_meldung->uhr_an);
+    EXPECT_TRUE(fenster->Timer1.laeuft());
+    EXPECT_TRUE(fenster->mnu_datei.enabled());
 }
 
 TEST_F(Start, PinFeldNimmtDieVorgabeDerEinstellungen) {

@@ -150,29 +150,28 @@ public:
 
     formular::Antwort meldung(const QString& text, const QString& titel, formular::Symbol symbol,
                               formular::Knoepfe knoepfe) override {
-        Aufruf a{Art::Meldung, text, titel, symbol, knoepfe, {}, {}, nullptr};
-        aufrufe.push_back(a);
+        aufgerufen({Art::Meldung, text, titel, symbol, knoepfe, {}, {}, nullptr});
         auto s = naechste(Art::Meldung, text);
         return s ? s->antwort : formular::Antwort::Abbrechen;
     }
     QString datei_oeffnen(const formular::Dateiauswahl& d) override {
-        aufrufe.push_back({Art::Oeffnen, {}, d.titel, {}, {}, d, {}, nullptr});
+        aufgerufen({Art::Oeffnen, {}, d.titel, {}, {}, d, {}, nullptr});
         auto s = naechste(Art::Oeffnen, d.titel);
         return s ? s->pfad : QString();
     }
     QString datei_speichern(const formular::Dateiauswahl& d) override {
-        aufrufe.push_back({Art::Speichern, {}, d.titel, {}, {}, d, {}, nullptr});
+        aufgerufen({Art::Speichern, {}, d.titel, {}, {}, d, {}, nullptr});
         auto s = naechste(Art::Speichern, d.titel);
         return s ? s->pfad : QString();
     }
     std::optional<QString> eingabe(const QString& text, const QString& titel,
                                    const QString& vorgabe) override {
-        aufrufe.push_back({Art::Eingabe, text, titel, {}, {}, {}, vorgabe, nullptr});
+        aufgerufen({Art::Eingabe, text, titel, {}, {}, {}, vorgabe, nullptr});
         auto s = naechste(Art::Eingabe, text);
         return s ? s->eingabe : std::nullopt;
     }
     void modal_zeigen(formular::Formular& f) override {
-        aufrufe.push_back({Art::Modal, {}, f.name(), {}, {}, {}, {}, &f});
+        aufgerufen({Art::Modal, {}, f.name(), {}, {}, {}, {}, &f});
         auto s = naechste(Art::Modal, f.name());
         if (s && s->bedienen) s->bedienen(f);
     }
@@ -188,6 +187,8 @@ public:
     std::vector<Aufruf> aufrufe;
     std::vector<formular::Formular*> gezeigt;
     std::vector<formular::Mauszeiger> zeiger;
+    // Runs at every call, while the dialog is "open": a test can look at the state then.
+    std::function<void(const Aufruf&)> bei_aufruf;
     bool unbenutzte_pruefen = true;
 
     static const char* name(Art a) {
@@ -202,6 +203,11 @@ public:
     }
 
 private:
+    void aufgerufen(const Aufruf& a) {
+        aufrufe.push_back(a);
+        if (bei_aufruf) bei_aufruf(a);
+    }
+
     struct Antwortschritt {
         Art art;
         formular::Antwort antwort = formular::Antwort::Abbrechen;
