@@ -171,7 +171,11 @@ Ergebnis schichten_pruefen(const QString& quellordner, const QString& qt_koepfe,
 
     for (const QString& datei : dateien) {
         const auto schicht = schicht_von(datei);
-        if (!schicht) continue;
+        if (!schicht) {
+            // A new folder must be given its layer here before its files pass unchecked.
+            ergebnis.verstoesse.push_back({datei, 0, "folder of no layer"});
+            continue;
+        }
         QFile f(quellordner + "/" + datei);
         if (!f.open(QIODevice::ReadOnly)) {
             ergebnis.verstoesse.push_back({datei, 0, "cannot be read"});

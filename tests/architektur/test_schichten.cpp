@@ -77,6 +77,7 @@ TEST(Schichten, GepflanzteVerstoesseWerdenGefunden) {
     anlegen(w, "main.cpp", "#include <QApplication>\n#include <sys/stat.h>\n");
     anlegen(w, "hauptfenster/n.cpp", "#include <QStorageInfo>\nQStorageInfo s;\n");
     anlegen(w, "editoren/o.cpp", "#include <QProcess>\n");
+    anlegen(w, "werkzeuge/p.cpp", "#include <QString>\n");
 
     const auto e = architektur::schichten_pruefen(w, qt_koepfe);
     EXPECT_EQ(fundorte(e), (QStringList{"datenkabel/f.cpp:1", "datenkabel/g.cpp:3", "editoren/c.cpp:3",
@@ -84,7 +85,7 @@ TEST(Schichten, GepflanzteVerstoesseWerdenGefunden) {
                                         "hauptfenster/n.cpp:1", "hauptfenster/n.cpp:2", "main.cpp:2",
                                         "oberflaeche/l.cpp:2", "oberflaeche/m.cpp:2", "plattform/j.cpp:1",
                                         "plattform/k.cpp:1", "projekt/a.cpp:2", "projekt/h.cpp:1",
-                                        "sound/e.cpp:2", "sound/i.cpp:1"}))
+                                        "sound/e.cpp:2", "sound/i.cpp:1", "werkzeuge/p.cpp:0"}))
         << bericht(e);
 
     // An allowed finding disappears; an allowance that finds nothing is itself a finding.
