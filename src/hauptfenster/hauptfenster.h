@@ -215,6 +215,8 @@ public:
     // error box can name the step that failed.
     int fehler_status = 0;
     int uebertragung_fehler = 0;
+    // The configuration image of the last build (sound/konfigurationsabbild.h).
+    std::array<std::uint8_t, 2705> konfigurationsabbild{};
     // Sequence editors: commit the shown sequence into its record, and the open cell
     // of the floating list (cmb_seq, cmb_f_seq) into the grid and the record.
     void a_seq_uebernehmen();
