@@ -22,7 +22,6 @@ void Hauptfenster::funktionsauswahl_vorladen() {}
 void Hauptfenster::funktionsnamen_aktualisieren() {}
 void Hauptfenster::draw_fg() {}
 void Hauptfenster::draw_prop() {}
-void Hauptfenster::sounds_pruefen() {}
 void Hauptfenster::servo34_optionen_anwenden() {}
 void Hauptfenster::servo_regler_beschriften(int) {}
 void Hauptfenster::empfaenger_optionen_anwenden(int) {}

@@ -5,6 +5,7 @@
 #include "formular/formular.h"
 #include "hauptfenster/konfig_elemente.h"
 #include "projekt/projektmodell.h"
+#include "sound/sounds.h"
 
 #include <QStringList>
 
@@ -67,6 +68,8 @@ public:
     // --- project
     projekt::Projektzustand zustand;
     projekt::Soundtabelle soundtabelle;
+    // Card memory, old signatures and the state of the last WAV check.
+    sound::Soundzustand sound;
     projekt::Sequenzdaten sequenzen;
     // Servo sequences: text tables rows 0..10 x sequence 0..1 (row 0 is not saved);
     // their step counts are CV401 and CV402.
@@ -237,7 +240,6 @@ public:
     void draw_prop();
     void tabs_auffrischen();
     // Refresh routines and option rules the project reader runs at their place.
-    void sounds_pruefen();
     void servo34_optionen_anwenden();
     void servo_regler_beschriften(int index);
     void empfaenger_optionen_anwenden(int index);

@@ -16,6 +16,7 @@
 #include "projekt/projekt_schreiben.h"
 #include "projekt/soundmodul.h"
 #include "projekt/zahlen.h"
+#include "sound/sounds.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -492,7 +493,7 @@ void projekt_laden_abschluss(Hauptfenster& h, const IniDatei& datei, const QStri
     z.projekt_startordner = z.projektordner;
     z.soundordner = z.projektordner;
     // C9..C13
-    h.sounds_pruefen();
+    sound::sounds_pruefen(h);
     formular::mauszeiger(formular::Mauszeiger::Sanduhr);
     h.seite_anzeigen();
     h.recent_liste_aktualisieren();

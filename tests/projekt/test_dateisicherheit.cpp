@@ -5,6 +5,7 @@
 
 #include "hauptfenster/hauptfenster.h"
 #include "hilfen/fakes.h"
+#include "hilfen/wav.h"
 #include "projekt/cv_katalog.h"
 #include "projekt/ini_datei.h"
 #include "projekt/projekt_laden.h"
@@ -120,7 +121,7 @@ TEST_F(Dateisicherheit, TieferSoundpfadKommtGanzZurueck) {
     QString tief = ordner() + "Sounds/";
     while (tief.size() < 400) tief += QStringLiteral("Originalsounds vom Hersteller/");
     const QString wav = tief + "Scania R730 V8 Leerlauf.wav";
-    anlegen(wav, "RIFF");
+    ASSERT_TRUE(testhilfen::wav_anlegen(wav));
     const QString pfad = ordner() + "lkw.qtx-4-m";
     h().soundtabelle[7].filename = wav;
     h().soundtabelle[7].beschreibung = QString(299, u'b');

@@ -6,6 +6,7 @@
 
 #include "hauptfenster/hauptfenster.h"
 #include "hilfen/fakes.h"
+#include "hilfen/wav.h"
 #include "projekt/cv_katalog.h"
 #include "projekt/konvertierung.h"
 #include "projekt/projektmodell.h"
@@ -212,9 +213,13 @@ TEST_F(Laden, SoundslotsLautstaerkeUndGanzzahlen) {
 }
 
 TEST_F(Laden, SoundslotFelder) {
+    // The check after the load keeps only sounds that exist.
+    const QString b = ordner.path() + "/sounds/b.wav";
+    ASSERT_TRUE(testhilfen::wav_anlegen(ordner.path() + "/a.wav"));
+    ASSERT_TRUE(testhilfen::wav_anlegen(b));
     ASSERT_TRUE(laden("[SOUND001]\r\nBESCHREIBUNG=  Anlassen \r\nFILENAME=a.wav\r\nAUSGANG=-32768\r\n"
                       "SEQUENZ=256\r\nMODE=3\r\nVOLUME=150\r\n"
-                      "[SOUND163]\r\nFILENAME=/sounds/b.wav\r\n"));
+                      "[SOUND163]\r\nFILENAME=" + b.toUtf8() + "\r\n"));
     const auto& s = h().soundtabelle[1];
     EXPECT_EQ(s.beschreibung, "Anlassen");
     EXPECT_EQ(s.filename, ordner.path() + "/a.wav");
@@ -222,7 +227,7 @@ TEST_F(Laden, SoundslotFelder) {
     EXPECT_EQ(s.sequenz, 256);
     EXPECT_EQ(s.mode, 3);
     EXPECT_EQ(s.volume, 150);
-    EXPECT_EQ(h().soundtabelle[163].filename, "/sounds/b.wav");
+    EXPECT_EQ(h().soundtabelle[163].filename, b);
     EXPECT_EQ(h().soundtabelle[2].filename, "");
     EXPECT_EQ(h().soundtabelle[2].volume, 100);
 }

@@ -3,6 +3,7 @@
 
 #include "hauptfenster/hauptfenster.h"
 #include "hilfen/fakes.h"
+#include "hilfen/wav.h"
 #include "projekt/cv_katalog.h"
 #include "projekt/ini_datei.h"
 #include "projekt/projekt_schreiben.h"
@@ -79,7 +80,7 @@ QString cv_wert(Hauptfenster& h, const CvEintrag& e, int i) {
     return QString();
 }
 
-void projekt_fuellen(Hauptfenster& h, const QString& ordner) {
+void projekt_fuellen(Hauptfenster& h, const QString& ordner, const QString& anderswo) {
     for (int s = 1; s <= anzahl_slots; ++s) {
         Soundslot& slot = h.soundtabelle[s];
         slot.beschreibung = "Slot " + QString::number(s) + " \u00e4\u00df";
@@ -87,7 +88,9 @@ void projekt_fuellen(Hauptfenster& h, const QString& ordner) {
         if (s % 3 == 0)
             slot.filename = ordner + "s" + QString::number(s) + ".wav";
         else if (s % 3 == 1)
-            slot.filename = "/anderswo/s" + QString::number(s) + ".wav";
+            slot.filename = anderswo + "s" + QString::number(s) + ".wav";
+        // The check after loading keeps only sounds that exist.
+        if (!slot.filename.isEmpty()) EXPECT_TRUE(testhilfen::wav_anlegen(slot.filename));
         slot.mode = std::int16_t(s % 4);
         slot.ausgang = std::int16_t(s % 2 ? -32768 + s : s * 5);
         slot.sequenz = std::int16_t((s % 16) << 8);
@@ -119,6 +122,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(programmordner.isValid());
         ASSERT_TRUE(projektordner.isValid());
+        ASSERT_TRUE(anderswo.isValid());
         formular::dienste().programmordner = programmordner.path() + "/";
         regional_setzen(QLocale(QLocale::German, QLocale::Germany));
     }
@@ -132,6 +136,7 @@ protected:
     testhilfen::DiensteFuerTest dienste;
     QTemporaryDir programmordner;
     QTemporaryDir projektordner;
+    QTemporaryDir anderswo;
 };
 
 TEST_F(Rundreise, SpeichernLadenSpeichernGibtDieselbeDatei) {
@@ -140,7 +145,7 @@ TEST_F(Rundreise, SpeichernLadenSpeichernGibtDieselbeDatei) {
 
     auto a = neues_fenster();
     const QByteArray leer = projekt_dokument(*a, ordner, false).als_bytes();
-    projekt_fuellen(*a, ordner);
+    projekt_fuellen(*a, ordner, anderswo.path() + "/");
     const IniDatei erste = projekt_dokument(*a, ordner, false);
     ASSERT_TRUE(erste.speichern(pfad));
 
@@ -169,7 +174,7 @@ TEST_F(Rundreise, SpeichernLadenSpeichernGibtDieselbeDatei) {
     }
     EXPECT_EQ(b->txt_projektnotiz.text(), a->txt_projektnotiz.text());
     EXPECT_EQ(b->soundtabelle[3].filename, ordner + "s3.wav");
-    EXPECT_EQ(b->soundtabelle[4].filename, "/anderswo/s4.wav");
+    EXPECT_EQ(b->soundtabelle[4].filename, anderswo.path() + "/s4.wav");
 }
 
 }  // namespace

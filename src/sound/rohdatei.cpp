@@ -1,0 +1,129 @@
+#include "sound/rohdatei.h"
+
+#include "projekt/projekt_laden.h"
+#include "sound/wav_umwandlung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <vector>
+
+namespace sound {
+
+namespace {
+
+QString zeigbar(const QString& pfad) { return QDir::toNativeSeparators(pfad); }
+
+QString mit_grund(const QString& was, const QString& pfad, const QString& grund) {
+    QString t = was + QStringLiteral(": ") + zeigbar(pfad);
+    if (!grund.isEmpty()) t += QStringLiteral(" (") + grund + QLatin1Char(')');
+    return t;
+}
+
+}  // namespace
+
+Dateifehler lesefehler(const QString& pfad, const QString& grund) {
+    const QFileInfo fi(pfad);
+    if (!fi.exists())
+        return {fehlernummer::datei_nicht_gefunden, mit_grund(QStringLiteral("File not found"), pfad, {})};
+    if (fi.isFile() && !fi.isReadable())
+        return {fehlernummer::zugriff_verweigert, mit_grund(QStringLiteral("Permission denied"), pfad, {})};
+    return {fehlernummer::zugriffsfehler, mit_grund(QStringLiteral("Path/File access error"), pfad, grund)};
+}
+
+Dateifehler schreibfehler(const QString& pfad, const QString& grund) {
+    const QFileInfo fi(pfad);
+    const QFileInfo ordner(fi.absolutePath());
+    if (!ordner.isDir())
+        return {fehlernummer::pfad_nicht_gefunden, mit_grund(QStringLiteral("Path not found"), pfad, {})};
+    // A write-protected card or a read-only mount refuses writing in the folder.
+    if (!ordner.isWritable() || (fi.isFile() && !fi.isWritable()))
+        return {fehlernummer::zugriff_verweigert, mit_grund(QStringLiteral("Permission denied"), pfad, {})};
+    if (fi.exists() && !fi.isFile())
+        return {fehlernummer::zugriffsfehler, mit_grund(QStringLiteral("Path/File access error"), pfad, grund)};
+    return {fehlernummer::geraetefehler, mit_grund(QStringLiteral("Device I/O error"), pfad, grund)};
+}
+
+Dateifehler datei_loeschen(const QString& pfad) {
+    QFile f(pfad);
+    if (f.remove()) return {};
+    return schreibfehler(pfad, f.errorString());
+}
+
+Umwandlung wav_umwandeln(const QString& quelle, const QString& ziel, int volume,
+                         const std::function<void(std::int64_t, std::int64_t)>& vor_block) {
+    Umwandlung u;
+    // A device or a FIFO would block or never end.
+    QFile ein(quelle);
+    if (!projekt::ist_datei(quelle) || !ein.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        u.fehler = lesefehler(quelle, ein.errorString());
+        return u;
+    }
+    const QByteArray kopf = ein.read(qint64(wav_kopf_laenge));
+    const WavKopf k = wav_kopf_lesen(reinterpret_cast<const std::uint8_t*>(kopf.constData()),
+                                     std::size_t(kopf.size()));
+    // The check refused such files; this one changed since.
+    if (!k.riff || !format_akzeptiert(k.kanaele, k.abtastrate, k.bits) || !k.data_gefunden ||
+        k.datengroesse < 0) {
+        u.fehler = {fehlernummer::ungueltiges_format,
+                    mit_grund(QStringLiteral("Invalid file format"), quelle, {})};
+        return u;
+    }
+    u.datengroesse = k.datengroesse;
+    if (!ein.seek(k.datenbeginn)) {
+        u.fehler = {fehlernummer::lesen_ueber_ende,
+                    mit_grund(QStringLiteral("Input past end of file"), quelle, {})};
+        return u;
+    }
+    QFile aus(ziel);
+    if (!aus.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        u.fehler = schreibfehler(ziel, aus.errorString());
+        return u;
+    }
+
+    Umwandler w(k.kanaele, k.abtastrate, k.bits, volume);
+    const std::int64_t bloecke = k.datengroesse / wav_blockgroesse + 1;
+    std::vector<std::uint8_t> puffer(std::size_t(std::min<std::int64_t>(wav_blockgroesse, k.datengroesse)));
+    std::vector<std::uint8_t> ergebnis;
+    ergebnis.reserve(puffer.size() / std::size_t(w.schritt()) * 2 + 2);
+    std::int64_t offen = k.datengroesse;
+    for (std::int64_t b = 1; b <= bloecke; ++b) {
+        if (vor_block) vor_block(b, bloecke);
+        const std::int64_t n = std::min(offen, wav_blockgroesse);
+        std::int64_t gelesen = 0;
+        while (gelesen < n) {
+            const qint64 r = ein.read(reinterpret_cast<char*>(puffer.data()) + gelesen, n - gelesen);
+            if (r < 0) {
+                u.fehler = lesefehler(quelle, ein.errorString());
+                return u;
+            }
+            if (r == 0) {
+                u.fehler = {fehlernummer::lesen_ueber_ende,
+                            mit_grund(QStringLiteral("Input past end of file"), quelle, {})};
+                return u;
+            }
+            gelesen += r;
+        }
+        offen -= n;
+        ergebnis.clear();
+        w.block(puffer.data(), std::size_t(n), ergebnis);
+        if (b == bloecke) w.ende(ergebnis);
+        if (!ergebnis.empty() &&
+            aus.write(reinterpret_cast<const char*>(ergebnis.data()), qint64(ergebnis.size())) !=
+                qint64(ergebnis.size())) {
+            u.fehler = schreibfehler(ziel, aus.errorString());
+            return u;
+        }
+    }
+    if (!aus.flush()) {
+        u.fehler = schreibfehler(ziel, aus.errorString());
+        return u;
+    }
+    aus.close();
+    if (aus.error() != QFileDevice::NoError) u.fehler = schreibfehler(ziel, aus.errorString());
+    u.clips = w.clips();
+    return u;
+}
+
+}  // namespace sound

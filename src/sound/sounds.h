@@ -1,0 +1,67 @@
+#pragma once
+// The sound table's WAV check, the memory bar, and the transfer of the converted sounds
+// onto the SD card or over the data cable.
+
+#include "projekt/projektmodell.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace hauptfenster {
+class Hauptfenster;
+}
+
+namespace sound {
+
+// What the main window keeps for the sounds between the check and the transfer.
+struct Soundzustand {
+    // Bytes the converted sounds need on the card (64-bit: cards beyond 2 GiB).
+    std::int64_t sounds_speicherbedarf = 0;
+    // Lines 1..163 of the last sounds.cfg read; index 0 unused.
+    std::array<QString, projekt::anzahl_slots + 1> sounds_cfg_alt;
+    // Ratio the memory bar was last drawn with.
+    double letzte_quote = 0;
+    // The last check went through all 163 slots; a transfer relies on their fields.
+    bool pruefung_vollstaendig = false;
+};
+
+// The data-cable side of a sound transfer. The cable transfer supplies it; every method
+// has shown its own report when it fails.
+class Kabelseite {
+public:
+    virtual ~Kabelseite() = default;
+    // Receives the controller's file `name` into `ziel`. 0 when received; the receiver's
+    // step code when not (507: the controller has no such file).
+    virtual int datei_empfangen(const QString& name, const QString& ziel) = 0;
+    // Shows the estimated time for sending this many samples and asks when it is long;
+    // false when the user declined.
+    virtual bool zeit_bestaetigen(std::int64_t samples) = 0;
+    // Sends a local file onto the controller's card under its file name.
+    virtual bool datei_senden(const QString& pfad) = 0;
+};
+
+// Checks every slot's WAV file and fills the derived fields, adds up the card memory and
+// redraws the memory bar and the shown page.
+void sounds_pruefen(hauptfenster::Hauptfenster& h);
+
+// Draws the memory bar and its percentage when the ratio changed.
+void speicherbelegung_anzeigen(hauptfenster::Hauptfenster& h);
+
+// Signature of a slot: date, blank, sample count, blank, volume.
+QString signatur(const projekt::Soundslot& slot);
+
+// Raw file name of a slot: "001.raw" .. "163.raw".
+QString rohname(int slot);
+
+// The length text "m:ss,sss" of a sample count at 22050 Hz, with the regional separator.
+QString laengentext_von(std::int64_t samples);
+
+// Converts the changed sounds and writes them with a new sounds.cfg: wohin = 1 over the
+// data cable through `kabel`, any other value onto the SD card sd_laufwerk. Runs a fresh
+// check first. The outcome is uebertragung_fehler (-1: refused or failed, reported).
+void sounds_uebertragen(hauptfenster::Hauptfenster& h, std::int16_t wohin,
+                        Kabelseite* kabel = nullptr);
+
+}  // namespace sound

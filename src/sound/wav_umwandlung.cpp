@@ -1,0 +1,198 @@
+#include "sound/wav_umwandlung.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace sound {
+
+namespace {
+
+std::uint32_t le16(const std::uint8_t* p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8; }
+std::uint32_t le32(const std::uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
+
+char klein(std::uint8_t c) { return char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
+
+// Sums of two or four values divided with halves to the even neighbour; >> floors.
+inline std::int32_t mittel2(std::int32_t summe) {
+    const std::int32_t q = summe >> 1;
+    return (summe & 1) ? q + (q & 1) : q;
+}
+inline std::int32_t mittel4(std::int32_t summe) {
+    const std::int32_t q = summe >> 2;
+    switch (summe & 3) {
+        case 3: return q + 1;
+        case 2: return q + (q & 1);
+        default: return q;
+    }
+}
+
+inline std::int32_t wert8(std::uint8_t b) { return std::int32_t(b) * 256 - 32768; }
+inline std::int32_t wert16(const std::uint8_t* p) { return std::int16_t(std::uint16_t(le16(p))); }
+
+inline void schreiben(std::uint8_t* ziel, std::int32_t s) {
+    ziel[0] = std::uint8_t(s & 0xFF);
+    ziel[1] = std::uint8_t((std::uint32_t(s) >> 8) & 0xFF);
+}
+
+// sample * volume / 100 with halves to even, clipped to 16 bits.
+inline std::int32_t skalieren(std::int32_t s, std::int32_t volume, std::int64_t& clips) {
+    const std::int64_t v = std::int64_t(s) * volume;
+    std::int64_t q = v / 100, r = v % 100;
+    if (r < 0) {
+        q -= 1;
+        r += 100;
+    }
+    if (r > 50 || (r == 50 && (q & 1))) ++q;
+    if (q > 32767) {
+        ++clips;
+        return 32767;
+    }
+    if (q < -32768) {
+        ++clips;
+        return -32768;
+    }
+    return std::int32_t(q);
+}
+
+// Format numbers: bit 0 stereo, bit 1 44100 Hz, bit 2 16 bits.
+constexpr int f_stereo = 1, f_44100 = 2, f_16bit = 4;
+
+template <int F>
+struct Stufe {
+    static constexpr bool stereo = F & f_stereo;
+    static constexpr bool hoch = F & f_44100;
+    static constexpr bool breit = F & f_16bit;
+    static constexpr int werte = (stereo ? 2 : 1) * (hoch ? 2 : 1);
+    static constexpr int schritt = werte * (breit ? 2 : 1);
+
+    static std::int32_t wert(const std::uint8_t* p, int i) {
+        if constexpr (breit) return wert16(p + 2 * i);
+        else return wert8(p[i]);
+    }
+    static std::int32_t sample(const std::uint8_t* p) {
+        if constexpr (werte == 1) return wert(p, 0);
+        else if constexpr (werte == 2) return mittel2(wert(p, 0) + wert(p, 1));
+        else return mittel4(wert(p, 0) + wert(p, 1) + wert(p, 2) + wert(p, 3));
+    }
+};
+
+}  // namespace
+
+WavKopf wav_kopf_lesen(const std::uint8_t* daten, std::size_t laenge) {
+    WavKopf k;
+    if (laenge > wav_kopf_laenge) laenge = wav_kopf_laenge;
+    std::uint8_t kopf[36] = {};
+    std::memcpy(kopf, daten, laenge < sizeof kopf ? laenge : sizeof kopf);
+    k.riff = klein(kopf[0]) == 'r' && klein(kopf[1]) == 'i' && klein(kopf[2]) == 'f' &&
+             klein(kopf[3]) == 'f';
+    k.kanaele = int(le16(kopf + 22));
+    k.abtastrate = std::int64_t(le32(kopf + 24));
+    k.bits = int(le16(kopf + 34));
+    for (std::size_t i = 0; i + 4 <= laenge; ++i) {
+        if (klein(daten[i]) == 'd' && klein(daten[i + 1]) == 'a' && klein(daten[i + 2]) == 't' &&
+            klein(daten[i + 3]) == 'a') {
+            // A size cut off by the end of the header or the file is no size.
+            if (i + 8 <= laenge) {
+                k.data_gefunden = true;
+                k.datengroesse = std::int32_t(le32(daten + i + 4));
+                k.datenbeginn = std::int64_t(i + 8);
+            }
+            break;
+        }
+    }
+    return k;
+}
+
+bool format_akzeptiert(int kanaele, std::int64_t abtastrate, int bits) {
+    return (kanaele == 1 || kanaele == 2) && (abtastrate == 22050 || abtastrate == 44100) &&
+           (bits == 8 || bits == 16);
+}
+
+std::int32_t samplezahl_von(std::int32_t datengroesse, int kanaele, std::int64_t abtastrate,
+                            int bits) {
+    std::int32_t n = datengroesse;
+    auto halbieren = [&n] { n = mittel2(n); };
+    if (kanaele == 2) halbieren();
+    if (bits == 16) halbieren();
+    if (abtastrate == 44100) halbieren();
+    return n;
+}
+
+Umwandler::Umwandler(int kanaele, std::int64_t abtastrate, int bits, int volume)
+    : volume_(volume) {
+    if (!format_akzeptiert(kanaele, abtastrate, bits))
+        throw std::invalid_argument("WAV format the controller cannot play");
+    format_ = (kanaele == 2 ? f_stereo : 0) | (abtastrate == 44100 ? f_44100 : 0) |
+              (bits == 16 ? f_16bit : 0);
+    schritt_ = (kanaele == 2 ? 2 : 1) * (abtastrate == 44100 ? 2 : 1) * (bits == 16 ? 2 : 1);
+}
+
+template <class S>
+void Umwandler::umwandeln(const std::uint8_t* p, std::size_t schritte, std::uint8_t* ziel) {
+    if (volume_ == 100) {
+        for (std::size_t i = 0; i < schritte; ++i, p += S::schritt, ziel += 2)
+            schreiben(ziel, S::sample(p));
+    } else {
+        std::int64_t clips = 0;
+        for (std::size_t i = 0; i < schritte; ++i, p += S::schritt, ziel += 2)
+            schreiben(ziel, skalieren(S::sample(p), volume_, clips));
+        clips_ += clips;
+    }
+}
+
+void Umwandler::schritte_umwandeln(const std::uint8_t* p, std::size_t schritte,
+                                   std::vector<std::uint8_t>& aus) {
+    if (schritte == 0) return;
+    const std::size_t alt = aus.size();
+    aus.resize(alt + 2 * schritte);
+    std::uint8_t* ziel = aus.data() + alt;
+    switch (format_) {
+        case 0: umwandeln<Stufe<0>>(p, schritte, ziel); break;
+        case 1: umwandeln<Stufe<1>>(p, schritte, ziel); break;
+        case 2: umwandeln<Stufe<2>>(p, schritte, ziel); break;
+        case 3: umwandeln<Stufe<3>>(p, schritte, ziel); break;
+        case 4: umwandeln<Stufe<4>>(p, schritte, ziel); break;
+        case 5: umwandeln<Stufe<5>>(p, schritte, ziel); break;
+        case 6: umwandeln<Stufe<6>>(p, schritte, ziel); break;
+        case 7: umwandeln<Stufe<7>>(p, schritte, ziel); break;
+    }
+}
+
+void Umwandler::block(const std::uint8_t* daten, std::size_t laenge, std::vector<std::uint8_t>& aus) {
+    // First complete the step that the previous piece left open.
+    if (rest_laenge_ > 0) {
+        while (rest_laenge_ < schritt_ && laenge > 0) {
+            rest_[rest_laenge_++] = *daten++;
+            --laenge;
+        }
+        if (rest_laenge_ < schritt_) return;
+        schritte_umwandeln(rest_, 1, aus);
+        rest_laenge_ = 0;
+    }
+    const std::size_t schritte = laenge / std::size_t(schritt_);
+    schritte_umwandeln(daten, schritte, aus);
+    const std::size_t uebrig = laenge - schritte * std::size_t(schritt_);
+    std::memcpy(rest_, daten + schritte * std::size_t(schritt_), uebrig);
+    rest_laenge_ = int(uebrig);
+}
+
+void Umwandler::ende(std::vector<std::uint8_t>& aus) {
+    // At 44100 Hz a lone value (mono) or frame (stereo) stands for the missing pair: its
+    // mean with itself is the mean of its own values.
+    if (format_ & f_44100) {
+        const int wertbreite = (format_ & f_16bit) ? 2 : 1;
+        const int werte = (format_ & f_stereo) ? 2 : 1;
+        if (rest_laenge_ >= wertbreite * werte) {
+            std::int32_t s;
+            auto w = [&](int i) { return wertbreite == 2 ? wert16(rest_ + 2 * i) : wert8(rest_[i]); };
+            s = werte == 2 ? mittel2(w(0) + w(1)) : w(0);
+            if (volume_ != 100) s = skalieren(s, volume_, clips_);
+            const std::size_t alt = aus.size();
+            aus.resize(alt + 2);
+            schreiben(aus.data() + alt, s);
+        }
+    }
+    rest_laenge_ = 0;
+}
+
+}  // namespace sound
