@@ -58,6 +58,10 @@ QString rohname(int slot);
 // The length text "m:ss,sss" of a sample count at 22050 Hz, with the regional separator.
 QString laengentext_von(std::int64_t samples);
 
+// Text of the transfer's error box: step, error number and text; for a permission error
+// also the hint at the card's write protection.
+QString fehlermeldung(const hauptfenster::Hauptfenster& h, int nummer, const QString& text);
+
 // Converts the changed sounds and writes them with a new sounds.cfg: wohin = 1 over the
 // data cable through `kabel`, any other value onto the SD card sd_laufwerk. Runs a fresh
 // check first. The outcome is uebertragung_fehler (-1: refused or failed, reported).

@@ -51,11 +51,7 @@ void bar_zeigen(Hauptfenster& h, int bar, int wert_label, int titel_label, bool 
 
 // The one error box of a failed run, then the status frame is cleared.
 void fehlschlag(Hauptfenster& h, const Dateifehler& f) {
-    QString text = QStringLiteral("State: ") + QString::number(h.fehler_status) + nl +
-                   QStringLiteral("Error: ") + QString::number(f.nummer) + nl + f.text;
-    if (f.nummer == fehlernummer::zugriff_verweigert)
-        text += nl + nl + h.text(449) + nl + h.text(450) + nl + h.text(451);
-    meldung(text, QString(), Symbol::Fehler);
+    meldung(fehlermeldung(h, f.nummer, f.text), QString(), Symbol::Fehler);
     h.lab_status.set_caption(QString());
     bar_zeigen(h, 1, 1, 3, false);
     h.uebertragung_fehler = -1;
@@ -258,6 +254,14 @@ struct Lauf {
 };
 
 }  // namespace
+
+QString fehlermeldung(const Hauptfenster& h, int nummer, const QString& text) {
+    QString t = QStringLiteral("State: ") + QString::number(h.fehler_status) + nl +
+                QStringLiteral("Error: ") + QString::number(nummer) + nl + text;
+    if (nummer == fehlernummer::zugriff_verweigert)
+        t += nl + nl + h.text(449) + nl + h.text(450) + nl + h.text(451);
+    return t;
+}
 
 void sounds_uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel) {
     const bool kabelweg = wohin == 1;

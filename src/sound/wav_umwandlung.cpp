@@ -159,6 +159,7 @@ void Umwandler::schritte_umwandeln(const std::uint8_t* p, std::size_t schritte,
 }
 
 void Umwandler::block(const std::uint8_t* daten, std::size_t laenge, std::vector<std::uint8_t>& aus) {
+    if (laenge == 0) return;
     // First complete the step that the previous piece left open.
     if (rest_laenge_ > 0) {
         while (rest_laenge_ < schritt_ && laenge > 0) {
