@@ -7,7 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <vector>
+#include <algorithm>
+#include <memory>
 
 namespace sound {
 
@@ -84,36 +85,41 @@ Umwandlung wav_umwandeln(const QString& quelle, const QString& ziel, int volume,
 
     Umwandler w(k.kanaele, k.abtastrate, k.bits, volume);
     const std::int64_t bloecke = k.datengroesse / wav_blockgroesse + 1;
-    std::vector<std::uint8_t> puffer(std::size_t(std::min<std::int64_t>(wav_blockgroesse, k.datengroesse)));
-    std::vector<std::uint8_t> ergebnis;
-    ergebnis.reserve(puffer.size() / std::size_t(w.schritt()) * 2 + 2);
+    // Left uninitialised: every byte used is read or written first.
+    const std::size_t stueck = std::size_t(std::min(wav_lesestueck, std::max<std::int64_t>(k.datengroesse, 1)));
+    const std::unique_ptr<std::uint8_t[]> puffer(new std::uint8_t[stueck]);
+    const std::unique_ptr<std::uint8_t[]> ergebnis(new std::uint8_t[w.max_ausgabe(stueck) + 2]);
     std::int64_t offen = k.datengroesse;
     for (std::int64_t b = 1; b <= bloecke; ++b) {
         if (vor_block) vor_block(b, bloecke);
-        const std::int64_t n = std::min(offen, wav_blockgroesse);
-        std::int64_t gelesen = 0;
-        while (gelesen < n) {
-            const qint64 r = ein.read(reinterpret_cast<char*>(puffer.data()) + gelesen, n - gelesen);
-            if (r < 0) {
-                u.fehler = lesefehler(quelle, ein.errorString());
+        std::int64_t im_block = std::min(offen, wav_blockgroesse);
+        offen -= im_block;
+        while (im_block > 0 || b == bloecke) {
+            const std::int64_t n = std::min<std::int64_t>(im_block, std::int64_t(stueck));
+            std::int64_t gelesen = 0;
+            while (gelesen < n) {
+                const qint64 r = ein.read(reinterpret_cast<char*>(puffer.get()) + gelesen, n - gelesen);
+                if (r < 0) {
+                    u.fehler = lesefehler(quelle, ein.errorString());
+                    return u;
+                }
+                if (r == 0) {
+                    u.fehler = {fehlernummer::lesen_ueber_ende,
+                                mit_grund(QStringLiteral("Input past end of file"), quelle, {})};
+                    return u;
+                }
+                gelesen += r;
+            }
+            im_block -= n;
+            std::size_t bytes = w.block(puffer.get(), std::size_t(n), ergebnis.get());
+            const bool letztes = b == bloecke && im_block == 0;
+            if (letztes) bytes += w.ende(ergebnis.get() + bytes);
+            if (bytes > 0 &&
+                aus.write(reinterpret_cast<const char*>(ergebnis.get()), qint64(bytes)) != qint64(bytes)) {
+                u.fehler = schreibfehler(ziel, aus.errorString());
                 return u;
             }
-            if (r == 0) {
-                u.fehler = {fehlernummer::lesen_ueber_ende,
-                            mit_grund(QStringLiteral("Input past end of file"), quelle, {})};
-                return u;
-            }
-            gelesen += r;
-        }
-        offen -= n;
-        ergebnis.clear();
-        w.block(puffer.data(), std::size_t(n), ergebnis);
-        if (b == bloecke) w.ende(ergebnis);
-        if (!ergebnis.empty() &&
-            aus.write(reinterpret_cast<const char*>(ergebnis.data()), qint64(ergebnis.size())) !=
-                qint64(ergebnis.size())) {
-            u.fehler = schreibfehler(ziel, aus.errorString());
-            return u;
+            if (letztes) break;
         }
     }
     if (!aus.flush()) {

@@ -1,5 +1,7 @@
 #include "sound/wav_umwandlung.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -27,11 +29,25 @@ inline std::int32_t mittel4(std::int32_t summe) {
 }
 
 inline std::int32_t wert8(std::uint8_t b) { return std::int32_t(b) * 256 - 32768; }
-inline std::int32_t wert16(const std::uint8_t* p) { return std::int16_t(std::uint16_t(le16(p))); }
+inline std::int32_t wert16(const std::uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::int16_t w;
+        std::memcpy(&w, p, 2);
+        return w;
+    } else {
+        return std::int16_t(std::uint16_t(le16(p)));
+    }
+}
 
 inline void schreiben(std::uint8_t* ziel, std::int32_t s) {
-    ziel[0] = std::uint8_t(s & 0xFF);
-    ziel[1] = std::uint8_t((std::uint32_t(s) >> 8) & 0xFF);
+    // Little-endian on every platform; one 16-bit store where the processor is so.
+    const std::uint16_t w = std::uint16_t(s);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(ziel, &w, 2);
+    } else {
+        ziel[0] = std::uint8_t(w & 0xFF);
+        ziel[1] = std::uint8_t(w >> 8);
+    }
 }
 
 // sample * volume / 100 with halves to even, clipped to 16 bits.
@@ -130,22 +146,16 @@ Umwandler::Umwandler(int kanaele, std::int64_t abtastrate, int bits, int volume)
 template <class S>
 void Umwandler::umwandeln(const std::uint8_t* p, std::size_t schritte, std::uint8_t* ziel) {
     if (volume_ == 100) {
-        for (std::size_t i = 0; i < schritte; ++i, p += S::schritt, ziel += 2)
-            schreiben(ziel, S::sample(p));
+        for (std::size_t i = 0; i < schritte; ++i) schreiben(ziel + 2 * i, S::sample(p + S::schritt * i));
     } else {
         std::int64_t clips = 0;
-        for (std::size_t i = 0; i < schritte; ++i, p += S::schritt, ziel += 2)
-            schreiben(ziel, skalieren(S::sample(p), volume_, clips));
+        for (std::size_t i = 0; i < schritte; ++i)
+            schreiben(ziel + 2 * i, skalieren(S::sample(p + S::schritt * i), volume_, clips));
         clips_ += clips;
     }
 }
 
-void Umwandler::schritte_umwandeln(const std::uint8_t* p, std::size_t schritte,
-                                   std::vector<std::uint8_t>& aus) {
-    if (schritte == 0) return;
-    const std::size_t alt = aus.size();
-    aus.resize(alt + 2 * schritte);
-    std::uint8_t* ziel = aus.data() + alt;
+void Umwandler::schritte_umwandeln(const std::uint8_t* p, std::size_t schritte, std::uint8_t* ziel) {
     switch (format_) {
         case 0: umwandeln<Stufe<0>>(p, schritte, ziel); break;
         case 1: umwandeln<Stufe<1>>(p, schritte, ziel); break;
@@ -158,42 +168,59 @@ void Umwandler::schritte_umwandeln(const std::uint8_t* p, std::size_t schritte,
     }
 }
 
-void Umwandler::block(const std::uint8_t* daten, std::size_t laenge, std::vector<std::uint8_t>& aus) {
-    if (laenge == 0) return;
+std::size_t Umwandler::block(const std::uint8_t* daten, std::size_t laenge, std::uint8_t* ziel) {
+    if (laenge == 0) return 0;
+    std::size_t geschrieben = 0;
     // First complete the step that the previous piece left open.
     if (rest_laenge_ > 0) {
-        while (rest_laenge_ < schritt_ && laenge > 0) {
-            rest_[rest_laenge_++] = *daten++;
-            --laenge;
-        }
-        if (rest_laenge_ < schritt_) return;
-        schritte_umwandeln(rest_, 1, aus);
+        const std::size_t dazu = std::min(std::size_t(schritt_ - rest_laenge_), laenge) & 7;
+        std::memcpy(rest_ + rest_laenge_, daten, dazu);
+        rest_laenge_ += int(dazu);
+        daten += dazu;
+        laenge -= dazu;
+        if (rest_laenge_ < schritt_) return 0;
+        schritte_umwandeln(rest_, 1, ziel);
+        geschrieben = 2;
         rest_laenge_ = 0;
     }
     const std::size_t schritte = laenge / std::size_t(schritt_);
-    schritte_umwandeln(daten, schritte, aus);
+    schritte_umwandeln(daten, schritte, ziel + geschrieben);
+    geschrieben += 2 * schritte;
     const std::size_t uebrig = laenge - schritte * std::size_t(schritt_);
-    std::memcpy(rest_, daten + schritte * std::size_t(schritt_), uebrig);
+    if (uebrig > 0) std::memcpy(rest_, daten + schritte * std::size_t(schritt_), uebrig);
     rest_laenge_ = int(uebrig);
+    return geschrieben;
 }
 
-void Umwandler::ende(std::vector<std::uint8_t>& aus) {
+std::size_t Umwandler::ende(std::uint8_t* ziel) {
+    std::size_t geschrieben = 0;
     // At 44100 Hz a lone value (mono) or frame (stereo) stands for the missing pair: its
     // mean with itself is the mean of its own values.
     if (format_ & f_44100) {
         const int wertbreite = (format_ & f_16bit) ? 2 : 1;
         const int werte = (format_ & f_stereo) ? 2 : 1;
         if (rest_laenge_ >= wertbreite * werte) {
-            std::int32_t s;
             auto w = [&](int i) { return wertbreite == 2 ? wert16(rest_ + 2 * i) : wert8(rest_[i]); };
-            s = werte == 2 ? mittel2(w(0) + w(1)) : w(0);
+            std::int32_t s = werte == 2 ? mittel2(w(0) + w(1)) : w(0);
             if (volume_ != 100) s = skalieren(s, volume_, clips_);
-            const std::size_t alt = aus.size();
-            aus.resize(alt + 2);
-            schreiben(aus.data() + alt, s);
+            schreiben(ziel, s);
+            geschrieben = 2;
         }
     }
     rest_laenge_ = 0;
+    return geschrieben;
+}
+
+void Umwandler::block(const std::uint8_t* daten, std::size_t laenge, std::vector<std::uint8_t>& aus) {
+    const std::size_t alt = aus.size();
+    aus.resize(alt + max_ausgabe(laenge));
+    aus.resize(alt + block(daten, laenge, aus.data() + alt));
+}
+
+void Umwandler::ende(std::vector<std::uint8_t>& aus) {
+    const std::size_t alt = aus.size();
+    aus.resize(alt + 2);
+    aus.resize(alt + ende(aus.data() + alt));
 }
 
 }  // namespace sound

@@ -14,6 +14,9 @@ constexpr std::size_t wav_kopf_laenge = 5000;
 // Source bytes converted in one step; a multiple of every frame size, so only the last
 // block of a sound can end inside a frame.
 constexpr std::int64_t wav_blockgroesse = 5120000;
+// A block is read and converted in pieces of this size, which stay in the processor's
+// cache; also a multiple of every frame size.
+constexpr std::int64_t wav_lesestueck = 256 * 1024;
 
 struct WavKopf {
     bool riff = false;          // the first four bytes read "RIFF" in any letter case
@@ -51,7 +54,14 @@ public:
     // Only formats that format_akzeptiert() takes.
     Umwandler(int kanaele, std::int64_t abtastrate, int bits, int volume);
 
-    // Appends the raw bytes (little-endian 16-bit samples) of the data to aus.
+    // Writes the raw bytes (little-endian 16-bit samples) of the data to ziel, which holds
+    // at least max_ausgabe(laenge) bytes; returns how many were written.
+    std::size_t block(const std::uint8_t* daten, std::size_t laenge, std::uint8_t* ziel);
+    std::size_t ende(std::uint8_t* ziel);
+    // The most bytes block() writes for a piece of this length, and ende() at most 2.
+    std::size_t max_ausgabe(std::size_t laenge) const { return (laenge / std::size_t(schritt_) + 1) * 2; }
+
+    // The same, appending to a vector.
     void block(const std::uint8_t* daten, std::size_t laenge, std::vector<std::uint8_t>& aus);
     void ende(std::vector<std::uint8_t>& aus);
 
@@ -62,7 +72,7 @@ public:
 private:
     template <class Stufe>
     void umwandeln(const std::uint8_t* p, std::size_t schritte, std::uint8_t* ziel);
-    void schritte_umwandeln(const std::uint8_t* p, std::size_t schritte, std::vector<std::uint8_t>& aus);
+    void schritte_umwandeln(const std::uint8_t* p, std::size_t schritte, std::uint8_t* ziel);
     int format_;
     int schritt_;
     int volume_;
