@@ -146,6 +146,7 @@ void speicherbelegung_anzeigen(Hauptfenster& h) {
 }
 
 void sounds_pruefen(Hauptfenster& h) {
+    const formular::Sanduhr sanduhr;
     auto& z = h.sound;
     z.pruefung_vollstaendig = false;
     z.sounds_speicherbedarf = 0;

@@ -128,6 +128,9 @@ TEST_F(Pruefung, FormatfehlerLehnenAbUndBeendenDiePruefung) {
         EXPECT_EQ(slot(6).samplezahl, 777);
         EXPECT_EQ(slot(6).laengentext, "alt");
         EXPECT_FALSE(h.sound.pruefung_vollstaendig);
+        ASSERT_FALSE(dienste.dialog.zeiger.empty());
+        EXPECT_EQ(dienste.dialog.zeiger.front(), formular::Mauszeiger::Sanduhr);
+        EXPECT_EQ(dienste.dialog.zeiger_jetzt(), formular::Mauszeiger::Normal);
     }
 }
 
