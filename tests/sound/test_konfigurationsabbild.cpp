@@ -5,6 +5,7 @@
 
 #include "abbild_hilfen.h"
 
+#include "hilfen/wav.h"
 #include "projekt/projekt_schreiben.h"
 
 #include <QFile>
@@ -471,15 +472,18 @@ TEST_F(Abbild, GespeichertUndWiedergeoeffnetGleichesAbbild) {
     h->konfig.chk_cv005[4].set_wert(1);
     h->s_seq_pos[2][0] = "1,234 ms";
     h->s_seq_speed[5][1] = "3,3 s";
-    for (int s : {1, 24, 27, 47, 140}) {
-        h->soundtabelle[s].filename = QString("/sounds/s%1.wav").arg(s);
+    // The sounds lie in the project folder, so the reopened project finds them.
+    QTemporaryDir ablage;
+    for (int s : {1, 21, 24, 27, 47, 140}) {
+        const QString wav = ablage.path() + QString("/s%1.wav").arg(s);
+        ASSERT_TRUE(testhilfen::wav_anlegen(wav));
+        h->soundtabelle[s].filename = wav;
         h->soundtabelle[s].mode = std::int16_t(s % 4);
         h->soundtabelle[s].ausgang = std::int16_t(s * 3);
         h->soundtabelle[s].sequenz = 0x0300;
     }
     const Konfigurationsabbild vorher = bauen();
 
-    QTemporaryDir ablage;
     const QString pfad = ablage.path() + "/p.qtx-4-m";
     ASSERT_TRUE(projekt::projekt_speichern(*h, pfad, true));
     neu();

@@ -119,11 +119,14 @@ TEST_F(Uebertragung, NurGeaenderteSlotsWerdenUmgewandelt) {
             const bool neu = std::count(s.neu.begin(), s.neu.end(), slot) > 0;
             const bool weg = std::count(s.geloescht.begin(), s.geloescht.end(), slot) > 0;
             EXPECT_EQ(QFileInfo::exists(roh(slot)), !weg) << slot;
-            if (!weg) EXPECT_EQ(markiert(slot), !neu) << slot;
+            if (!weg) {
+                EXPECT_EQ(markiert(slot), !neu) << slot;
+            }
         }
-        if (!s.geloescht.empty())
+        if (!s.geloescht.empty()) {
             EXPECT_NE(std::find(statuszeilen.begin(), statuszeilen.end(), "<457> '" + roh(1) + "'"),
                       statuszeilen.end());
+        }
     }
     EXPECT_NE(lesen(auf_karte("sounds.cfg")), erste_cfg);
     EXPECT_EQ(cfg_zeilen()[0], " 0 100");
@@ -271,7 +274,9 @@ class FalschesKabel : public sound::Kabelseite {
 public:
     int datei_empfangen(const QString& name, const QString& ziel) override {
         empfangen << name;
-        if (empfangscode == 0) EXPECT_TRUE(schreiben(ziel, alte_cfg));
+        if (empfangscode == 0) {
+            EXPECT_TRUE(schreiben(ziel, alte_cfg));
+        }
         return empfangscode;
     }
     bool zeit_bestaetigen(std::int64_t samples) override {
@@ -356,7 +361,9 @@ TEST_F(Kabel, AlteDateiZeitfrageUndFehler) {
         senden();
         EXPECT_EQ(h.uebertragung_fehler, f.fehler);
         EXPECT_EQ(kabel.gesendet, f.gesendet);
-        if (f.empfangscode == 0) EXPECT_EQ(kabel.gefragt, std::vector<std::int64_t>{3});
+        if (f.empfangscode == 0) {
+            EXPECT_EQ(kabel.gefragt, std::vector<std::int64_t>{3});
+        }
         if (!f.gesendet.isEmpty()) {
             // Before the first sound, the controller's sounds.cfg stops vouching for slot 2.
             const QList<QByteArray> z = kabel.inhalte[0].split('\n');
