@@ -10,6 +10,7 @@
 #include "oberflaeche/twips.h"
 #include "plattform/klang.h"
 #include "plattform/laufwerke.h"
+#include "plattform/seriell.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     oberflaeche::QtTextmass textmass;
     plattform::SystemLaufwerke laufwerke;
     plattform::SystemKlang klang;
+    plattform::SystemSchnittstellen schnittstellen;
 
     auto& d = formular::dienste();
     d.uhr = &uhr;
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     d.textmass = &textmass;
     d.laufwerke = &laufwerke;
     d.klang = &klang;
+    d.schnittstellen = &schnittstellen;
     d.programmordner = QCoreApplication::applicationDirPath() + "/";
 #ifdef Q_OS_WIN
     d.programme_ordner = qEnvironmentVariable("ProgramFiles");

@@ -8,6 +8,10 @@
 #include <functional>
 #include <optional>
 
+namespace datenkabel {
+class Schnittstellendienst;
+}
+
 namespace formular {
 
 class Formular;
@@ -109,6 +113,7 @@ struct Dienste {
     Textmass* textmass = nullptr;
     Laufwerksdienst* laufwerke = nullptr;
     Klangdienst* klang = nullptr;
+    datenkabel::Schnittstellendienst* schnittstellen = nullptr;
     QString programmordner;  // folder of the executable, "/" separated, with trailing "/"
     QString programme_ordner;  // the system's program-files folder; empty where there is none
     int bildschirm_breite = 19200;  // screen size in twips (1280 x 1024 px at 96 dpi)

@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 
+#include <vector>
+
 class QEventLoop;
 
 namespace formular {
@@ -20,6 +22,8 @@ private:
 
 // Runs pending events once, then sleeps in a nested event loop until the
 // deadline or until aufwecken() is called; never spins on processEvents.
+// A wake-up ends every wait running, nested ones included: a wait that a timer
+// started inside another must not swallow the outer one's wake-up.
 class QtWarter : public Warter {
 public:
     explicit QtWarter(const Uhr& uhr) : uhr_(uhr) {}
@@ -28,8 +32,8 @@ public:
 
 private:
     const Uhr& uhr_;
-    QEventLoop* schleife_ = nullptr;
-    bool geweckt_ = false;
+    std::vector<QEventLoop*> schleifen_;  // the loops of the waits running, outermost first
+    std::uint64_t weckrufe_ = 0;
     int tiefe_ = 0;  // waits running, nested ones included
 };
 

@@ -1,5 +1,7 @@
 #include "hauptfenster/hauptfenster.h"
 
+#include "datenkabel/verbindung.h"
+
 namespace hauptfenster {
 
 using formular::Rechteck;
@@ -266,7 +268,8 @@ Hauptfenster::Hauptfenster()
 
     Timer1.set_intervall(1000);
     Timer1.bei_tick = [this] { sd_laufwerk_pruefen(); };
-    cmb_port.bei_klick = [this] { cmb_port_geaendert(); };
+    Comm1 = datenkabel::port_anlegen();
+    datenkabel::verbinden(*this);
     mnu_datei_beenden.bei_klick = [this] { benutzer_schliessen(); };
     mnu_datei_oeffnen.bei_klick = [this] { datei_oeffnen_befehl(); };
     for (int i = 0; i < 8; ++i) mnu_datei_recent[i].bei_klick = [this, i] { recent_befehl(i); };

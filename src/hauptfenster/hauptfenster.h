@@ -1,6 +1,7 @@
 #pragma once
 // The main window frm_main: its controls, the project state it owns, start-up and exit.
 
+#include "datenkabel/schnittstelle.h"
 #include "formular/dienste.h"
 #include "formular/formular.h"
 #include "hauptfenster/konfig_elemente.h"
@@ -11,6 +12,9 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace hauptfenster {
 
@@ -167,14 +171,24 @@ public:
 
     Zeitgeber& Timer1;
 
+    // --- the data cable (src/datenkabel/)
+    std::unique_ptr<datenkabel::SeriellerPort> Comm1;
+    QByteArray rs232_befehl;   // the last frame sent
+    QByteArray rs232_antwort;  // the last bytes received
+    int rs232_empfangen = 0;   // bytes the last rs232_in collected
+    // Set when a broken connection was reported, so a caller adds no second message.
+    bool rs232_verbindung_verloren = false;
+
     // --- program settings (soundmodul.ini)
     std::array<QString, 8> recent_liste;  // newest first
     bool sound_vorschau = false;
     QString sd_laufwerk;
     double sd_groesse = 1e9;
+    // rs232_port: 0 none; the COM number (Windows) or the port list's entry; rs232_geraet
+    // is the system name it stands for (settings key DEVICE where ports have no number).
     int rs232_port = 0;
+    QString rs232_geraet;
     int rs232_baudrate = 1500000;
-    QString rs232_settings;
     // Bluetooth PIN of a new project (settings key SETTINGS/BT_PIN_DEFAULT).
     QString bt_pin_vorgabe = QStringLiteral("6093");
     // Where soundmodul.ini lives: the program folder when it is writable, else the
@@ -234,7 +248,6 @@ public:
     void seite_anzeigen();
     void sd_laufwerk_pruefen();
     void funktionsauswahl_vorladen();
-    void cmb_port_geaendert();
     void funktionsnamen_aktualisieren();
     void draw_fg();
     void draw_prop();
@@ -323,5 +336,10 @@ private:
     void sprachmenue_aufbauen();
     void schritt(int n) { if (start_schritt) start_schritt(n); }
 };
+
+// Writes keys of one section of soundmodul.ini at once (the keys stored at each change);
+// false when the file could not be read or written.
+bool einstellungen_schreiben(const Hauptfenster& h, const QString& abschnitt,
+                             const std::vector<std::pair<QString, QString>>& werte);
 
 }  // namespace hauptfenster

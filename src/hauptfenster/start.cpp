@@ -2,6 +2,7 @@
 
 #include "hauptfenster/hauptfenster.h"
 
+#include "datenkabel/verbindung.h"
 #include "projekt/soundmodul.h"
 
 #include <QDir>
@@ -206,12 +207,7 @@ void Hauptfenster::form_load() {
     schritt(10);
 
     // 11. Port list; selecting the stored port stores it again.
-    {
-        QStringList ports{text(579)};
-        for (int i = 1; i <= 32; ++i) ports << QString::number(i);
-        cmb_port.set_eintraege(ports);
-        cmb_port.set_list_index(std::clamp(rs232_port, 0, 32));
-    }
+    datenkabel::port_liste_fuellen(*this);
     schritt(11);
 
     // 12. Empty sound table.
@@ -274,7 +270,7 @@ void Hauptfenster::form_load() {
     schritt(18);
 
     // 19. Serial port settings.
-    rs232_settings = QStringLiteral("115200,N,8,1");
+    Comm1->set_settings(QStringLiteral("115200,N,8,1"));
     schritt(19);
 
     // 20. First tabs.

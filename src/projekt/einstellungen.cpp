@@ -1,5 +1,6 @@
 // The program settings file soundmodul.ini and the recent-files list.
 
+#include "datenkabel/verbindung.h"
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/ini_datei.h"
@@ -16,8 +17,6 @@ namespace hauptfenster {
 namespace {
 
 using projekt::IniDatei;
-
-constexpr int raten[] = {115200, 300000, 600000, 900000, 1200000, 1500000};
 
 projekt::Kodierung kodierung() {
 #ifdef Q_OS_WIN
@@ -111,15 +110,17 @@ void Hauptfenster::einstellungen_laden() {
     // 8. Automatic update check: 0 means on.
     mnu_datei_update_automatic.set_checked(fuehrende_zahl(lesen(ini, "UPDATES", "MODE")) == 0);
 
-    // 9. Port.
+    // 9. Port; where ports have no number, the device name stands beside it.
     double port = fuehrende_zahl(lesen(ini, "RS232", "PORT"));
     rs232_port = (port >= 0 && port <= 32) ? int(port) : 0;
+    rs232_geraet = lesen(ini, "RS232", "DEVICE");
 
-    // 10. Rate of the data phase; only a rate with a menu item ticks one.
+    // 10. Rate of the data phase: only one the menu or a service key can set, else the
+    // default; only a rate with a menu item ticks one.
     double rate = fuehrende_zahl(lesen(ini, "RS232", "BAUDRATE"));
-    rs232_baudrate = (rate == 0 || rate > 2147483647.0 || rate < 0) ? 1500000 : int(rate);
-    for (int i = 0; i < 6; ++i)
-        if (raten[i] == rs232_baudrate) mnu_datenkabel_baud[i].set_checked(true);
+    rs232_baudrate = datenkabel::rate_erlaubt(rate) ? int(rate) : datenkabel::standard_rate;
+    for (size_t i = 0; i < datenkabel::menue_raten.size(); ++i)
+        if (datenkabel::menue_raten[i] == rs232_baudrate) mnu_datenkabel_baud[int(i)].set_checked(true);
 }
 
 bool Hauptfenster::einstellungen_speichern() {
@@ -148,16 +149,15 @@ bool Hauptfenster::einstellungen_speichern() {
     return ini.speichern(datei);
 }
 
-// The port is stored at once whenever the port list changes (also when start-up
-// selects the stored one); a full write never touches it.
-void Hauptfenster::cmb_port_geaendert() {
-    rs232_port = std::max(0, cmb_port.list_index());
-    const QString datei = einstellungsdatei();
+bool einstellungen_schreiben(const Hauptfenster& h, const QString& abschnitt,
+                             const std::vector<std::pair<QString, QString>>& werte) {
+    const QString datei = h.einstellungsdatei();
     QString fehler;
     IniDatei ini = IniDatei::lesen(datei, kodierung(), &fehler);
-    if (!fehler.isEmpty()) return;
-    ini.setzen(QStringLiteral("RS232"), QStringLiteral("PORT"), QString::number(rs232_port));
-    ini.speichern(datei);
+    // A file that exists but cannot be read is not overwritten: its other keys would be lost.
+    if (!fehler.isEmpty()) return false;
+    for (const auto& [schluessel, wert] : werte) ini.setzen(abschnitt, schluessel, wert);
+    return ini.speichern(datei);
 }
 
 void Hauptfenster::recent_liste_aktualisieren() {

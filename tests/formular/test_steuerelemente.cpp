@@ -527,4 +527,18 @@ TEST(QtWarter, AufweckenImErstenDurchlaufGehtNichtVerloren) {
     EXPECT_LT(uhr.ms() - start, 1000);
 }
 
+TEST(QtWarter, AufweckenInEinerVerschachteltenWartezeitWecktAuchDieAeussere) {
+    // A timer runs a pause inside a wait for data; the data come during the pause.
+    SystemUhr uhr;
+    QtWarter w(uhr);
+    QObject ziel;
+    QTimer::singleShot(10, &ziel, [&] {
+        QTimer::singleShot(10, &ziel, [&] { w.aufwecken(); });
+        w.warten(0.2);
+    });
+    const auto start = uhr.ms();
+    w.warten(5.0);
+    EXPECT_LT(uhr.ms() - start, 2500);
+}
+
 }  // namespace

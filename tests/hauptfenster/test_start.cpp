@@ -307,7 +307,7 @@ TEST_F(Start, EndetUnveraendertMitLaufenderLaufwerksueberwachung) {
     EXPECT_TRUE(fenster->Timer1.enabled());
     EXPECT_EQ(fenster->Timer1.intervall(), 1000);
     EXPECT_TRUE(fenster->Timer1.laeuft());
-    EXPECT_EQ(fenster->rs232_settings, "115200,N,8,1");
+    EXPECT_EQ(fenster->Comm1->settings(), "115200,N,8,1");
 }
 
 TEST_F(Start, OhneVorhandeneLetzteDateiEinNeuesProjekt) {

@@ -1,0 +1,282 @@
+#include "datenkabel/verbindung.h"
+
+#include "datenkabel/schnittstelle.h"
+#include "formular/dienste.h"
+#include "hauptfenster/hauptfenster.h"
+#include "projekt/soundmodul.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace datenkabel {
+
+namespace {
+
+// The number a port name ends in (COM7 -> 7, "7" -> 7); 0 when there is none.
+int com_nummer(const QString& name) {
+    qsizetype i = name.size();
+    while (i > 0 && name[i - 1].isDigit()) --i;
+    if (i == name.size()) return 0;
+    bool ok = false;
+    const int n = name.mid(i).toInt(&ok);
+    return ok ? n : 0;
+}
+
+// A connection that broke gets one message; the port is already closed.
+void verbindung_verloren_melden(Hauptfenster& h, const Portfehler& f) {
+    h.uebertragung_fehler = -1;
+    h.rs232_verbindung_verloren = true;
+    const QString text = h.text(574) + "\r\n" + h.text(247) + "\r\n\r\nState: " +
+                         QString::number(h.fehler_status) + "\r\nError: " + QString::number(f.nummer) +
+                         "\r\n" + f.text;
+    if (auto* d = formular::dienste().dialog)
+        d->meldung(text, h.text(289), formular::Symbol::Fehler, formular::Knoepfe::Ok);
+}
+
+// Everything waiting. A closed port gives nothing; a broken connection is reported.
+QByteArray empfangenes(Hauptfenster& h, bool& abgebrochen) {
+    try {
+        if (h.Comm1->in_buffer_count() > 0) return h.Comm1->input();
+    } catch (const Portfehler& f) {
+        if (f.nummer == fehler_lesen) {
+            abgebrochen = true;
+            verbindung_verloren_melden(h, f);
+        }
+    }
+    return {};
+}
+
+double verstrichen_ms(const formular::Uhr& uhr, std::int64_t start) { return double(uhr.ms() - start); }
+
+}  // namespace
+
+bool rate_erlaubt(double rate) {
+    return std::find(menue_raten.begin(), menue_raten.end(), rate) != menue_raten.end() ||
+           std::find(tasten_raten.begin(), tasten_raten.end(), rate) != tasten_raten.end();
+}
+
+void verbinden(Hauptfenster& h) {
+    h.cmb_port.bei_klick = [&h] { cmb_port_geaendert(h); };
+    for (int i = 0; i < int(menue_raten.size()); ++i)
+        h.mnu_datenkabel_baud[i].bei_klick = [&h, i] { rate_menue_klick(h, i); };
+}
+
+void port_liste_fuellen(Hauptfenster& h) {
+    const auto* s = formular::dienste().schnittstellen;
+    QStringList namen = s ? s->ports() : QStringList{};
+    int auswahl = 0;
+    if (com_nummern()) {
+        // The stored number keeps its meaning even while that port is missing.
+        if (h.rs232_port >= 1) {
+            const QString name = "COM" + QString::number(h.rs232_port);
+            if (!namen.contains(name, Qt::CaseInsensitive)) namen << name;
+            std::stable_sort(namen.begin(), namen.end(),
+                             [](const QString& a, const QString& b) { return com_nummer(a) < com_nummer(b); });
+            for (qsizetype i = 0; i < namen.size(); ++i)
+                if (namen[i].compare(name, Qt::CaseInsensitive) == 0) auswahl = int(i) + 1;
+        }
+    } else if (h.rs232_port != 0 && !h.rs232_geraet.isEmpty()) {
+        // A device that is there is offered even when the enumeration misses it (a udev
+        // link under /dev/serial/by-id, a pseudo-terminal).
+        qsizetype i = namen.indexOf(h.rs232_geraet);
+        if (i < 0 && s && s->vorhanden(h.rs232_geraet)) {
+            namen << h.rs232_geraet;
+            i = namen.size() - 1;
+        }
+        auswahl = int(i) + 1;
+    }
+    QStringList eintraege{h.text(579)};
+    eintraege << namen;
+    h.cmb_port.set_eintraege(eintraege);
+    h.cmb_port.set_list_index(auswahl);
+}
+
+void cmb_port_geaendert(Hauptfenster& h) {
+    const int i = h.cmb_port.list_index();
+    const QString name = i > 0 ? h.cmb_port.eintrag(i) : QString();
+    std::vector<std::pair<QString, QString>> werte;
+    if (com_nummern()) {
+        h.rs232_port = i > 0 ? com_nummer(name) : 0;
+        h.rs232_geraet = h.rs232_port > 0 ? "COM" + QString::number(h.rs232_port) : QString();
+        werte.push_back({QStringLiteral("PORT"), QString::number(h.rs232_port)});
+    } else {
+        h.rs232_port = std::max(0, i);
+        werte.push_back({QStringLiteral("PORT"), QString::number(h.rs232_port)});
+        if (i > 0) {
+            h.rs232_geraet = name;
+            werte.push_back({QStringLiteral("DEVICE"), name});
+        } else {
+            h.rs232_geraet.clear();
+        }
+    }
+    hauptfenster::einstellungen_schreiben(h, QStringLiteral("RS232"), werte);
+}
+
+void rate_menue_klick(Hauptfenster& h, int i) {
+    for (int j = 0; j < int(menue_raten.size()); ++j) h.mnu_datenkabel_baud[j].set_checked(j == i);
+    const QString caption = h.mnu_datenkabel_baud[i].caption().trimmed();
+    qsizetype n = 0;
+    while (n < caption.size() && caption[n].isDigit()) ++n;
+    h.rs232_baudrate = caption.left(n).toInt();
+}
+
+QString port_name(const Hauptfenster& h) {
+    if (h.rs232_port <= 0) return {};
+    return com_nummern() ? "COM" + QString::number(h.rs232_port) : h.rs232_geraet;
+}
+
+void pause(double sekunden) {
+    auto& d = formular::dienste();
+    if (!d.uhr || !d.warter) {
+        projekt::warten(sekunden);
+        return;
+    }
+    const std::int64_t start = d.uhr->ms();
+    const double dauer = sekunden * 1000.0;
+    do {
+        d.warter->warten((dauer - verstrichen_ms(*d.uhr, start)) / 1000.0);
+    } while (verstrichen_ms(*d.uhr, start) < dauer);
+}
+
+void rs232_leeren(Hauptfenster& h) {
+    bool abgebrochen = false;
+    h.rs232_antwort = empfangenes(h, abgebrochen);
+}
+
+void rs232_senden(Hauptfenster& h, const QByteArray& daten) {
+    h.rs232_befehl = daten;
+    try {
+        h.Comm1->output(daten);
+    } catch (const Portfehler& f) {
+        if (f.nummer == fehler_lesen) verbindung_verloren_melden(h, f);
+    }
+}
+
+bool rs232_port_open(Hauptfenster& h) {
+    auto& c = *h.Comm1;
+    h.fehler_status = 350;
+    h.uebertragung_fehler = 0;
+    h.rs232_verbindung_verloren = false;
+    if (h.rs232_port == 0) schnittstelle_suchen(h);
+    if (h.rs232_port == 0) {
+        h.uebertragung_fehler = -1;
+        return false;
+    }
+
+    if (!c.port_open()) {
+        c.set_comm_port(port_name(h));
+        c.set_port_open(true);
+    }
+    pause(0.1);
+    if (!c.port_open()) {
+        if (auto* d = formular::dienste().dialog)
+            d->meldung(h.text(264), h.text(289), formular::Symbol::Fehler, formular::Knoepfe::Ok);
+        c.set_port_open(false);
+        // The next open searches again; the list and the settings file keep the old port.
+        h.rs232_port = 0;
+        h.uebertragung_fehler = -1;
+        return false;
+    }
+
+    h.fehler_status = 351;
+    rs232_leeren(h);
+    rs232_senden(h, kennung_rahmen);
+    pause(0.2);
+    bool abgebrochen = false;
+    h.rs232_antwort = empfangenes(h, abgebrochen);
+    if (abgebrochen) return false;
+    if (!h.rs232_antwort.contains("QTX-4-M")) {
+        h.lab_status.set_caption(h.text(246) + "\r\n" + h.text(247) + "\r\n" + h.text(248));
+        c.set_port_open(false);
+        h.uebertragung_fehler = -1;
+        return false;
+    }
+
+    QString bei = h.text(239);
+    QString port;
+    if (com_nummern()) {
+        port = QString::number(h.rs232_port);
+    } else {
+        // The text leads up to a COM number; here the device's name stands there instead.
+        if (bei.endsWith(QLatin1String("COM"))) bei.chop(3);
+        port = h.rs232_geraet;
+    }
+    h.lab_status.set_caption(h.text(238) + (h.HALLBERG ? " Klavix 2 (" : " QTX-4-M (") +
+                             QString::fromLatin1(h.rs232_antwort.mid(9, 6)) + ")" + bei + port + h.text(240));
+    pause(0.5);
+    h.lab_status.set_caption(QString());
+    return true;
+}
+
+QByteArray rs232_in(Hauptfenster& h, int menge, double max_time) {
+    auto& d = formular::dienste();
+    const std::int64_t start = d.uhr->ms();
+    const double frist = max_time * 1000.0;
+    QByteArray gesammelt;
+    QByteArray ergebnis;
+    for (bool erster = true;; erster = false) {
+        // The first pass only lets pending events run; later ones sleep until data come
+        // or the time is past.
+        const double rest = (frist - verstrichen_ms(*d.uhr, start)) / 1000.0 + 0.001;
+        d.warter->warten(erster ? 0.0 : std::max(rest, 0.001));
+        bool abgebrochen = false;
+        gesammelt += empfangenes(h, abgebrochen);
+        h.rs232_empfangen = int(gesammelt.size());
+        if (abgebrochen || verstrichen_ms(*d.uhr, start) > frist) {
+            ergebnis = timeout_marke;
+            break;
+        }
+        if (gesammelt.size() >= menge) {
+            ergebnis = gesammelt;
+            break;
+        }
+    }
+    d.warter->warten(0);
+    return ergebnis;
+}
+
+void rs232_port_close(Hauptfenster& h) {
+    pause(0.5);
+    if (h.Comm1->port_open()) h.Comm1->set_port_open(false);
+}
+
+void schnittstelle_suchen(Hauptfenster& h) {
+    const auto* s = formular::dienste().schnittstellen;
+    if (!s) return;
+    auto& c = *h.Comm1;
+    if (c.port_open()) return;
+    for (const QString& name : s->usb_ports()) {
+        c.set_comm_port(name);
+        c.set_port_open(true);
+        if (!c.port_open()) continue;
+        QByteArray antwort;
+        // Silent: a port that fails while probed is just not the cable.
+        try {
+            pause(0.1);
+            c.input();
+            c.output(kennung_rahmen);
+            pause(0.2);
+            antwort = c.input();
+        } catch (const Portfehler&) {
+        }
+        c.set_port_open(false);
+        if (!antwort.contains("QTX-4-M")) continue;
+        if (com_nummern()) {
+            h.rs232_port = com_nummer(name);
+            h.rs232_geraet = name;
+        } else {
+            // For this run only: the list's choice and the settings file stay.
+            qsizetype i = h.cmb_port.eintraege().indexOf(name);
+            if (i < 1) {
+                h.cmb_port.hinzufuegen(name);
+                i = h.cmb_port.anzahl() - 1;
+            }
+            h.rs232_port = int(i);
+            h.rs232_geraet = name;
+        }
+        if (h.rs232_port != 0) return;
+    }
+}
+
+}  // namespace datenkabel

@@ -1,0 +1,66 @@
+#pragma once
+// The serial link to the controller: the port list, the rate menu, opening with the
+// identify exchange, receiving with rs232_in, closing, and the port search.
+
+#include <QByteArray>
+
+#include <array>
+
+namespace hauptfenster {
+class Hauptfenster;
+}
+
+namespace datenkabel {
+
+using hauptfenster::Hauptfenster;
+
+// What rs232_in returns when the time ran out; every caller compares with it.
+inline const QByteArray timeout_marke = QByteArrayLiteral("***TIMEOUT***");
+// The identify frame.
+inline const QByteArray kennung_rahmen = QByteArray("\xAA\x01\x00\x00", 4);
+
+// Rates of the menu items mnu_datenkabel_baud(0..5), and of the service keys Alt+B, Alt+0..9.
+inline constexpr std::array<int, 6> menue_raten = {115200, 300000, 600000, 900000, 1200000, 1500000};
+inline constexpr std::array<int, 10> tasten_raten = {1500000, 115200, 134400, 161280, 201600,
+                                                     230400,  300000, 460800, 600000, 900000};
+inline constexpr int standard_rate = 1500000;
+// A stored data-phase rate is taken only when the menu or a service key can set it.
+bool rate_erlaubt(double rate);
+
+// Wires the port list and the rate menu; run once by the window's constructor.
+void verbinden(Hauptfenster& h);
+
+// Start-up: entry 0 (language text 579), then the ports present by their system names,
+// plus the stored one where the enumeration misses it; selects the stored port, whose
+// click stores it again.
+void port_liste_fuellen(Hauptfenster& h);
+// Click of cmb_port: rs232_port (and the device name) from the entry, stored at once.
+void cmb_port_geaendert(Hauptfenster& h);
+// Click of mnu_datenkabel_baud(i): that item alone ticked, its rate the data-phase rate.
+void rate_menue_klick(Hauptfenster& h, int i);
+
+// The system name of the port rs232_port stands for ("" for none).
+QString port_name(const Hauptfenster& h);
+
+// Opens Comm1 on rs232_port (searching first when it is 0), identifies the controller and
+// greets it in the status line; false (uebertragung_fehler -1) when it did not answer.
+bool rs232_port_open(Hauptfenster& h);
+// Collects received bytes until at least menge arrived or max_time seconds passed; then
+// timeout_marke. Sleeps between arrivals. A connection that breaks meanwhile is reported
+// once and ends the wait at once with the marker.
+QByteArray rs232_in(Hauptfenster& h, int menge, double max_time);
+// Closes Comm1 after a pause of 0.5 s.
+void rs232_port_close(Hauptfenster& h);
+// Reads and drops what waits (rs232_antwort gets it); a broken connection is reported.
+void rs232_leeren(Hauptfenster& h);
+// Sends bytes (rs232_befehl keeps them); a broken connection is reported, a closed port
+// is not (the reply's time-out follows).
+void rs232_senden(Hauptfenster& h, const QByteArray& daten);
+// Probes the USB serial ports with the identify frame and leaves the first that answers
+// in rs232_port; 0 when none did. Silent.
+void schnittstelle_suchen(Hauptfenster& h);
+
+// A pause of at least the given time that port data do not cut short.
+void pause(double sekunden);
+
+}  // namespace datenkabel

@@ -1,0 +1,141 @@
+#include "plattform/seriell.h"
+
+#include <QCollator>
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+
+#include <algorithm>
+
+namespace plattform {
+
+namespace {
+
+QSerialPort::Parity paritaet(char p) {
+    switch (p) {
+        case 'E': return QSerialPort::EvenParity;
+        case 'O': return QSerialPort::OddParity;
+        case 'M': return QSerialPort::MarkParity;
+        case 'S': return QSerialPort::SpaceParity;
+        default: return QSerialPort::NoParity;
+    }
+}
+
+}  // namespace
+
+QtSeriellerPort::QtSeriellerPort() : port_(std::make_unique<QSerialPort>()) {
+    QObject::connect(port_.get(), &QSerialPort::readyRead, port_.get(), [this] { daten_eingetroffen(); });
+    QObject::connect(port_.get(), &QSerialPort::errorOccurred, port_.get(), [this](QSerialPort::SerialPortError e) {
+        // A pulled cable makes the port report itself readable again and again: close it
+        // at once, or the event loop does nothing else.
+        if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && port_->isOpen())
+            verbindung_abgebrochen(port_->errorString());
+    });
+}
+
+QtSeriellerPort::~QtSeriellerPort() {
+    if (port_->isOpen()) port_->close();
+}
+
+bool QtSeriellerPort::oeffnen(const QString& port, const datenkabel::Leitung& l, QString& fehler) {
+    port_->setPortName(port);
+    leitung_setzen(l);
+    if (!port_->open(QIODevice::ReadWrite)) {
+        fehler = port_->errorString();
+        return false;
+    }
+    port_->clearError();
+    // Applied once more on the open port: some settings only take there.
+    if (!leitung_setzen(l)) {
+        fehler = port_->errorString();
+        port_->close();
+        return false;
+    }
+    return true;
+}
+
+void QtSeriellerPort::schliessen() { port_->close(); }
+
+bool QtSeriellerPort::ist_offen() const { return port_->isOpen(); }
+
+bool QtSeriellerPort::leitung_setzen(const datenkabel::Leitung& l) {
+    bool ok = port_->setBaudRate(l.baud);
+    ok = port_->setDataBits(QSerialPort::DataBits(l.datenbits)) && ok;
+    ok = port_->setParity(paritaet(l.paritaet)) && ok;
+    ok = port_->setStopBits(l.stoppbits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) && ok;
+    // No handshake of any kind: XON and XOFF are data bytes of the protocol.
+    ok = port_->setFlowControl(QSerialPort::NoFlowControl) && ok;
+    return ok;
+}
+
+void QtSeriellerPort::schreiben(const QByteArray& daten) {
+    port_->write(daten);
+    port_->flush();
+}
+
+QByteArray QtSeriellerPort::lesen() { return port_->readAll(); }
+
+int QtSeriellerPort::wartend() const { return int(port_->bytesAvailable()); }
+
+QtSeriellerPort::Rate QtSeriellerPort::rate_setzen(int baud) {
+    if (port_->handle() == decltype(port_->handle())(-1)) return Rate::KeinZustand;
+    return port_->setBaudRate(baud) ? Rate::Gesetzt : Rate::Abgelehnt;
+}
+
+QStringList SystemSchnittstellen::ports() const {
+    QStringList namen;
+    for (const QSerialPortInfo& i : QSerialPortInfo::availablePorts()) {
+#if defined(Q_OS_WIN)
+        namen << i.portName();
+#elif defined(Q_OS_MACOS)
+        // Each device appears as tty.* and cu.*; cu.* opens without waiting for carrier.
+        if (i.portName().startsWith(QLatin1String("cu."))) namen << i.portName();
+#else
+        namen << i.systemLocation();
+#endif
+    }
+    namen.removeDuplicates();
+    QCollator c;
+    c.setNumericMode(true);
+    std::sort(namen.begin(), namen.end(), [&](const QString& a, const QString& b) { return c.compare(a, b) < 0; });
+    return namen;
+}
+
+QStringList SystemSchnittstellen::usb_ports() const {
+    QStringList usb;
+    const QStringList alle = ports();
+    for (const QSerialPortInfo& i : QSerialPortInfo::availablePorts()) {
+        const QString n = i.portName();
+        const bool ist_usb = i.hasVendorIdentifier() || n.startsWith(QLatin1String("ttyUSB")) ||
+                             n.startsWith(QLatin1String("ttyACM")) || n.contains(QLatin1String("usbserial")) ||
+                             n.contains(QLatin1String("usbmodem"));
+        if (!ist_usb) continue;
+        for (const QString& name : alle)
+            if ((name == n || name == i.systemLocation()) && !usb.contains(name)) usb << name;
+    }
+    // In the order of the port list.
+    std::sort(usb.begin(), usb.end(), [&](const QString& a, const QString& b) { return alle.indexOf(a) < alle.indexOf(b); });
+    return usb;
+}
+
+bool SystemSchnittstellen::vorhanden(const QString& name) const {
+#ifdef Q_OS_WIN
+    return !name.isEmpty();
+#else
+    return !name.isEmpty() && QFileInfo::exists(name.startsWith(QLatin1Char('/')) ? name : "/dev/" + name);
+#endif
+}
+
+bool SystemSchnittstellen::com_nummern() const {
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::unique_ptr<datenkabel::SeriellerPort> SystemSchnittstellen::port_anlegen() const {
+    return std::make_unique<QtSeriellerPort>();
+}
+
+}  // namespace plattform

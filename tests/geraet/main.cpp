@@ -1,0 +1,71 @@
+// The emulated controller on its own, to try the running program against by hand:
+//
+//     build/tests/tonarix_geraet [--kennung TEXT] [--verzoegerung MS] [--stumm]
+//
+// It prints the pseudo-terminal path to choose as the program's port, answers identify
+// and echoes the command code of every other frame in a 256-byte reply, and logs what
+// it receives. It ends on Ctrl+C or end of input.
+
+#include "geraet/steuergeraet.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+volatile std::sig_atomic_t ende = 0;
+
+void hex(const QByteArray& b) {
+    for (char c : b) std::printf("%02X ", unsigned(std::uint8_t(c)));
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    geraet::Steuergeraet g;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--kennung" && i + 1 < argc) {
+            g.kennung(QByteArray(argv[++i]));
+        } else if (a == "--verzoegerung" && i + 1 < argc) {
+            g.verzoegerung(std::atoi(argv[++i]));
+        } else if (a == "--stumm") {
+            g.stumm(true);
+        } else {
+            std::fprintf(stderr, "usage: %s [--kennung TEXT] [--verzoegerung MS] [--stumm]\n", argv[0]);
+            return 2;
+        }
+    }
+    for (int code = 0x02; code <= 0xFF; ++code)
+        if (code != 0x08)  // installing the firmware has no reply
+            g.befehl(std::uint8_t(code), [](const geraet::Rahmen& r, geraet::Antwort& a) {
+                a.senden(QByteArray(256, char(r.befehl)));
+            });
+    std::signal(SIGINT, [](int) { ende = 1; });
+    std::signal(SIGTERM, [](int) { ende = 1; });
+    std::printf("%s\n", g.pfad().toLocal8Bit().constData());
+    std::fflush(stdout);
+
+    qsizetype gezeigt = 0;
+    while (!ende) {
+        pollfd f{STDIN_FILENO, POLLIN, 0};
+        if (poll(&f, 1, 200) > 0) {
+            char c[256];
+            if (read(STDIN_FILENO, c, sizeof c) <= 0) break;
+        }
+        const QByteArray e = g.empfangen();
+        if (e.size() > gezeigt) {
+            std::printf("< ");
+            hex(e.mid(gezeigt));
+            gezeigt = e.size();
+        }
+    }
+    return 0;
+}
