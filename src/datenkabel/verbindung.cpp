@@ -211,6 +211,14 @@ bool rs232_port_open(Hauptfenster& h) {
 
 QByteArray rs232_in(Hauptfenster& h, int menge, double max_time) {
     auto& d = formular::dienste();
+    if (!d.uhr || !d.warter) {
+        // Without a clock nothing can be waited for: what is there, or the marker.
+        bool abgebrochen = false;
+        projekt::warten(0);
+        const QByteArray da = empfangenes(h, abgebrochen);
+        h.rs232_empfangen = int(da.size());
+        return !abgebrochen && da.size() >= menge ? da : timeout_marke;
+    }
     const std::int64_t start = d.uhr->ms();
     const double frist = max_time * 1000.0;
     QByteArray gesammelt;

@@ -19,6 +19,8 @@ struct Liste {
     QString port_danach;    // PORT as stored again by the start-up selection
 };
 
+void PrintTo(const Liste& l, std::ostream* os) { *os << l.name; }
+
 class PortListe : public Kabel, public ::testing::WithParamInterface<Liste> {};
 
 TEST_P(PortListe, ZeigtDiePortsUndWaehltDenGespeicherten) {

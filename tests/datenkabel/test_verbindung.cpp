@@ -5,6 +5,7 @@
 
 #include "projekt/soundmodul.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -29,6 +30,8 @@ struct Kennung {
     bool geoeffnet;
     const char* version;  // characters 10..15 shown in the greeting
 };
+
+void PrintTo(const Kennung& k, std::ostream* os) { *os << k.name; }
 
 class Oeffnen : public Kabel, public ::testing::WithParamInterface<Kennung> {};
 
@@ -150,12 +153,12 @@ TEST_F(Kabel, Rs232InGibtAllesZurueckWasDaIstAuchUeberDieMengeHinaus) {
 
 TEST_F(Kabel, Rs232InWachtBeiJedemTeilAufUndEndetSobaldGenugDaSind) {
     port_oeffnen();
-    geraet.senden(QByteArray(100, 'a'));
-    geraet.senden(QByteArray(156, 'b'), 300);
     QElapsedTimer t;
     t.start();
+    geraet.senden(QByteArray(100, 'a'));
+    geraet.senden(QByteArray(156, 'b'), 300);
     EXPECT_EQ(datenkabel::rs232_in(*h, 256, 10.0), QByteArray(100, 'a') + QByteArray(156, 'b'));
-    EXPECT_GE(t.elapsed(), 250);
+    EXPECT_GE(t.elapsed(), 300);
     EXPECT_LT(t.elapsed(), 5000);
 }
 
@@ -176,7 +179,8 @@ TEST_F(Kabel, Rs232InBekommtDieAntwortAuchWennEinTimerWaehrenddessenWartet) {
     // A timer's handler pauses while the reply arrives; the reply must still end the wait.
     port_oeffnen();
     int ticks = 0;
-    QTimer::singleShot(50, [&] {
+    QObject ziel;
+    QTimer::singleShot(50, &ziel, [&] {
         ++ticks;
         projekt::warten(1.0);
     });
@@ -236,7 +240,8 @@ TEST_F(Kabel, GezogenesKabelInEinerPauseMeldetDasNaechsteLesenSofort) {
     port_oeffnen();
     dienste.dialog.antworte_meldung(formular::Antwort::Ok);
     geraet.auflegen_nach(50);
-    datenkabel::pause(0.4);
+    QDeadlineTimer ende(5000);
+    while (h->Comm1->port_open() && !ende.hasExpired()) datenkabel::pause(0.05);
     EXPECT_FALSE(h->Comm1->port_open()) << "closed at once, not by the next read";
     QElapsedTimer t;
     t.start();

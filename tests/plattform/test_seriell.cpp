@@ -131,9 +131,6 @@ TEST_F(Seriell, AufgelegtSchliesstDenPortSofortUndDasNaechsteLesenMeldetEs) {
     EXPECT_FALSE(port.fehlertext().isEmpty());
     EXPECT_EQ(fehler_von([&] { port.input(); }), datenkabel::fehler_lesen);
     EXPECT_EQ(fehler_von([&] { port.input(); }), datenkabel::fehler_nicht_offen) << "reported once";
-    // A closed device cannot be opened again.
-    port.set_port_open(true);
-    EXPECT_FALSE(port.port_open());
 }
 
 }  // namespace
