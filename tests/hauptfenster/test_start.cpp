@@ -1,6 +1,7 @@
 // Start-up of the main window in its fixed order, and the exit with its
 // unsaved-changes question.
 
+#include "datenkabel/schnittstelle.h"
 #include "hauptfenster/hauptfenster.h"
 
 #include "hilfen/fakes.h"
@@ -77,7 +78,7 @@ protected:
         return {h.sichtbar(),
                 !h.mnu_datei.enabled(),
                 h.mnu_datei.caption() == "&da0",
-                h.cmb_port.anzahl() == 33 && h.cmb_port.eintraege().front() == "da579",
+                h.cmb_port.anzahl() >= 1 && h.cmb_port.eintraege().front() == "da579",
                 h.Timer1.enabled(),
                 h.bar_fortschritt[1].visible(),
                 dienste.dialog.aufrufe.size()};
@@ -119,7 +120,9 @@ TEST_F(StartAblauf, SpracheVorDemFensterFensterVorDemProjektUhrZuletzt) {
     EXPECT_EQ(fenster->konfig.txt_cv[10].text(), "9");
     EXPECT_EQ(fenster->zustand.projektdatei, projekt());
     EXPECT_FALSE(fenster->zustand.projekt_geaendert);
-    EXPECT_EQ(fenster->cmb_port.list_index(), 3);
+    // The list holds the ports present (none here): COM3 keeps its number on Windows and is
+    // offered; elsewhere a number without a device name names no port.
+    EXPECT_EQ(fenster->cmb_port.list_index(), datenkabel::com_nummern() ? 1 : 0);
     EXPECT_TRUE(fenster->Timer1.laeuft());
     EXPECT_TRUE(dienste.dialog.aufrufe.empty());
 }
