@@ -3,6 +3,7 @@
 #include "datenkabel/schnittstelle.h"
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
+#include "projekt/einstellungen.h"
 #include "projekt/soundmodul.h"
 
 #include <algorithm>
@@ -110,7 +111,7 @@ void cmb_port_geaendert(Hauptfenster& h) {
             h.rs232_geraet.clear();
         }
     }
-    hauptfenster::einstellungen_schreiben(h, QStringLiteral("RS232"), werte);
+    projekt::einstellungen_schreiben(QStringLiteral("RS232"), werte);
 }
 
 void rate_menue_klick(Hauptfenster& h, int i) {

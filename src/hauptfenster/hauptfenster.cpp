@@ -1,6 +1,21 @@
 #include "hauptfenster/hauptfenster.h"
 
 #include "datenkabel/verbindung.h"
+#include "editoren/ausgaenge.h"
+#include "editoren/bus.h"
+#include "editoren/fahrsound.h"
+#include "editoren/funktionssequenzen.h"
+#include "editoren/kanaele.h"
+#include "editoren/modul.h"
+#include "editoren/motoren.h"
+#include "editoren/nautic.h"
+#include "editoren/servos.h"
+#include "editoren/steuerpads.h"
+#include "editoren/trupo.h"
+#include "editoren/zufallsounds.h"
+#include "projekt/dateibefehle.h"
+#include "projekt/neues_projekt.h"
+#include "sound/sd_laufwerk.h"
 
 namespace hauptfenster {
 
@@ -267,16 +282,27 @@ Hauptfenster::Hauptfenster()
     cmd_m_lnk_3.anlegen(1, &fra_m_lnk_3, {1860, 660, 785, 345});
 
     Timer1.set_intervall(1000);
-    Timer1.bei_tick = [this] { sd_laufwerk_pruefen(); };
+    Timer1.bei_tick = [this] { sound::sd_laufwerk_pruefen(*this); };
     Comm1 = datenkabel::port_anlegen();
     datenkabel::verbinden(*this);
     mnu_datei_beenden.bei_klick = [this] { benutzer_schliessen(); };
-    mnu_datei_oeffnen.bei_klick = [this] { datei_oeffnen_befehl(); };
-    for (int i = 0; i < 8; ++i) mnu_datei_recent[i].bei_klick = [this, i] { recent_befehl(i); };
     bei_entladen = [this](bool& abbrechen) { abbrechen = !form_unload(); };
-    neu_und_ruecksetzen_verbinden();
-    dateibefehle_speichern_verbinden();
+    projekt::neu_und_ruecksetzen_verbinden(*this);
+    projekt::dateibefehle_verbinden(*this);
     seiten_verbinden();
+    // The rules of the configuration sub-pages, in tab order.
+    editoren::modul::verbinden(*this);
+    editoren::motoren::verbinden(*this);
+    editoren::fahrsound::verbinden(*this);
+    editoren::zufallsounds::verbinden(*this);
+    editoren::bus::verbinden(*this);
+    editoren::kanaele::verbinden(*this);
+    editoren::nautic::verbinden(*this);
+    editoren::trupo::verbinden(*this);
+    editoren::steuerpads::verbinden(*this);
+    editoren::ausgaenge::verbinden(*this);
+    editoren::servos::verbinden(*this);
+    editoren::funktionssequenzen::verbinden(*this);
 }
 
 Hauptfenster::~Hauptfenster() = default;

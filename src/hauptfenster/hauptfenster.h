@@ -191,73 +191,22 @@ public:
     int rs232_baudrate = 1500000;
     // Bluetooth PIN of a new project (settings key SETTINGS/BT_PIN_DEFAULT).
     QString bt_pin_vorgabe = QStringLiteral("6093");
-    // Where soundmodul.ini lives: the program folder when it is writable, else the
-    // user's configuration folder.
-    QString einstellungsdatei() const;
-    void recent_liste_aktualisieren();
-    void recent_menue_zeigen();
-
-    // --- Open and the recent files
-    // The unsaved-changes question of New, Open, Recent and exit: false when the
-    // command must stop (Cancel, or Yes and the save did not complete).
-    bool aenderungen_fragen();
-    void datei_oeffnen_befehl();
-    void recent_befehl(int i);
-    // The SD card's backup folder, from which Open refuses to load.
-    QString sd_backup_ordner() const;
 
     // The "configuration changed" notice; silent while the program fills controls.
     void status_konfiguration_changed();
 
-    // --- routines of the window. Those that belong to later building steps are
-    // called at their place by start-up and exit and live in ausstehend.cpp until built.
+    // --- routines of the window
     void bedienung_sperren();
     void bedienung_freigeben();
-    void einstellungen_laden();
-    // Returns false when the file could not be read or written (nothing is reported).
-    bool einstellungen_speichern();
     void sprache_anwenden();
-    void sd_laufwerk_markieren();
-    // Reads a project file and makes it the current project; false when the file was
-    // refused (missing, unreadable or not a project), which leaves the project as it was.
-    bool projekt_laden(const QString& pfad);
-    void neues_projekt();
-    // The Save command; returns true when the project was written.
-    bool projekt_speichern_befehl();
-    // The Save-as command; returns true when the project was written.
-    bool speichern_unter_befehl();
-    // Wires the Save and Save-as menu items.
-    void dateibefehle_speichern_verbinden();
     // Step code of the running file operation; stays at its last value so that an
     // error box can name the step that failed.
     int fehler_status = 0;
     int uebertragung_fehler = 0;
     // The configuration image of the last build (sound/konfigurationsabbild.h).
     std::array<std::uint8_t, 2705> konfigurationsabbild{};
-    // Sequence editors: commit the shown sequence into its record, and the open cell
-    // of the floating list (cmb_seq, cmb_f_seq) into the grid and the record.
-    void a_seq_uebernehmen();
-    void f_seq_uebernehmen();
-    void a_seq_zelle_uebernehmen();
-    void f_seq_zelle_uebernehmen();
-    void spaltentitel_zeichnen();
-    void a_seq_tabelle_aufbauen();
-    void f_seq_tabelle_aufbauen();
-    void s_seq_tabelle_aufbauen();
-    void prop_kanal_anzeigen();
     void seite_anzeigen();
-    void sd_laufwerk_pruefen();
-    void funktionsauswahl_vorladen();
-    void funktionsnamen_aktualisieren();
-    void draw_fg();
-    void draw_prop();
     void tabs_auffrischen();
-    // Refresh routines and option rules the project reader runs at their place.
-    void servo34_optionen_anwenden();
-    void servo_regler_beschriften(int index);
-    void empfaenger_optionen_anwenden(int index);
-    void nautic_trupo_freigeben();
-    void beschriftungen_aktualisieren();
 
     // Language texts 0..750 (filled by the language step).
     std::array<QString, 751> sprachtexte;
@@ -278,25 +227,8 @@ public:
     // version 80 and below number outputs and functions differently.
     int version_plk = 0;
 
-    // --- New project and the section resets
-    // File menu New (and the toolbar's New): the unsaved-changes question, then New.
-    void neu_befehl();
-    // Reset button knopf 0..16 restores its section and marks the project changed.
-    // Buttons 6..16 ask first when fragen is set; No changes nothing.
-    void reset_ausfuehren(int knopf, bool fragen);
-    // Wires New and the reset buttons; run once by the constructor.
-    void neu_und_ruecksetzen_verbinden();
     // The function sequence shown (1..8, 11 none).
     int f_seq_nr = 0;
-    // Editor routines New and the resets hand over to (in ausstehend.cpp until the
-    // editors exist): show the sequence of the active tab, show a sequence record,
-    // redraw the light-switch table and the throttle curve.
-    void a_seq_umschalten();
-    void f_seq_umschalten();
-    void a_seq_anzeigen();
-    void f_seq_anzeigen();
-    void lichtschalter_tabelle_anzeigen();
-    void gaskurve_zeichnen();
 
     // --- main pages and configuration sub-pages (seiten.cpp)
     // The page shown: active tab of xts_main + 1 (1..5 sound pages, 6 configuration,
@@ -321,7 +253,6 @@ public:
     void ausgaenge_umschalten();
     void steuerpads_umschalten();
     void fahrsound_umschalten();
-    void gaskurve_umschalten();
     // Change of the sound rows' scroll bar: pending events run, then the rows are rebuilt.
     void scroll_sound_geaendert();
     // Wires the page strips, the scroll bar, the notes field and the window painting;
@@ -336,10 +267,5 @@ private:
     void sprachmenue_aufbauen();
     void schritt(int n) { if (start_schritt) start_schritt(n); }
 };
-
-// Writes keys of one section of soundmodul.ini at once (the keys stored at each change);
-// false when the file could not be read or written.
-bool einstellungen_schreiben(const Hauptfenster& h, const QString& abschnitt,
-                             const std::vector<std::pair<QString, QString>>& werte);
 
 }  // namespace hauptfenster

@@ -4,6 +4,11 @@
 #include "hauptfenster/hauptfenster.h"
 
 #include "projekt/soundmodul.h"
+#include "editoren/ausgaenge.h"
+#include "editoren/fahrsound.h"
+#include "editoren/kanaele.h"
+#include "editoren/motoren.h"
+#include "sound/soundseite.h"
 
 #include <algorithm>
 #include <vector>
@@ -262,7 +267,7 @@ void Hauptfenster::seite_anzeigen() {
             for (int m = 1; m <= 4; ++m) (*zeilen.opt_mode[size_t(m)])[i].set_visible(sichtbar);
         }
 
-        spaltentitel_zeichnen();
+        sound::spaltentitel_zeichnen(*this);
 
         for (int i = 0; i < zeilen_anzahl; ++i) {
             if (i >= zeilen_der_seite(seite)) {
@@ -361,7 +366,7 @@ void Hauptfenster::konfig_seite_anzeigen() {
             setze(47, rechts_von(43, 60), 800);
             xts_motoren.set_visible(true);
             if (!auffrischen_und_noch_da()) return;
-            gaskurve_umschalten();
+            editoren::motoren::gaskurve_umschalten(*this);
             motoren_umschalten();
             break;
         case 3:
@@ -388,8 +393,8 @@ void Hauptfenster::konfig_seite_anzeigen() {
             zeigen({18, 17, 20});
             xts_prop.set_visible(true);
             if (!auffrischen_und_noch_da()) return;
-            draw_prop();
-            prop_kanal_anzeigen();
+            editoren::kanaele::draw_prop(*this);
+            editoren::kanaele::prop_kanal_anzeigen(*this);
             break;
         case 7:
             setze(22, 260, 800);
@@ -497,7 +502,7 @@ void Hauptfenster::ausgaenge_umschalten() {
         case 1: rahmen_zeigen(konfig, {31}); break;
         case 2:
             rahmen_zeigen(konfig, {32});
-            lichtschalter_tabelle_anzeigen();
+            editoren::ausgaenge::lichtschalter_tabelle_anzeigen(*this);
             break;
         case 3:
             xts_a_seq.set_visible(true);
@@ -520,7 +525,7 @@ void Hauptfenster::fahrsound_umschalten() {
     rahmen_verstecken(konfig, {14, 12, 13, 15});
     if (xts_fahrsound.aktiver_tab() == 0) {
         rahmen_zeigen(konfig, {14, 12});
-        draw_fg();
+        editoren::fahrsound::draw_fg(*this);
     } else if (xts_fahrsound.aktiver_tab() == 1) {
         rahmen_zeigen(konfig, {13});
     }
@@ -545,8 +550,6 @@ void Hauptfenster::seiten_verbinden() {
     xts_ausgaenge.bei_wechsel = [this](int) { ausgaenge_umschalten(); };
     xts_steuerpads.bei_wechsel = [this](int) { steuerpads_umschalten(); };
     xts_fahrsound.bei_wechsel = [this](int) { fahrsound_umschalten(); };
-    xts_gaskurve.bei_wechsel = [this](int) { gaskurve_umschalten(); };
-    xts_prop.bei_wechsel = [this](int) { prop_kanal_anzeigen(); };
 
     // The switch-row captions stand left of their pickers (rows j = 0..23).
     for (int n = 0; n < 2; ++n) {
@@ -571,7 +574,7 @@ void Hauptfenster::seiten_verbinden() {
 
     // The outline around the client area has no display list on the form to draw
     // into; only the column titles are redrawn.
-    bei_zeichnen = [this] { spaltentitel_zeichnen(); };
+    bei_zeichnen = [this] { sound::spaltentitel_zeichnen(*this); };
 }
 
 }  // namespace hauptfenster

@@ -5,6 +5,13 @@
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/ansi_text.h"
 #include "projekt/zahlen.h"
+#include "editoren/ausgaenge.h"
+#include "editoren/fahrsound.h"
+#include "editoren/funktionen.h"
+#include "editoren/funktionssequenzen.h"
+#include "editoren/kanaele.h"
+#include "editoren/servos.h"
+#include "sound/soundseite.h"
 
 #include <QDir>
 #include <QFile>
@@ -309,14 +316,14 @@ void Hauptfenster::sprache_anwenden() {
     sprachtexte_schreiben(*this);
     lab_status.set_caption(QString());
 
-    funktionsnamen_aktualisieren();
-    spaltentitel_zeichnen();
-    draw_fg();
-    draw_prop();
+    editoren::funktionen::funktionsnamen_aktualisieren(*this);
+    sound::spaltentitel_zeichnen(*this);
+    editoren::fahrsound::draw_fg(*this);
+    editoren::kanaele::draw_prop(*this);
     seite_anzeigen();
-    a_seq_tabelle_aufbauen();
-    f_seq_tabelle_aufbauen();
-    s_seq_tabelle_aufbauen();
+    editoren::ausgaenge::a_seq_tabelle_aufbauen(*this);
+    editoren::funktionssequenzen::f_seq_tabelle_aufbauen(*this);
+    editoren::servos::s_seq_tabelle_aufbauen(*this);
     tabs_auffrischen();
 }
 

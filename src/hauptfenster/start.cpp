@@ -3,7 +3,18 @@
 #include "hauptfenster/hauptfenster.h"
 
 #include "datenkabel/verbindung.h"
+#include "projekt/dateibefehle.h"
+#include "projekt/einstellungen.h"
+#include "projekt/neues_projekt.h"
+#include "projekt/projekt_laden.h"
 #include "projekt/soundmodul.h"
+#include "editoren/ausgaenge.h"
+#include "editoren/funktionen.h"
+#include "editoren/funktionssequenzen.h"
+#include "editoren/kanaele.h"
+#include "editoren/servos.h"
+#include "sound/sd_laufwerk.h"
+#include "sound/soundseite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -195,7 +206,7 @@ void Hauptfenster::form_load() {
     schritt(8);
 
     // 9. Settings, then the language.
-    einstellungen_laden();
+    projekt::einstellungen_laden(*this);
     // The PIN field's layout text is a program setting, not a value built into the program.
     konfig.txt_cv[126].set_text(bt_pin_vorgabe);
     sprache_anwenden();
@@ -203,7 +214,7 @@ void Hauptfenster::form_load() {
 
     // 10. SD drive label and menu tick.
     lab_sdcard.set_caption(sd_laufwerk + ":");
-    sd_laufwerk_markieren();
+    sound::sd_laufwerk_markieren(*this);
     schritt(10);
 
     // 11. Port list; selecting the stored port stores it again.
@@ -245,7 +256,7 @@ void Hauptfenster::form_load() {
     // 16. Show the window; load the function selection dialog once.
     set_sichtbar(true);
     projekt::warten(0);
-    funktionsauswahl_vorladen();
+    editoren::funktionen::funktionsauswahl_vorladen(*this);
     schritt(16);
 
     // 17. The last project, else a new one.
@@ -256,17 +267,17 @@ void Hauptfenster::form_load() {
     }
     // A last project that is refused starts a new one: going on would leave a
     // half-set project under a name that a later Save would overwrite unasked.
-    if (!vorhanden || !projekt_laden(zustand.projektdatei)) {
+    if (!vorhanden || !projekt::projekt_laden(*this, zustand.projektdatei)) {
         zustand.projekt_geaendert = false;
-        neues_projekt();
+        projekt::neues_projekt(*this);
     }
     schritt(17);
 
     // 18. Column titles and sequence grids.
-    spaltentitel_zeichnen();
-    a_seq_tabelle_aufbauen();
-    f_seq_tabelle_aufbauen();
-    s_seq_tabelle_aufbauen();
+    sound::spaltentitel_zeichnen(*this);
+    editoren::ausgaenge::a_seq_tabelle_aufbauen(*this);
+    editoren::funktionssequenzen::f_seq_tabelle_aufbauen(*this);
+    editoren::servos::s_seq_tabelle_aufbauen(*this);
     schritt(18);
 
     // 19. Serial port settings.
@@ -275,7 +286,7 @@ void Hauptfenster::form_load() {
 
     // 20. First tabs.
     for (Registerleiste* x : {&xts_main, &xts_konfig, &xts_prop, &xts_a_seq}) x->set_aktiver_tab(0);
-    prop_kanal_anzeigen();
+    editoren::kanaele::prop_kanal_anzeigen(*this);
     schritt(20);
 
     // 21. Clean state, simulation menu, drive watch.
@@ -301,9 +312,9 @@ void Hauptfenster::form_load() {
 }
 
 bool Hauptfenster::form_unload() {
-    if (!aenderungen_fragen()) return false;
+    if (!projekt::aenderungen_fragen(*this)) return false;
     auto& d = formular::dienste();
-    einstellungen_speichern();
+    projekt::einstellungen_speichern(*this);
     if (d.klang) d.klang->stop_alle();
     Timer1.set_enabled(false);
     set_sichtbar(false);

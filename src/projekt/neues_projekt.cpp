@@ -2,10 +2,17 @@
 // It keeps the sequences, the note, the motor names, the throttle curves and every
 // setting the catalogue marks as kept.
 
-#include "hauptfenster/hauptfenster.h"
-#include "projekt/cv_katalog.h"
+#include "projekt/neues_projekt.h"
 
-namespace hauptfenster {
+#include "hauptfenster/hauptfenster.h"
+#include "projekt/dateibefehle.h"
+#include "projekt/cv_katalog.h"
+#include "editoren/ausgaenge.h"
+#include "editoren/funktionssequenzen.h"
+
+namespace projekt {
+
+using hauptfenster::Hauptfenster;
 
 namespace {
 
@@ -81,67 +88,67 @@ void neu_bits(Hauptfenster& h, int cv, int von, int bis) {
 
 }  // namespace
 
-void Hauptfenster::neues_projekt() {
-    auto& k = konfig;
-    zustand.laden_aktiv = true;
+void neues_projekt(Hauptfenster& h) {
+    auto& k = h.konfig;
+    h.zustand.laden_aktiv = true;
 
-    slots_leeren(soundtabelle);
+    slots_leeren(h.soundtabelle);
 
     // Settings in the order their handlers expect them.
-    neu(*this, 10, 11);
-    neu(*this, 130, 141);  // thresholds of channels 2..4
-    neu(*this, 590, 613);  // 5..10
-    neu(*this, 878, 901);  // 11..16
-    neu(*this, 108, 123);
-    neu(*this, 204, 208);
-    neu(*this, 218);
-    neu(*this, 262, 264);
+    neu(h, 10, 11);
+    neu(h, 130, 141);  // thresholds of channels 2..4
+    neu(h, 590, 613);  // 5..10
+    neu(h, 878, 901);  // 11..16
+    neu(h, 108, 123);
+    neu(h, 204, 208);
+    neu(h, 218);
+    neu(h, 262, 264);
     for (int o = 1; o <= 16; ++o) {
-        neu(*this, o <= 12 ? 149 + o : 607 + o);  // function list (CV150.., CV620..)
-        neu(*this, o <= 12 ? 161 + o : 617 + o);  // brightness list (CV162.., CV630..)
+        neu(h, o <= 12 ? 149 + o : 607 + o);  // function list (CV150.., CV620..)
+        neu(h, o <= 12 ? 161 + o : 617 + o);  // brightness list (CV162.., CV630..)
         k.txt_a_name[o - 1].set_text(QString());
     }
-    neu(*this, 174, 197);
-    neu(*this, 640, 643);
-    neu(*this, 650, 653);
-    neu(*this, 12, 13);
-    neu(*this, 125);  // autostart picker
-    neu(*this, 126);  // Bluetooth PIN from the program setting
-    neu_bits(*this, 4, 2, 3);
-    neu_bits(*this, 4, 7, 7);
-    neu_bits(*this, 5, 1, 1);
-    neu_bits(*this, 5, 4, 4);
-    neu_bits(*this, 8, 3, 3);
-    neu_bits(*this, 5, 5, 5);
-    neu(*this, 142);
-    neu(*this, 148);
+    neu(h, 174, 197);
+    neu(h, 640, 643);
+    neu(h, 650, 653);
+    neu(h, 12, 13);
+    neu(h, 125);  // autostart picker
+    neu(h, 126);  // Bluetooth PIN from the program setting
+    neu_bits(h, 4, 2, 3);
+    neu_bits(h, 4, 7, 7);
+    neu_bits(h, 5, 1, 1);
+    neu_bits(h, 5, 4, 4);
+    neu_bits(h, 8, 3, 3);
+    neu_bits(h, 5, 5, 5);
+    neu(h, 142);
+    neu(h, 148);
     for (int i = 1; i <= 8; ++i) {
-        neu(*this, 99 + i);  // the four condition boxes of random sound i
+        neu(h, 99 + i);  // the four condition boxes of random sound i
         // The file name of random sound i, once the sound labels exist.
-        if (Label1.hat(135 + i)) Label1[135 + i].set_caption(QString());
+        if (h.Label1.hat(135 + i)) h.Label1[135 + i].set_caption(QString());
     }
-    neu(*this, 200, 201);
-    neu(*this, 210);
-    neu(*this, 48);
-    neu(*this, 212, 213);
-    neu(*this, 220, 255);  // pickers of channels 2..4
-    neu(*this, 512, 583);  // 5..10
-    neu(*this, 806, 817);  // 11; 12..16 stay
-    neu(*this, 270, 299);  // TRUPO
-    neu(*this, 50, 73);    // Nautic 1
-    neu(*this, 360, 383);  // Nautic 2
-    neu(*this, 351, 353);  // Memory boxes of Nautic 1
-    neu(*this, 355, 357);  // and of Nautic 2
-    neu(*this, 82, 89);
-    neu(*this, 392, 399);
-    neu(*this, 90);
-    neu(*this, 400);
-    neu_bits(*this, 5, 0, 0);
-    neu(*this, 202);
-    neu(*this, 211);
-    neu(*this, 209);
-    neu(*this, 14, 15);
-    neu(*this, 16, 44);
+    neu(h, 200, 201);
+    neu(h, 210);
+    neu(h, 48);
+    neu(h, 212, 213);
+    neu(h, 220, 255);  // pickers of channels 2..4
+    neu(h, 512, 583);  // 5..10
+    neu(h, 806, 817);  // 11; 12..16 stay
+    neu(h, 270, 299);  // TRUPO
+    neu(h, 50, 73);    // Nautic 1
+    neu(h, 360, 383);  // Nautic 2
+    neu(h, 351, 353);  // Memory boxes of Nautic 1
+    neu(h, 355, 357);  // and of Nautic 2
+    neu(h, 82, 89);
+    neu(h, 392, 399);
+    neu(h, 90);
+    neu(h, 400);
+    neu_bits(h, 5, 0, 0);
+    neu(h, 202);
+    neu(h, 211);
+    neu(h, 209);
+    neu(h, 14, 15);
+    neu(h, 16, 44);
 
     // Header fields of the output-sequence editor.
     k.txt_cv[350].set_text(QStringLiteral("10"));
@@ -150,61 +157,61 @@ void Hauptfenster::neues_projekt() {
 
     for (int r = 0; r <= 10; ++r)
         for (int j = 0; j < 2; ++j) {
-            s_seq_pos[size_t(r)][size_t(j)] = QStringLiteral("1,500 ms");
-            s_seq_speed[size_t(r)][size_t(j)] = QStringLiteral("0,1 s");
+            h.s_seq_pos[size_t(r)][size_t(j)] = QStringLiteral("1,500 ms");
+            h.s_seq_speed[size_t(r)][size_t(j)] = QStringLiteral("0,1 s");
         }
 
-    neu(*this, 480, 487);
-    reset_ausfuehren(3, false);
+    neu(h, 480, 487);
+    reset_ausfuehren(h, 3, false);
 
-    neu(*this, 478);           // mixer
-    neu_bits(*this, 5, 2, 2);  // emergency brake
-    neu(*this, 473);           // inertia
-    neu_bits(*this, 474, 0, 3);  // load control
-    neu_bits(*this, 474, 4, 7);  // hand brake
-    neu_bits(*this, 472, 7, 7);  // hand brake only at standstill
+    neu(h, 478);           // mixer
+    neu_bits(h, 5, 2, 2);  // emergency brake
+    neu(h, 473);           // inertia
+    neu_bits(h, 474, 0, 3);  // load control
+    neu_bits(h, 474, 4, 7);  // hand brake
+    neu_bits(h, 472, 7, 7);  // hand brake only at standstill
 
-    neu(*this, 324, 325);
+    neu(h, 324, 325);
     // The % fields of the infrared-module servos, which no key stores.
     k.txt_cv[346].set_text(QStringLiteral("100"));
     k.txt_cv[347].set_text(QStringLiteral("100"));
-    neu(*this, 91, 93);
+    neu(h, 91, 93);
 
-    neu(*this, 790, 805);  // bus channels
-    neu(*this, 902);
-    neu(*this, 959);
-    neu(*this, 706);
+    neu(h, 790, 805);  // bus channels
+    neu(h, 902);
+    neu(h, 959);
+    neu(h, 706);
 
-    zustand.projektdatei.clear();
-    zustand.projektordner.clear();
-    set_caption(projekt::fenstertitel(tonarix_version, QString()));
-    lab_projekt.set_caption(QString());
+    h.zustand.projektdatei.clear();
+    h.zustand.projektordner.clear();
+    h.set_caption(fenstertitel(h.tonarix_version, QString()));
+    h.lab_projekt.set_caption(QString());
 
     // Nothing was shown yet, so switching commits no grid into a record.
-    a_seq_nr = 11;
-    a_seq_umschalten();
-    f_seq_nr = 11;
-    f_seq_umschalten();
-    seite_anzeigen();
+    h.a_seq_nr = 11;
+    editoren::ausgaenge::a_seq_umschalten(h);
+    h.f_seq_nr = 11;
+    editoren::funktionssequenzen::f_seq_umschalten(h);
+    h.seite_anzeigen();
 
-    zustand.laden_aktiv = false;
-    a_seq_tabelle_aufbauen();
-    f_seq_tabelle_aufbauen();
+    h.zustand.laden_aktiv = false;
+    editoren::ausgaenge::a_seq_tabelle_aufbauen(h);
+    editoren::funktionssequenzen::f_seq_tabelle_aufbauen(h);
 
-    lab_status.set_caption(QString());
-    zustand.projekt_geaendert = false;
+    h.lab_status.set_caption(QString());
+    h.zustand.projekt_geaendert = false;
 }
 
-void Hauptfenster::neu_befehl() {
-    if (!aenderungen_fragen()) return;
-    neues_projekt();
+void neu_befehl(Hauptfenster& h) {
+    if (!aenderungen_fragen(h)) return;
+    neues_projekt(h);
 }
 
-void Hauptfenster::neu_und_ruecksetzen_verbinden() {
-    mnu_datei_neu.bei_klick = [this] { neu_befehl(); };
+void neu_und_ruecksetzen_verbinden(Hauptfenster& h) {
+    h.mnu_datei_neu.bei_klick = [&h] { neu_befehl(h); };
     for (int knopf = 0; knopf <= 16; ++knopf)
-        if (konfig.cmd_reset.hat(knopf))
-            konfig.cmd_reset[knopf].bei_klick = [this, knopf] { reset_ausfuehren(knopf, true); };
+        if (h.konfig.cmd_reset.hat(knopf))
+            h.konfig.cmd_reset[knopf].bei_klick = [&h, knopf] { reset_ausfuehren(h, knopf, true); };
 }
 
-}  // namespace hauptfenster
+}  // namespace projekt

@@ -11,12 +11,21 @@
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/cv_katalog.h"
+#include "projekt/einstellungen.h"
 #include "projekt/ini_datei.h"
 #include "projekt/konvertierung.h"
 #include "projekt/projekt_schreiben.h"
 #include "projekt/soundmodul.h"
 #include "projekt/zahlen.h"
+#include "editoren/ausgaenge.h"
+#include "editoren/bus.h"
+#include "editoren/funktionen.h"
+#include "editoren/funktionssequenzen.h"
+#include "editoren/kanaele.h"
+#include "editoren/nautic.h"
+#include "editoren/servos.h"
 #include "sound/sounds.h"
+#include "sound/soundseite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -136,7 +145,7 @@ private:
             int w = (g && (*z < g->min || *z > g->max)) ? g->ersatz : *z;
             if (w >= s.minimum() && w <= s.maximum()) s.set_wert(w);
         }
-        h_.servo_regler_beschriften(cv_eintrag(n)->index);
+        editoren::servos::servo_regler_beschriften(h_, cv_eintrag(n)->index);
     }
     void bits(int n) { katalog(n); }
     // A field that should hold a number: the number read as the leading number.
@@ -232,12 +241,12 @@ void Leser::cv_teil1() {
     zahltext_lesen(44);
     // 2
     for (int n : {4, 5, 6, 7, 8, 9, 470, 471}) bits(n);
-    h_.servo34_optionen_anwenden();
+    editoren::servos::servo34_optionen_anwenden(h_);
     for (int n : {472, 473, 474, 475}) bits(n);
     {
         const auto z = ganzzahl_aus(cv(476));
         if (z) cv_bits_setzen(h_, 476, *z, 0, 2);
-        h_.empfaenger_optionen_anwenden(0);
+        editoren::bus::empfaenger_optionen_anwenden(h_, 0);
         if (z) cv_bits_setzen(h_, 476, *z, 3, 7);
     }
     for (int n : {477, 478}) bits(n);
@@ -496,21 +505,21 @@ void projekt_laden_abschluss(Hauptfenster& h, const IniDatei& datei, const QStri
     sound::sounds_pruefen(h);
     formular::mauszeiger(formular::Mauszeiger::Sanduhr);
     h.seite_anzeigen();
-    h.recent_liste_aktualisieren();
-    h.nautic_trupo_freigeben();
+    recent_liste_aktualisieren(h);
+    editoren::nautic::nautic_trupo_freigeben(h);
     // C14: the rebuilds below do nothing while laden_aktiv is set.
     z.laden_aktiv = false;
     z.datei_wird_gelesen = false;
     // C15..C18
-    h.funktionsnamen_aktualisieren();
+    editoren::funktionen::funktionsnamen_aktualisieren(h);
     h.a_seq_nr = 11;
-    h.a_seq_umschalten();
+    editoren::ausgaenge::a_seq_umschalten(h);
     h.f_seq_nr = 11;
-    h.f_seq_umschalten();
-    h.prop_kanal_anzeigen();
-    h.s_seq_tabelle_aufbauen();
-    h.lichtschalter_tabelle_anzeigen();
-    h.beschriftungen_aktualisieren();
+    editoren::funktionssequenzen::f_seq_umschalten(h);
+    editoren::kanaele::prop_kanal_anzeigen(h);
+    editoren::servos::s_seq_tabelle_aufbauen(h);
+    editoren::ausgaenge::lichtschalter_tabelle_anzeigen(h);
+    sound::beschriftungen_aktualisieren(h);
     // C19, C20
     h.lab_status.set_caption(QString());
     z.projekt_geaendert = false;
@@ -524,62 +533,57 @@ void projekt_laden_abschluss(Hauptfenster& h, const IniDatei& datei, const QStri
     warten(0);
 }
 
-}  // namespace projekt
-
-namespace hauptfenster {
-
-bool Hauptfenster::projekt_laden(const QString& pfad) {
-    using projekt::IniDatei;
+bool projekt_laden(Hauptfenster& h, const QString& pfad) {
     // 1, 2
-    lab_status.set_caption(text(443));
+    h.lab_status.set_caption(h.text(443));
     formular::mauszeiger(formular::Mauszeiger::Sanduhr);
     const bool lesbar =
-        projekt::ist_datei(pfad) && QFileInfo(pfad).size() <= projekt::groesste_projektdatei;
-    const IniDatei datei = lesbar ? IniDatei::lesen(pfad, projekt::Kodierung::Ansi) : IniDatei();
+        ist_datei(pfad) && QFileInfo(pfad).size() <= groesste_projektdatei;
+    const IniDatei datei = lesbar ? IniDatei::lesen(pfad, Kodierung::Ansi) : IniDatei();
     const QString version = datei.wert(QStringLiteral("SOUNDMODUL"), QStringLiteral("VERSION"));
     // 3: a refused file leaves the project as it was.
-    if (!projekt::version_akzeptiert(version)) {
+    if (!version_akzeptiert(version)) {
         formular::mauszeiger(formular::Mauszeiger::Normal);
         if (auto* dialog = formular::dienste().dialog) {
             if (version.isEmpty())
-                dialog->meldung(text(632) + QStringLiteral("!"), text(631), formular::Symbol::Fehler,
+                dialog->meldung(h.text(632) + QStringLiteral("!"), h.text(631), formular::Symbol::Fehler,
                                 formular::Knoepfe::Ok);
             else
-                dialog->meldung(text(297) + QStringLiteral(" '") + pfad + QStringLiteral("'!"), text(137),
+                dialog->meldung(h.text(297) + QStringLiteral(" '") + pfad + QStringLiteral("'!"), h.text(137),
                                 formular::Symbol::Fehler, formular::Knoepfe::Ok);
         }
-        lab_status.set_caption(text(631) + QStringLiteral("."));
-        zustand.sd_import_aktiv = false;
+        h.lab_status.set_caption(h.text(631) + QStringLiteral("."));
+        h.zustand.sd_import_aktiv = false;
         return false;
     }
     // 4: bar 1 alone, at the left edge and wide.
     {
-        auto& balken = bar_fortschritt[1];
+        auto& balken = h.bar_fortschritt[1];
         balken.set_position(120, balken.oben());
         balken.set_groesse(5415, balken.hoehe());
         balken.set_wert(0);
-        lab_fortschritt[1].set_caption(QStringLiteral("0%"));
+        h.lab_fortschritt[1].set_caption(QStringLiteral("0%"));
         balken.set_visible(true);
-        lab_fortschritt[1].set_visible(true);
-        projekt::warten(0);
+        h.lab_fortschritt[1].set_visible(true);
+        warten(0);
     }
     // 5, 6
-    version_plk = projekt::version_aus(version);
-    zustand.datei_wird_gelesen = true;
-    zustand.laden_aktiv = true;
+    h.version_plk = version_aus(version);
+    h.zustand.datei_wird_gelesen = true;
+    h.zustand.laden_aktiv = true;
     // 7..12
-    projekt::Leser leser(*this, datei, pfad);
+    Leser leser(h, datei, pfad);
     leser.sounds();
     leser.cv_teil1();
     leser.ausgangssequenzen();
-    projekt::fortschritt(*this, 70);
+    fortschritt(h, 70);
     leser.funktionssequenzen();
-    projekt::fortschritt(*this, 80);
+    fortschritt(h, 80);
     leser.servosequenzen();
     leser.cv_teil2();
     // 13
-    projekt::projekt_laden_abschluss(*this, datei, pfad);
+    projekt_laden_abschluss(h, datei, pfad);
     return true;
 }
 
-}  // namespace hauptfenster
+}  // namespace projekt

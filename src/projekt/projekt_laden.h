@@ -1,6 +1,6 @@
 #pragma once
-// Reading a project file into the main window (Hauptfenster::projekt_laden): the value
-// forms the reader uses and the small rules it shares with the sound check.
+// Reading a project file into the main window (projekt_laden): the value forms the
+// reader uses and the small rules it shares with the sound check.
 
 #include "projekt/regional.h"
 
@@ -41,6 +41,10 @@ QString rohtext(const QString& wert, const QString& vorgabe);
 std::optional<double> regionale_zahl(const QString& text, const QLocale& locale = regional());
 // Element m (1-based) of a ";"-separated list as a whole number; a missing element is 0.
 std::optional<int> listenelement(const QStringList& elemente, int m);
+
+// Reads a project file and makes it the current project; false when the file was refused
+// (missing, unreadable or not a project), which leaves the project as it was.
+bool projekt_laden(hauptfenster::Hauptfenster& h, const QString& pfad);
 
 // The completion of a load from the note on; projekt_laden calls it.
 void projekt_laden_abschluss(hauptfenster::Hauptfenster& h, const IniDatei& datei,

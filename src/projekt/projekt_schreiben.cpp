@@ -3,8 +3,11 @@
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/cv_katalog.h"
+#include "projekt/einstellungen.h"
 #include "projekt/projekt_laden.h"
 #include "projekt/soundmodul.h"
+#include "editoren/ausgaenge.h"
+#include "editoren/funktionssequenzen.h"
 
 #include <QDir>
 #include <QFile>
@@ -249,10 +252,10 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
         // A CV field checks its value when it loses the focus; open grid cells are taken
         // over, and the shown sequences go into their records.
         h.cmb_port.fokus_setzen();
-        if (auto* l = h.finden(QStringLiteral("cmb_seq")); l && l->visible()) h.a_seq_zelle_uebernehmen();
-        if (auto* l = h.finden(QStringLiteral("cmb_f_seq")); l && l->visible()) h.f_seq_zelle_uebernehmen();
-        h.a_seq_uebernehmen();
-        h.f_seq_uebernehmen();
+        if (auto* l = h.finden(QStringLiteral("cmb_seq")); l && l->visible()) editoren::ausgaenge::a_seq_zelle_uebernehmen(h);
+        if (auto* l = h.finden(QStringLiteral("cmb_f_seq")); l && l->visible()) editoren::funktionssequenzen::f_seq_zelle_uebernehmen(h);
+        editoren::ausgaenge::a_seq_uebernehmen(h);
+        editoren::funktionssequenzen::f_seq_uebernehmen(h);
     }
 
     const QString zielordner = pfad_von(pfad);
@@ -361,7 +364,7 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
         h.zustand.projektordner = zielordner;
         projektordner_zeigen(h);
         h.seite_anzeigen();
-        h.recent_liste_aktualisieren();
+        recent_liste_aktualisieren(h);
         h.zustand.projekt_geaendert = mitten_geaendert;
         h.lab_status.set_caption(QString());
     }

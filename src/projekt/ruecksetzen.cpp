@@ -2,19 +2,25 @@
 // CVs a button restores; the values are the resets' own, which differ from New's
 // in places (CV483, the bus channels).
 
+#include "projekt/neues_projekt.h"
+
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/cv_katalog.h"
+#include "editoren/ausgaenge.h"
+#include "editoren/funktionssequenzen.h"
+#include "editoren/kanaele.h"
+#include "editoren/motoren.h"
+#include "editoren/servos.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace hauptfenster {
+namespace projekt {
+
+using hauptfenster::Hauptfenster;
 
 namespace {
-
-using projekt::cv_setzen;
-using projekt::reset_cvs;
 
 constexpr int schwellen_je_kanal = 4;
 constexpr int wahlen_je_kanal = 12;
@@ -53,11 +59,11 @@ int gezeigter_kanal(const Hauptfenster& h) { return h.xts_prop.aktiver_tab() + 3
 
 }  // namespace
 
-void Hauptfenster::reset_ausfuehren(int knopf, bool fragen) {
+void reset_ausfuehren(Hauptfenster& h, int knopf, bool fragen) {
     if (knopf < 0 || knopf > 16) return;
     if (knopf >= 6 && fragen) {
         auto* dialog = formular::dienste().dialog;
-        if (!dialog || dialog->meldung(text(692), text(691), formular::Symbol::Frage,
+        if (!dialog || dialog->meldung(h.text(692), h.text(691), formular::Symbol::Frage,
                                        formular::Knoepfe::JaNein) != formular::Antwort::Ja)
             return;
     }
@@ -65,39 +71,39 @@ void Hauptfenster::reset_ausfuehren(int knopf, bool fragen) {
     const std::vector<int> cvs = reset_cvs(knopf);
     switch (knopf) {
         case 0: {
-            const int c = gezeigter_kanal(*this);
+            const int c = gezeigter_kanal(h);
             const auto kanal = ausschnitt(cvs, (c - 2) * schwellen_je_kanal, schwellen_je_kanal);
-            werte_setzen(*this, kanal, {60, 20, 20, 60});
-            draw_prop();
+            werte_setzen(h, kanal, {60, 20, 20, 60});
+            editoren::kanaele::draw_prop(h);
             break;
         }
-        case 1: werte_setzen(*this, cvs, {50, 50, 2000, 500, 500, 2000}); break;
-        case 2: werte_setzen(*this, cvs, {1000, 500}); break;
+        case 1: werte_setzen(h, cvs, {50, 50, 2000, 500, 500, 2000}); break;
+        case 2: werte_setzen(h, cvs, {1000, 500}); break;
         case 3:
             // Both position lists, then the rows for positions +6..-4.
-            werte_setzen(*this, cvs, {0, 0, 502, 470, 462, 454, 450, 449, 448, 0, 5120, 512, 7680});
-            lichtschalter_tabelle_anzeigen();
+            werte_setzen(h, cvs, {0, 0, 502, 470, 462, 454, 450, 449, 448, 0, 5120, 512, 7680});
+            editoren::ausgaenge::lichtschalter_tabelle_anzeigen(h);
             break;
         case 4: {
-            const int kurve = xts_gaskurve.aktiver_tab() == 0 ? 0 : 1;
+            const int kurve = h.xts_gaskurve.aktiver_tab() == 0 ? 0 : 1;
             const auto punkte = ausschnitt(cvs, kurve * punkte_je_kurve, punkte_je_kurve);
             for (size_t i = 0; i < punkte.size(); ++i)
-                cv_setzen(*this, punkte[i], QString::number(10 * (int(i) % 10 + 1)));
-            gaskurve_zeichnen();
+                cv_setzen(h, punkte[i], QString::number(10 * (int(i) % 10 + 1)));
+            editoren::motoren::gaskurve_zeichnen(h);
             break;
         }
         case 5: {
             // Toggles between no bus channels and channel k on Prop #k.
             const bool belegt =
-                konfig.cmb_sbus[1].list_index() != 0 || konfig.cmb_sbus[3].list_index() != 0;
+                h.konfig.cmb_sbus[1].list_index() != 0 || h.konfig.cmb_sbus[3].list_index() != 0;
             for (size_t i = 0; i < cvs.size(); ++i)
-                cv_setzen(*this, cvs[i], QString::number(belegt ? 0 : int(i) + 1));
+                cv_setzen(h, cvs[i], QString::number(belegt ? 0 : int(i) + 1));
             break;
         }
         case 6: {
-            const int a = gezeigter_kanal(*this);
+            const int a = gezeigter_kanal(h);
             for (int cv : ausschnitt(cvs, (a - 2) * wahlen_je_kanal, wahlen_je_kanal))
-                wahl_auf_null(*this, cv);
+                wahl_auf_null(h, cv);
             break;
         }
         case 7:
@@ -106,25 +112,25 @@ void Hauptfenster::reset_ausfuehren(int knopf, bool fragen) {
         case 14:
         case 15:
         case 16:
-            for (int cv : cvs) wahl_auf_null(*this, cv);
+            for (int cv : cvs) wahl_auf_null(h, cv);
             break;
         case 10: {
-            const int n = xts_a_seq.aktiver_tab() + 1;
+            const int n = h.xts_a_seq.aktiver_tab() + 1;
             if (n < 1 || n > projekt::anzahl_sequenzen) return;
             // The grid is not committed first: the record is replaced as a whole.
-            std::uint8_t* r = sequenzen.a_seq(n);
+            std::uint8_t* r = h.sequenzen.a_seq(n);
             std::fill(r, r + projekt::a_seq_groesse, std::uint8_t(0));
             r[projekt::a_seq_feld::schritte] = 10;
             r[projekt::a_seq_feld::schleife_start] = 1;
             r[projekt::a_seq_feld::schleife_ende] = 10;
             std::fill(r + projekt::a_seq_feld::dauer, r + projekt::a_seq_groesse, std::uint8_t(1));
-            a_seq_anzeigen();
+            editoren::ausgaenge::a_seq_anzeigen(h);
             break;
         }
         case 11: {
-            const int n = xts_f_seq.aktiver_tab() + 1;
+            const int n = h.xts_f_seq.aktiver_tab() + 1;
             if (n < 1 || n > projekt::anzahl_sequenzen) return;
-            std::uint8_t* r = sequenzen.f_seq(n);
+            std::uint8_t* r = h.sequenzen.f_seq(n);
             r[projekt::f_seq_feld::schritte] = 10;
             r[projekt::f_seq_feld::schleife_start] = 1;
             r[projekt::f_seq_feld::schleife_ende] = 10;
@@ -134,18 +140,18 @@ void Hauptfenster::reset_ausfuehren(int knopf, bool fragen) {
                 r[projekt::f_seq_feld::ein_aus(s)] = 0;
                 r[projekt::f_seq_feld::dauer(s)] = 1;
             }
-            f_seq_anzeigen();
+            editoren::funktionssequenzen::f_seq_anzeigen(h);
             break;
         }
         case 12:
         case 13:
-            servosequenz_leeren(*this, knopf - 12);
-            s_seq_tabelle_aufbauen();
+            servosequenz_leeren(h, knopf - 12);
+            editoren::servos::s_seq_tabelle_aufbauen(h);
             break;
     }
 
-    status_konfiguration_changed();
-    zustand.projekt_geaendert = true;
+    h.status_konfiguration_changed();
+    h.zustand.projekt_geaendert = true;
 }
 
-}  // namespace hauptfenster
+}  // namespace projekt

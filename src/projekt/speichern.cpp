@@ -1,5 +1,7 @@
 // Save and Save as.
 
+#include "projekt/dateibefehle.h"
+
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/projekt_schreiben.h"
@@ -7,7 +9,9 @@
 
 #include <QDir>
 
-namespace hauptfenster {
+namespace projekt {
+
+using hauptfenster::Hauptfenster;
 
 namespace {
 
@@ -20,7 +24,7 @@ constexpr Qt::CaseSensitivity datei_gross_klein =
 #endif
 
 bool im_programmordner(const QString& pfad) {
-    QString programme = projekt::sonderordner(projekt::csidl_programme);
+    QString programme = sonderordner(csidl_programme);
     programme.remove(QStringLiteral(" (x86)"));
     // Without a program-files folder there is nothing to keep the project out of.
     if (programme.isEmpty()) return false;
@@ -30,52 +34,54 @@ bool im_programmordner(const QString& pfad) {
 
 }  // namespace
 
-bool Hauptfenster::projekt_speichern_befehl() {
+bool projekt_speichern_befehl(Hauptfenster& h) {
     bool geschrieben = false;
-    if (!zustand.projektdatei.isEmpty() && !zustand.datei_fremd) {
-        bedienung_sperren();
-        geschrieben = projekt::projekt_speichern(*this, zustand.projektdatei, false);
-        bedienung_freigeben();
+    if (!h.zustand.projektdatei.isEmpty() && !h.zustand.datei_fremd) {
+        h.bedienung_sperren();
+        geschrieben = projekt_speichern(h, h.zustand.projektdatei, false);
+        h.bedienung_freigeben();
     } else {
-        geschrieben = speichern_unter_befehl();
+        geschrieben = speichern_unter_befehl(h);
     }
-    lab_status.set_caption(QString());
-    tabs_auffrischen();
+    h.lab_status.set_caption(QString());
+    h.tabs_auffrischen();
     return geschrieben;
 }
 
-bool Hauptfenster::speichern_unter_befehl() {
+bool speichern_unter_befehl(Hauptfenster& h) {
     auto* dialog = formular::dienste().dialog;
     if (!dialog) return false;
     formular::Dateiauswahl a;
-    a.startordner = zustand.projekt_startordner;
+    a.startordner = h.zustand.projekt_startordner;
     // The suffix is appended as given: the files end in ".qtx-4-m", which every filter of
     // the open dialog shows.
     a.standard_endung = QStringLiteral("qtx-4-m");
-    a.filter = text(279);
+    a.filter = h.text(279);
     a.muss_existieren = false;
     const QString pfad = dialog->datei_speichern(a);
     if (pfad.isEmpty()) return false;
 
-    const QString ordner = projekt::pfad_von(pfad);
+    const QString ordner = pfad_von(pfad);
     bool geschrieben = false;
-    if (im_programmordner(pfad) || projekt::ordner_schreibgeschuetzt(ordner)) {
-        projekt::ablehnung_zeigen(*this, ordner);
+    if (im_programmordner(pfad) || ordner_schreibgeschuetzt(ordner)) {
+        ablehnung_zeigen(h, ordner);
     } else {
-        bedienung_sperren();
-        geschrieben = projekt::projekt_speichern(*this, pfad, false);
-        bedienung_freigeben();
+        h.bedienung_sperren();
+        geschrieben = projekt_speichern(h, pfad, false);
+        h.bedienung_freigeben();
         // The dialogs start where the user last chose a project.
-        zustand.projekt_startordner = ordner;
-        zustand.soundordner = ordner;
+        h.zustand.projekt_startordner = ordner;
+        h.zustand.soundordner = ordner;
     }
-    tabs_auffrischen();
+    h.tabs_auffrischen();
     return geschrieben;
 }
 
-void Hauptfenster::dateibefehle_speichern_verbinden() {
-    mnu_datei_speichern.bei_klick = [this] { projekt_speichern_befehl(); };
-    mnu_datei_speichernunter.bei_klick = [this] { speichern_unter_befehl(); };
+void dateibefehle_verbinden(Hauptfenster& h) {
+    h.mnu_datei_oeffnen.bei_klick = [&h] { datei_oeffnen_befehl(h); };
+    for (int i = 0; i < 8; ++i) h.mnu_datei_recent[i].bei_klick = [&h, i] { recent_befehl(h, i); };
+    h.mnu_datei_speichern.bei_klick = [&h] { projekt_speichern_befehl(h); };
+    h.mnu_datei_speichernunter.bei_klick = [&h] { speichern_unter_befehl(h); };
 }
 
-}  // namespace hauptfenster
+}  // namespace projekt

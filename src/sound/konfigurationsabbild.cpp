@@ -6,6 +6,8 @@
 #include "projekt/regional.h"
 #include "projekt/soundmodul.h"
 #include "sound/fahrsoundtabelle.h"
+#include "editoren/ausgaenge.h"
+#include "editoren/funktionssequenzen.h"
 
 #include <QSaveFile>
 
@@ -384,8 +386,8 @@ Abbildquelle abbildquelle(hauptfenster::Hauptfenster& h) {
 
 void konfiguration_erstellen(hauptfenster::Hauptfenster& h) {
     h.fehler_status = 100;
-    h.a_seq_uebernehmen();
-    h.f_seq_uebernehmen();
+    editoren::ausgaenge::a_seq_uebernehmen(h);
+    editoren::funktionssequenzen::f_seq_uebernehmen(h);
     const Abbildquelle q = abbildquelle(h);
     abbild_bauen(q, h.konfigurationsabbild, h.fehler_status, [&] { fahrsoundtabelle(h); });
 }

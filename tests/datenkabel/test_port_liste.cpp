@@ -1,6 +1,7 @@
 // The port list, the stored port, the rate menu and the stored data-phase rate.
 
 #include "kabel_hilfen.h"
+#include "projekt/einstellungen.h"
 
 #include <QFile>
 
@@ -72,7 +73,7 @@ TEST_F(Kabel, PortWahlSpeichertNummerUndGeraetsnamenSofort) {
     // Read back at the next start, the name chooses the entry even when the order changed.
     schnittstellen.alle = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
     hauptfenster::Hauptfenster neu;
-    neu.einstellungen_laden();
+    projekt::einstellungen_laden(neu);
     datenkabel::port_liste_fuellen(neu);
     EXPECT_EQ(neu.cmb_port.list_index(), 1);
     EXPECT_EQ(datenkabel::port_name(neu), "/dev/ttyUSB0");
@@ -111,7 +112,7 @@ TEST_F(Kabel, GespeicherteRateNurWennMenueOderTasteSieSetzenKann) {
         d.write(QByteArray("[RS232]\r\nBAUDRATE=") + f.text + "\r\n");
         d.close();
         for (int i = 0; i < 6; ++i) h->mnu_datenkabel_baud[i].set_checked(false);
-        h->einstellungen_laden();
+        projekt::einstellungen_laden(*h);
         EXPECT_EQ(h->rs232_baudrate, f.rate) << f.text;
         for (int i = 0; i < 6; ++i) EXPECT_EQ(h->mnu_datenkabel_baud[i].checked(), i == f.tick) << f.text << " " << i;
     }

@@ -5,6 +5,8 @@
 #include "hilfen/fakes.h"
 #include "projekt/cv_katalog.h"
 #include "projekt/projekt_schreiben.h"
+#include "projekt/dateibefehle.h"
+#include "projekt/neues_projekt.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +41,7 @@ protected:
     void vorbereiten(bool mit_datei) {
         projekt::cv_setzen(*fenster, 10, "7");
         ASSERT_TRUE(projekt::projekt_speichern(*fenster, pfad("anderes.qtx-4-m"), false));
-        fenster->neues_projekt();
+        projekt::neues_projekt(*fenster);
         if (mit_datei) {
             fenster->zustand.projektdatei = pfad("aktuell.qtx-4-m");
             fenster->zustand.projektordner = ordner.path() + "/";
@@ -140,7 +142,7 @@ TEST_F(Dateibefehle, JaNeinAbbrechenFuerJedenBefehl) {
 
 TEST_F(Dateibefehle, UnveraendertFragtNiemand) {
     ASSERT_TRUE(projekt::projekt_speichern(*fenster, pfad("anderes.qtx-4-m"), false));
-    fenster->neues_projekt();
+    projekt::neues_projekt(*fenster);
     dienste.dialog.antworte_oeffnen(QString());
     fenster->mnu_datei_oeffnen.benutzer_klick();
     ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u) << "the open dialog comes at once";
@@ -151,7 +153,7 @@ TEST_F(Dateibefehle, BackupOrdnerDerSdKarteWirdAbgelehnt) {
     QDir(ordner.path()).mkpath("karte/backup");
     const QString backup = pfad("karte/backup/projekt.qtx-4-m");
     ASSERT_TRUE(projekt::projekt_speichern(*fenster, backup, false));
-    fenster->neues_projekt();
+    projekt::neues_projekt(*fenster);
     fenster->sd_laufwerk = ordner.path() + "/karte/";
     dienste.dialog.antworte_oeffnen(backup);
     dienste.dialog.antworte_meldung(Antwort::Ok);
@@ -183,7 +185,7 @@ TEST_F(Dateibefehle, ErsterAbendEinesNeulings) {
     fenster->zustand.projekt_geaendert = true;  // as the field's edit handler will mark it
     const QString datei = pfad("mein_lkw.qtx-4-m");
     dienste.dialog.antworte_speichern(datei);
-    ASSERT_TRUE(fenster->speichern_unter_befehl());
+    ASSERT_TRUE(projekt::speichern_unter_befehl(*fenster));
     EXPECT_FALSE(fenster->zustand.projekt_geaendert);
     EXPECT_TRUE(fenster->form_unload()) << "saved: exit asks nothing";
     const QByteArray gespeichert = [&] {

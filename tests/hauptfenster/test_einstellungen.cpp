@@ -3,6 +3,7 @@
 #include "hauptfenster/hauptfenster.h"
 #include "hilfen/fakes.h"
 #include "projekt/ini_datei.h"
+#include "projekt/einstellungen.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ protected:
 };
 
 TEST_F(Einstellungen, ErsterStartOhneDateiGibtDieVorgaben) {
-    h.einstellungen_laden();
+    projekt::einstellungen_laden(h);
     EXPECT_TRUE(h.sprache.isEmpty());
     for (auto& [nr, m] : h.mnu_sprache_nr) EXPECT_FALSE(m->checked()) << nr;
     EXPECT_EQ(h.zustand.projekt_startordner, ordner.path() + "/");
@@ -63,7 +64,7 @@ TEST_F(Einstellungen, LeseregelnDerSchluessel) {
               "[SD-CARD]\r\nDRIVE=/media/karte/\r\nSIZE=2000000000\r\n"
               "[UPDATES]\r\nMODE=1\r\n[RS232]\r\nPORT=33\r\nBAUDRATE=460800\r\n"
               "[PATH]\r\nPROJECT=/p/\r\nSEQUENCE=\r\n");
-    h.einstellungen_laden();
+    projekt::einstellungen_laden(h);
     EXPECT_EQ(h.zustand.projektdatei, ordner.path() + "/projects\\a.qtx-4-m");
     EXPECT_EQ(h.recent_liste[0], "C:\\R&D\\x.qtx-4-m");
     EXPECT_TRUE(h.mnu_datei_recent[0].visible());
@@ -84,17 +85,17 @@ TEST_F(Einstellungen, LeseregelnDerSchluessel) {
 TEST_F(Einstellungen, AbsoluteLetzteDateiBleibtWieSie) {
     for (const char* wert : {"C:\\x.qtx-4-m", "\\\\server\\share\\x.qtx-4-m", "/home/a/x.qtx-4-m", ""}) {
         schreiben(QByteArray("[FILES]\r\nLASTFILE=") + wert + "\r\n");
-        h.einstellungen_laden();
+        projekt::einstellungen_laden(h);
         EXPECT_EQ(h.zustand.projektdatei, QString::fromUtf8(wert));
     }
 }
 
 TEST_F(Einstellungen, VolleSchreibfolgeUndFremdeSchluesselBleiben) {
     schreiben("; kommentar\r\n[RS232]\r\nPORT=4\r\nFUNCTION_1=17\r\n[EIGENES]\r\nX=1\r\n");
-    h.einstellungen_laden();
+    projekt::einstellungen_laden(h);
     h.sprache = "English";
     h.zustand.projektdatei = "/p/a.qtx-4-m";
-    h.einstellungen_speichern();
+    projekt::einstellungen_speichern(h);
     const QStringList z = zeilen();
     const QStringList erwartet{
         "; kommentar", "[RS232]", "PORT=4", "FUNCTION_1=17", "BAUDRATE=1500000", "[EIGENES]", "X=1",
@@ -110,15 +111,15 @@ TEST_F(Einstellungen, VolleSchreibfolgeUndFremdeSchluesselBleiben) {
 
 TEST_F(Einstellungen, SpracheAlsZifferWirdAlsNameGeschrieben) {
     schreiben("[SETTINGS]\r\nLANGUAGE=2\r\n");
-    h.einstellungen_laden();
-    h.einstellungen_speichern();
+    projekt::einstellungen_laden(h);
+    projekt::einstellungen_speichern(h);
     auto ini = projekt::IniDatei::lesen(datei(), projekt::Kodierung::Utf8);
     EXPECT_EQ(ini.wert("SETTINGS", "LANGUAGE"), "Francais");
 }
 
 TEST_F(Einstellungen, PortWirdBeiJederAenderungGespeichert) {
     schreiben("[RS232]\r\nPORT=7\r\n[X]\r\nY=1\r\n");
-    h.einstellungen_laden();
+    projekt::einstellungen_laden(h);
     QStringList ports{"-"};
     for (int i = 1; i <= 32; ++i) ports << QString::number(i);
     h.cmb_port.set_eintraege(ports);
@@ -133,10 +134,10 @@ TEST_F(Einstellungen, PortWirdBeiJederAenderungGespeichert) {
 }
 
 TEST_F(Einstellungen, RecentListeBewegtSichWieVerlangt) {
-    h.einstellungen_laden();
+    projekt::einstellungen_laden(h);
     auto oeffnen = [&](const QString& p) {
         h.zustand.projektdatei = p;
-        h.recent_liste_aktualisieren();
+        projekt::recent_liste_aktualisieren(h);
     };
     for (int i = 1; i <= 8; ++i) oeffnen(QString("/p/%1.qtx-4-m").arg(i));
     EXPECT_EQ(h.recent_liste[0], "/p/8.qtx-4-m");
@@ -169,9 +170,9 @@ TEST_F(Einstellungen, UngeschriebeneEinstellungenBenennenDasProjektNichtUm) {
     // A settings file that cannot be written (here a folder stands in its place):
     // the project in memory keeps its name and the menu still follows the list.
     ASSERT_TRUE(QDir().mkdir(datei()));
-    h.einstellungen_laden();
+    projekt::einstellungen_laden(h);
     h.zustand.projektdatei = "/neu/neu.qtx-4-m";
-    h.recent_liste_aktualisieren();
+    projekt::recent_liste_aktualisieren(h);
     EXPECT_EQ(h.zustand.projektdatei, "/neu/neu.qtx-4-m");
     EXPECT_EQ(h.mnu_datei_recent[0].caption(), "1: /neu/neu.qtx-4-m");
 }

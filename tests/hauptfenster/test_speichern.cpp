@@ -3,6 +3,7 @@
 
 #include "hauptfenster/hauptfenster.h"
 #include "hilfen/fakes.h"
+#include "projekt/dateibefehle.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +73,7 @@ TEST_F(Speichern, BenanntesProjektWirdOhneDialogGeschrieben) {
         if (h.lab_status.caption() == h.text(505)) gesperrt_beim_schreiben = gesperrt();
     };
     h.sprachtexte[505] = "Speichere...";
-    EXPECT_TRUE(h.projekt_speichern_befehl());
+    EXPECT_TRUE(projekt::projekt_speichern_befehl(h));
     EXPECT_TRUE(dienste.dialog.aufrufe.empty());
     EXPECT_TRUE(QFile::exists(pfad()));
     EXPECT_TRUE(gesperrt_beim_schreiben);
@@ -83,7 +84,7 @@ TEST_F(Speichern, BenanntesProjektWirdOhneDialogGeschrieben) {
 
 TEST_F(Speichern, AbbrechenImDialogSchreibtNichts) {
     dienste.dialog.antworte_speichern("");
-    EXPECT_FALSE(h.projekt_speichern_befehl());
+    EXPECT_FALSE(projekt::projekt_speichern_befehl(h));
     EXPECT_EQ(dienste.dialog.aufrufe.size(), 1u);
     EXPECT_TRUE(QDir(ablage.path()).isEmpty());
     EXPECT_TRUE(h.zustand.projekt_geaendert);
@@ -124,7 +125,7 @@ TEST_F(Speichern, SpeichernUnterLehntProgrammordnerUndSchreibgeschuetztesAb) {
         dienste.dialog.antworte_speichern(f.gewaehlt);
         if (f.abgelehnt) dienste.dialog.antworte_meldung(Antwort::Ok);
 
-        EXPECT_EQ(h.speichern_unter_befehl(), !f.abgelehnt);
+        EXPECT_EQ(projekt::speichern_unter_befehl(h), !f.abgelehnt);
         EXPECT_EQ(QFile::exists(f.gewaehlt), !f.abgelehnt);
         EXPECT_EQ(h.zustand.projekt_geaendert, f.abgelehnt);
         EXPECT_FALSE(gesperrt());
@@ -155,20 +156,20 @@ TEST_F(Speichern, MenueSpeichernUnterFragtAuchBeiBenanntemProjekt) {
 TEST_F(Speichern, AenderungsfrageErfaehrtObGeschriebenWurde) {
     h.zustand.projektdatei = pfad();
     dienste.dialog.antworte_meldung(Antwort::Ja);
-    EXPECT_TRUE(h.aenderungen_fragen());
+    EXPECT_TRUE(projekt::aenderungen_fragen(h));
     EXPECT_TRUE(QFile::exists(pfad()));
 
     h.zustand.projekt_geaendert = true;
     h.zustand.projektdatei = ablage.path() + "/fehlt/lkw.qtx-4-m";
     dienste.dialog.antworte_meldung(Antwort::Ja);
     dienste.dialog.antworte_meldung(Antwort::Ok);  // the refusal
-    EXPECT_FALSE(h.aenderungen_fragen());
+    EXPECT_FALSE(projekt::aenderungen_fragen(h));
     EXPECT_TRUE(h.zustand.projekt_geaendert);
 
     h.zustand.projektdatei.clear();
     dienste.dialog.antworte_meldung(Antwort::Ja);
     dienste.dialog.antworte_speichern("");
-    EXPECT_FALSE(h.aenderungen_fragen());
+    EXPECT_FALSE(projekt::aenderungen_fragen(h));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "projekt/projekt_laden.h"
 #include "projekt/projekt_schreiben.h"
 #include "projekt/soundmodul.h"
+#include "projekt/dateibefehle.h"
+#include "projekt/einstellungen.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,19 +96,19 @@ TEST_F(Dateisicherheit, NameDesProjektsUeberstehtDieEinstellungsdatei) {
 
         // The next Save goes to the same file, and to no other.
         projekt::cv_setzen(h(), 10, "8");
-        EXPECT_TRUE(h().projekt_speichern_befehl());
+        EXPECT_TRUE(projekt::projekt_speichern_befehl(h()));
         EXPECT_TRUE(projekt::IniDatei::lesen(f.pfad).wert("CV", "CV010") == "8");
         EXPECT_EQ(QDir(projekt::pfad_von(f.pfad)).entryList(QDir::Files).size(), 1);
 
         // A load names the project the same way.
-        ASSERT_TRUE(h().projekt_laden(f.pfad));
+        ASSERT_TRUE(projekt::projekt_laden(h(), f.pfad));
         EXPECT_EQ(s(h().zustand.projektdatei), s(f.pfad));
         EXPECT_EQ(s(h().recent_liste[0]), s(f.pfad));
 
         if (f.nach_neustart) {
-            ASSERT_TRUE(h().einstellungen_speichern());  // as at exit
+            ASSERT_TRUE(projekt::einstellungen_speichern(h()));  // as at exit
             Hauptfenster danach;
-            danach.einstellungen_laden();
+            projekt::einstellungen_laden(danach);
             EXPECT_EQ(s(danach.zustand.projektdatei), s(f.pfad));
             EXPECT_EQ(s(danach.recent_liste[0]), s(f.pfad));
             EXPECT_EQ(s(danach.zustand.projekt_startordner), s(projekt::pfad_von(f.pfad)));
@@ -129,7 +131,7 @@ TEST_F(Dateisicherheit, TieferSoundpfadKommtGanzZurueck) {
     ASSERT_TRUE(projekt::projekt_speichern(h(), pfad, false));
 
     h().soundtabelle[7].filename.clear();
-    ASSERT_TRUE(h().projekt_laden(pfad));
+    ASSERT_TRUE(projekt::projekt_laden(h(), pfad));
     EXPECT_EQ(s(h().soundtabelle[7].filename), s(wav));
     EXPECT_EQ(h().soundtabelle[7].beschreibung.size(), 299);
 }
@@ -151,7 +153,7 @@ TEST_F(Dateisicherheit, AenderungWaehrendDesSpeichernsBleibtUngespeichert) {
             geaendert = true;
         }
     };
-    ASSERT_TRUE(h().projekt_speichern_befehl());
+    ASSERT_TRUE(projekt::projekt_speichern_befehl(h()));
     ASSERT_TRUE(geaendert);
     EXPECT_EQ(s(projekt::IniDatei::lesen(pfad).wert("SOUND005", "VOLUME")), "40");
     EXPECT_TRUE(h().zustand.projekt_geaendert);
@@ -159,7 +161,7 @@ TEST_F(Dateisicherheit, AenderungWaehrendDesSpeichernsBleibtUngespeichert) {
 
     // Without a change meanwhile the save leaves the project unchanged.
     dienste.warter.bei_durchlauf = nullptr;
-    ASSERT_TRUE(h().projekt_speichern_befehl());
+    ASSERT_TRUE(projekt::projekt_speichern_befehl(h()));
     EXPECT_EQ(s(projekt::IniDatei::lesen(pfad).wert("SOUND005", "VOLUME")), "60");
     EXPECT_FALSE(h().zustand.projekt_geaendert);
 }
@@ -239,7 +241,7 @@ TEST_F(Dateisicherheit, RiesigeDateiIstKeinProjekt) {
     h().zustand.projektdatei = ordner() + "aktuell.qtx-4-m";
     h().zustand.projekt_geaendert = true;
     dienste.dialog.antworte_meldung(Antwort::Ok);
-    EXPECT_FALSE(h().projekt_laden(riesig));
+    EXPECT_FALSE(projekt::projekt_laden(h(), riesig));
     ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
     EXPECT_EQ(s(dienste.dialog.aufrufe[0].text), "<632>!");
     EXPECT_EQ(s(projekt::cv_lesen(h(), 10)), "7");
@@ -247,7 +249,7 @@ TEST_F(Dateisicherheit, RiesigeDateiIstKeinProjekt) {
     EXPECT_TRUE(h().zustand.projekt_geaendert);
 
     // The largest file still taken is read as a project.
-    EXPECT_TRUE(h().projekt_laden(klein));
+    EXPECT_TRUE(projekt::projekt_laden(h(), klein));
     EXPECT_EQ(s(projekt::cv_lesen(h(), 10)), "9");
 }
 
@@ -262,14 +264,14 @@ TEST_F(Dateisicherheit, FruehereModuldateiErsetztKeinVorhandenesProjekt) {
     anlegen(neu, "[SOUNDMODUL]\r\nVERSION=QTX-4-M Tonarix V1.00a\r\n[CV]\r\nCV010=9\r\n");
     const QByteArray abendarbeit = lesen(neu);
 
-    ASSERT_TRUE(h().projekt_laden(alt));
+    ASSERT_TRUE(projekt::projekt_laden(h(), alt));
     EXPECT_EQ(s(h().zustand.projektdatei), s(neu));
     projekt::cv_setzen(h(), 10, "4");
     h().zustand.projekt_geaendert = true;
 
     // Save asks for the name; cancelling it writes nothing.
     dienste.dialog.antworte_speichern(QString());
-    EXPECT_FALSE(h().projekt_speichern_befehl());
+    EXPECT_FALSE(projekt::projekt_speichern_befehl(h()));
     EXPECT_EQ(dienste.dialog.aufrufe.size(), 1u);
     EXPECT_TRUE(lesen(neu) == abendarbeit);
     EXPECT_TRUE(h().zustand.projekt_geaendert);
@@ -277,23 +279,23 @@ TEST_F(Dateisicherheit, FruehereModuldateiErsetztKeinVorhandenesProjekt) {
     // The question before exit takes the same way.
     dienste.dialog.antworte_meldung(Antwort::Ja);
     dienste.dialog.antworte_speichern(QString());
-    EXPECT_FALSE(h().aenderungen_fragen());
+    EXPECT_FALSE(projekt::aenderungen_fragen(h()));
     EXPECT_TRUE(lesen(neu) == abendarbeit);
 
     // Once saved under a name of the user's choice, Save writes that file without asking.
     dienste.dialog.antworte_speichern(ordner() + "Panzer 2.qtx-4-m");
-    EXPECT_TRUE(h().projekt_speichern_befehl());
+    EXPECT_TRUE(projekt::projekt_speichern_befehl(h()));
     EXPECT_TRUE(lesen(neu) == abendarbeit);
     dienste.dialog.aufrufe.clear();
     projekt::cv_setzen(h(), 10, "5");
-    EXPECT_TRUE(h().projekt_speichern_befehl());
+    EXPECT_TRUE(projekt::projekt_speichern_befehl(h()));
     EXPECT_TRUE(dienste.dialog.aufrufe.empty());
     EXPECT_TRUE(projekt::IniDatei::lesen(ordner() + "Panzer 2.qtx-4-m").wert("CV", "CV010") == "5");
 
     // Without a file of the new name, Save writes it at once.
     QFile::remove(neu);
-    ASSERT_TRUE(h().projekt_laden(alt));
-    EXPECT_TRUE(h().projekt_speichern_befehl());
+    ASSERT_TRUE(projekt::projekt_laden(h(), alt));
+    EXPECT_TRUE(projekt::projekt_speichern_befehl(h()));
     EXPECT_TRUE(dienste.dialog.aufrufe.empty());
     EXPECT_TRUE(QFile::exists(neu));
     EXPECT_EQ(lesen(alt), plk);

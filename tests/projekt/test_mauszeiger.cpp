@@ -4,6 +4,7 @@
 #include "hauptfenster/hauptfenster.h"
 #include "hilfen/fakes.h"
 #include "projekt/projekt_schreiben.h"
+#include "projekt/projekt_laden.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,7 +53,7 @@ TEST_F(Mauszeigerfolge, SpeichernUndLaden) {
 
     waehrend.clear();
     dienste.dialog.zeiger.clear();
-    ASSERT_TRUE(fenster->projekt_laden(pfad));
+    ASSERT_TRUE(projekt::projekt_laden(*fenster, pfad));
     EXPECT_TRUE(sanduhr_waehrend());
     ASSERT_FALSE(dienste.dialog.zeiger.empty());
     EXPECT_EQ(dienste.dialog.zeiger.front(), Mauszeiger::Sanduhr);
@@ -66,7 +67,7 @@ TEST_F(Mauszeigerfolge, AbgelehnteDateiUndMisslungenesSpeichern) {
     f.write("[SOUNDMODUL]\r\nVERSION=anderes Geraet\r\n");
     f.close();
     dienste.dialog.antworte_meldung(Antwort::Ok);
-    EXPECT_FALSE(fenster->projekt_laden(fremd));
+    EXPECT_FALSE(projekt::projekt_laden(*fenster, fremd));
     ASSERT_FALSE(dienste.dialog.zeiger.empty());
     EXPECT_EQ(dienste.dialog.zeiger.front(), Mauszeiger::Sanduhr);
     EXPECT_EQ(dienste.dialog.zeiger_jetzt(), Mauszeiger::Normal);

@@ -2,6 +2,7 @@
 // New with the unsaved-changes question.
 
 #include "neu_hilfen.h"
+#include "projekt/neues_projekt.h"
 
 #include <QStringList>
 
@@ -132,7 +133,7 @@ protected:
 TEST_F(NeuesProjekt, SetztDieVorgabenUndBehaeltDenRest) {
     h->zustand.projekt_geaendert = true;
     h->lab_status.set_caption("alt");
-    h->neues_projekt();
+    projekt::neues_projekt(*h);
     const Schnappschuss nach = neuhilfen::schnappschuss(*h);
 
     const auto erwartet = erwartete_werte();
@@ -201,7 +202,7 @@ TEST_F(NeuesProjekt, SetztDieVorgabenUndBehaeltDenRest) {
 }
 
 TEST_F(NeuesProjekt, LeertJedenSlotUndBenenntDie65Festen) {
-    h->neues_projekt();
+    projekt::neues_projekt(*h);
     const auto beschreibungen = feste_beschreibungen();
     ASSERT_EQ(beschreibungen.size(), 65u);
     for (int s = 1; s <= projekt::anzahl_slots; ++s) {
@@ -226,14 +227,14 @@ TEST_F(NeuesProjekt, HandlerSehenLadenAktivUndDasEndeIstUnveraendert) {
     h->konfig.txt_cv[10].bei_aenderung = [&] { gesehen.push_back(h->zustand.laden_aktiv); };
     // A handler that marks the project, as the page rules do.
     h->konfig.cmb_akku->bei_klick = [&] { h->zustand.projekt_geaendert = true; };
-    h->neues_projekt();
+    projekt::neues_projekt(*h);
     EXPECT_EQ(gesehen, std::vector<bool>{true});
     EXPECT_FALSE(h->zustand.projekt_geaendert);
     EXPECT_FALSE(h->zustand.laden_aktiv);
 }
 
 TEST_F(NeuesProjekt, Cv483IstNachNeu50UndNachReset1500) {
-    h->neues_projekt();
+    projekt::neues_projekt(*h);
     EXPECT_EQ(h->konfig.txt_cv[483].text(), "50");
     h->konfig.cmd_reset[1].klick();
     EXPECT_EQ(h->konfig.txt_cv[483].text(), "500");

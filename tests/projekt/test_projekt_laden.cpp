@@ -70,7 +70,7 @@ protected:
     }
     // A project file of this device with the given sections after its header.
     bool laden(const QByteArray& rest, const QString& name = "p.qtx-4-m") {
-        return h().projekt_laden(schreiben(name, kopf + rest));
+        return projekt::projekt_laden(h(), schreiben(name, kopf + rest));
     }
     bool laden_cv(const QByteArray& zeilen, const QString& name = "p.qtx-4-m") {
         return laden(cv_abschnitt(zeilen), name);
@@ -116,7 +116,7 @@ TEST_F(Laden, AbgelehnteDateiLaesstDasProjektUnveraendert) {
         k().txt_cv[10].set_text("7");
         dienste.dialog.antworte_meldung(Antwort::Ok);
 
-        EXPECT_FALSE(h().projekt_laden(pfad));
+        EXPECT_FALSE(projekt::projekt_laden(h(), pfad));
 
         ASSERT_FALSE(dienste.dialog.aufrufe.empty());
         const auto& box = dienste.dialog.aufrufe.back();
@@ -150,8 +150,8 @@ TEST_F(Laden, VersionsanfangOhneRuecksichtAufGrossschreibung) {
         SCOPED_TRACE(v);
         EXPECT_FALSE(projekt::version_akzeptiert(v));
     }
-    EXPECT_TRUE(h().projekt_laden(schreiben("klein.qtx-4-m", "[soundmodul]\r\nversion=qtx-4-m tonarix v1.00a\r\n")));
-    EXPECT_TRUE(h().projekt_laden(schreiben("alt.qtx-4-m", "[SOUNDMODUL]\r\nVERSION=PLK-QA-5\r\n")));
+    EXPECT_TRUE(projekt::projekt_laden(h(), schreiben("klein.qtx-4-m", "[soundmodul]\r\nversion=qtx-4-m tonarix v1.00a\r\n")));
+    EXPECT_TRUE(projekt::projekt_laden(h(), schreiben("alt.qtx-4-m", "[SOUNDMODUL]\r\nVERSION=PLK-QA-5\r\n")));
 }
 
 #ifdef Q_OS_UNIX
@@ -167,7 +167,7 @@ TEST_F(Laden, GeraeteUndFifosGeltenAlsFehlendeDateien) {
 
     // A FIFO as the project would block a reader for good; it reads as a missing file.
     dienste.dialog.antworte_meldung(Antwort::Ok);
-    EXPECT_FALSE(h().projekt_laden(fifo));
+    EXPECT_FALSE(projekt::projekt_laden(h(), fifo));
     EXPECT_EQ(dienste.dialog.aufrufe.back().text, "Datei fehlt!");
 }
 #endif
@@ -414,7 +414,7 @@ TEST_F(Laden, AlteVersionenWerdenUmnummeriert) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.version);
-        ASSERT_TRUE(h().projekt_laden(schreiben(
+        ASSERT_TRUE(projekt::projekt_laden(h(), schreiben(
             "v.qtx-4-m", QByteArray("[SOUNDMODUL]\r\nVERSION=") + f.version +
                              "\r\n[CV]\r\nCV050=47\r\nCV150=14\r\nCV360=-1\r\n"
                              "[F_SEQ 01]\r\nS01=47;1;1\r\n")));
@@ -528,7 +528,7 @@ TEST_F(Laden, AbschlussMachtDieDateiZumAktuellenProjekt) {
                                           "[Ausgangs-Bemerkung]\r\nAusgang 00=Licht\r\nAusgang 17=Turm\r\n");
     k().txt_a_name[5].set_text("alt");
 
-    ASSERT_TRUE(h().projekt_laden(pfad));
+    ASSERT_TRUE(projekt::projekt_laden(h(), pfad));
 
     EXPECT_EQ(anzeigen, (QStringList{"0%", "10%", "20%", "30%", "40 %", "50 %", "60 %", "70 %",
                                      "80 %", "90 %", "100 %", "-"}));
@@ -570,7 +570,7 @@ TEST_F(Laden, DateiDesFrueherenModuls) {
 
     // The folder name holds ".plk" too: only the file's extension changes.
     const QString pfad = schreiben("alt.plk.d/Panzer.plk", inhalt);
-    ASSERT_TRUE(h().projekt_laden(pfad));
+    ASSERT_TRUE(projekt::projekt_laden(h(), pfad));
     EXPECT_EQ(h().zustand.projektdatei, ordner.path() + "/alt.plk.d/Panzer.qtx-4-m");
     EXPECT_EQ(h().zustand.projektordner, ordner.path() + "/alt.plk.d/");
     EXPECT_EQ(h().caption(), h().tonarix_version + " - Panzer.qtx-4-m");
@@ -592,7 +592,7 @@ TEST_F(Laden, DateiDesFrueherenModuls) {
     // The extension in capitals is neither converted nor renamed.
     resets.clear();
     const QString gross = schreiben("GROSS.PLK", inhalt);
-    ASSERT_TRUE(h().projekt_laden(gross));
+    ASSERT_TRUE(projekt::projekt_laden(h(), gross));
     EXPECT_EQ(h().zustand.projektdatei, gross);
     EXPECT_EQ(k().txt_a_name[16].text(), "M3");
     EXPECT_TRUE(resets.empty());

@@ -8,6 +8,7 @@
 #include "hilfen/fakes.h"
 #include "projekt/cv_katalog.h"
 #include "projekt/projektmodell.h"
+#include "projekt/projekt_laden.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST(LadenZufall, BeschaedigteDateienStuerzenNichtAb) {
         }
         const bool sd_import = std::uniform_int_distribution<int>(0, 9)(zufall) == 0;
         h.zustand.sd_import_aktiv = sd_import;
-        const bool ok = h.projekt_laden(pfad);
+        const bool ok = projekt::projekt_laden(h, pfad);
         geladen += ok;
 
         ASSERT_FALSE(h.zustand.sd_import_aktiv);

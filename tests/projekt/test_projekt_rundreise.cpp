@@ -8,6 +8,7 @@
 #include "projekt/ini_datei.h"
 #include "projekt/projekt_schreiben.h"
 #include "projekt/projektmodell.h"
+#include "projekt/projekt_laden.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ TEST_F(Rundreise, SpeichernLadenSpeichernGibtDieselbeDatei) {
     ASSERT_TRUE(erste.speichern(pfad));
 
     auto b = neues_fenster();
-    ASSERT_TRUE(b->projekt_laden(pfad));
+    ASSERT_TRUE(projekt::projekt_laden(*b, pfad));
     const QByteArray zweite = projekt_dokument(*b, ordner, false).als_bytes();
 
     EXPECT_EQ(zweite, erste.als_bytes());

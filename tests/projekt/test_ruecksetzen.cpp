@@ -2,6 +2,7 @@
 // stay, the question of buttons 6..16, and the changed mark.
 
 #include "neu_hilfen.h"
+#include "projekt/neues_projekt.h"
 
 #include <QStringList>
 
@@ -167,9 +168,9 @@ TEST_F(Ruecksetzen, NeinAendertNichtsUndMarkiertNichts) {
 
 TEST_F(Ruecksetzen, OhneFrageWieDerLaderSieAufruft) {
     h->xts_gaskurve.set_aktiver_tab(1);
-    h->reset_ausfuehren(3, false);
-    h->reset_ausfuehren(4, false);
-    h->reset_ausfuehren(7, false);
+    projekt::reset_ausfuehren(*h, 3, false);
+    projekt::reset_ausfuehren(*h, 4, false);
+    projekt::reset_ausfuehren(*h, 7, false);
     EXPECT_TRUE(dienste.dialog.aufrufe.empty());
     EXPECT_EQ(projekt::cv_lesen(*h, 748), "7680");
     EXPECT_EQ(projekt::cv_lesen(*h, 789), "100");

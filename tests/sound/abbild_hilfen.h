@@ -7,6 +7,7 @@
 #include "projekt/neu_hilfen.h"
 #include "sound/fahrsoundtabelle.h"
 #include "sound/konfigurationsabbild.h"
+#include "projekt/neues_projekt.h"
 
 #include <array>
 #include <vector>
@@ -70,7 +71,7 @@ protected:
     }
     // New again, with the loop sound of gear 1.
     void neu() {
-        h->neues_projekt();
+        projekt::neues_projekt(*h);
         h->soundtabelle[21].filename = "/sounds/fg1.wav";
     }
     const sound::Konfigurationsabbild& bauen() {

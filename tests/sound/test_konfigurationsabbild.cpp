@@ -7,6 +7,7 @@
 
 #include "hilfen/wav.h"
 #include "projekt/projekt_schreiben.h"
+#include "projekt/projekt_laden.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -488,7 +489,7 @@ TEST_F(Abbild, GespeichertUndWiedergeoeffnetGleichesAbbild) {
     ASSERT_TRUE(projekt::projekt_speichern(*h, pfad, true));
     neu();
     ASSERT_NE(bauen(), vorher);
-    ASSERT_TRUE(h->projekt_laden(pfad));
+    ASSERT_TRUE(projekt::projekt_laden(*h, pfad));
     EXPECT_EQ(abweichungen(bauen(), [&] {
                   std::map<int, int> m;
                   for (int o = 0; o < sound::abbild_groesse; ++o) m[o] = vorher[size_t(o)];

@@ -1,0 +1,7 @@
+#include "editoren/modul.h"
+
+namespace editoren::modul {
+
+void verbinden(hauptfenster::Hauptfenster&) {}
+
+}  // namespace editoren::modul

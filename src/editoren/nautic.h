@@ -1,0 +1,16 @@
+#pragma once
+// Sub-page 7: the two nautic switches (frames 22..27).
+
+namespace hauptfenster {
+class Hauptfenster;
+}
+
+namespace editoren::nautic {
+
+// Wires the handlers of the page's controls; run once by the window's constructor.
+void verbinden(hauptfenster::Hauptfenster& h);
+
+// Enables the nautic and TRUPO rows their activation boxes allow.
+void nautic_trupo_freigeben(hauptfenster::Hauptfenster& h);
+
+}  // namespace editoren::nautic

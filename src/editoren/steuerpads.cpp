@@ -1,0 +1,7 @@
+#include "editoren/steuerpads.h"
+
+namespace editoren::steuerpads {
+
+void verbinden(hauptfenster::Hauptfenster&) {}
+
+}  // namespace editoren::steuerpads

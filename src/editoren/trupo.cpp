@@ -1,0 +1,7 @@
+#include "editoren/trupo.h"
+
+namespace editoren::trupo {
+
+void verbinden(hauptfenster::Hauptfenster&) {}
+
+}  // namespace editoren::trupo

@@ -1,0 +1,7 @@
+#include "editoren/zufallsounds.h"
+
+namespace editoren::zufallsounds {
+
+void verbinden(hauptfenster::Hauptfenster&) {}
+
+}  // namespace editoren::zufallsounds
