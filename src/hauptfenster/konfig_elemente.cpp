@@ -183,6 +183,20 @@ const char* const akku_typen[] = {
     "LiFe 5S 16,5 V",      "Pb   6,0 V",          "Pb 12,0 V",
 };
 
+// The header fields of a sequence editor: n = 0 output sequences (frame 33, fields
+// 350..352), n = 1 function sequences (frame 34, fields 353..355).
+void sequenzkopf(KonfigElemente& k, int n) {
+    const char* const kopf[] = {"Anzahl Schritte:", "Schleife Start:", "Schleife Ende:"};
+    const int label1[2][3] = {{104, 105, 106}, {197, 196, 195}};
+    auto& r = k.fra_config[n == 0 ? 33 : 34];
+    for (int j = 0; j < 3; ++j) {
+        int cv = 350 + 3 * n + j, x = 120 + 2700 * j;
+        k.Label1.anlegen(label1[n][j], &r, {x, 270, 1500, 255}).set_caption(u(kopf[j]));
+        k.txt_cv.anlegen(cv, &r, {x + 1560, 240, 600, feld_hoehe});
+    }
+    knopf_an(k, n == 0 ? 10 : 11, n == 0 ? 33 : 34, {r.breite() - 1520, 240, 1400, knopf_hoehe});
+}
+
 }  // namespace
 
 KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* seite,
@@ -252,8 +266,33 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         auto& rahmen = fra_config.anlegen(r.nr, seite, {0, 0, r.breite, r.hoehe});
         rahmen.set_visible(false);
     }
-    auto& k = *this;
+    modul_aufbauen(f);
+    motoren_aufbauen(f);
+    fahrsound_aufbauen(f);
+    zufallsounds_aufbauen(f);
+    bus_aufbauen(f);
+    kanaele_aufbauen(f);
+    nautic_aufbauen(f);
+    trupo_aufbauen(f);
+    steuerpads_aufbauen(f);
+    ausgaenge_aufbauen(f);
+    servos_aufbauen(f);
+    funktionssequenzen_aufbauen(f);
 
+    // Layout texts of the settings a new project keeps.
+    const std::pair<int, const char*> texte[] = {
+        {47, "20"},  {94, "5"},    {96, "1,50"}, {97, "5"},    {98, "150"},  {203, "20"},
+        {214, "10"}, {219, "10"},  {265, "100"}, {684, "100"}, {685, "100"}, {692, "100"},
+        {696, "100"}, {702, "80"}, {703, "100"}, {346, "100"}, {347, "100"}};
+    for (const auto& [cv, t] : texte) txt_cv[cv].set_text(QString::fromLatin1(t));
+    chk_cv470[1].set_wert(1);
+    opt_zufallsound[1].set_wert(true);
+}
+
+// Sub-page 1: module configuration, volume, battery, multi-function, WAV player, battle
+// unit, Bluetooth.
+void KonfigElemente::modul_aufbauen(formular::Formular& f) {
+    auto& k = *this;
     // 0: module configuration.
     {
         Fluss s(k, f, 0);
@@ -296,23 +335,29 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
                     .wahl(264 + 3 * (m - 1) + j - 1, QByteArray::number(j).append(':').constData(), 3000);
         }
     }
-    // 4: bus receiver.
+    // 21: WAV player.
     {
-        Fluss s(k, f, 4);
-        s.kasten(chk_cv476, 0, "i-BUS auf X2/8 aktivieren");
-        s.kasten(chk_cv476, 1, "S-BUS auf X2/8 aktivieren");
-        s.kasten(chk_cv476, 2, "ZRBD auf X2/8 aktivieren");
-        Fluss l(k, f, 4, 1500, 120, s.y() + 30);
-        QStringList kanaele{QStringLiteral("-")};
-        for (int n = 1; n <= 16; ++n) kanaele << "S-BUS / ZRBD Kanal " + QString::number(n);
-        for (int n = 0; n < 16; ++n) {
-            if (n == 8) l.spalte();
-            QByteArray c = "Prop #" + QByteArray::number(n + 1) + ":";
-            l.liste(cmb_sbus, n, c.constData(), 650).set_eintraege(kanaele);
-        }
-        l.y_setzen(l.y() + 60);
-        knopf_an(k, 5, 4, {120, l.y(), 1400, knopf_hoehe});
+        Fluss s(k, f, 21);
+        s.kasten(chk_cv007, 1, "Wiedergabe nach jedem Titel stoppen");
     }
+    // 48: battle unit.
+    {
+        Fluss s(k, f, 48);
+        cmb_battleunit = &s.als({119}).liste("cmb_battleunit", "Battle-Unit Typ:", 2000);
+    }
+    // 49: Bluetooth controller. New fills the PIN from the program setting.
+    {
+        Fluss s(k, f, 49);
+        s.kasten(chk_cv477, 3, "Bluetooth auf X2/8 aktivieren");
+        s.als({214}).feld(126, "PIN:", 800);
+    }
+
+}
+
+// Sub-page 2: mixer, motor inversion, load control, inertia, hand brake, throttle curves,
+// motors M3 and M4.
+void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
+    auto& k = *this;
     // 5: mixer. Options 6 and 7 sit on the rows where the mixer rule shows CV702.
     {
         static const char* const mischer[] = {
@@ -377,6 +422,24 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         }
     }
     knopf_an(k, 4, 11, {4255, 4650, 1400, knopf_hoehe});
+    // 43, 47: motors M3 and M4.
+    for (int m = 0; m < 2; ++m) {
+        Fluss s(k, f, m == 0 ? 43 : 47);
+        auto& g = f.neue_optionsgruppe();
+        auto& opt = m == 0 ? opt_motor_m3 : opt_motor_m4;
+        s.option(opt, 0, "Motorausgang \u00fcber Funktionen links/rechts steuern", g);
+        s.option(opt, 1, "Motorausgang \u00fcber einen Proportionalkanal steuern", g).set_wert(true);
+        s.liste(cmb_motor, m, "Geschwindigkeit \u00fcber Kanal:", 1300);
+        s.feld(m == 0 ? 692 : 696, "Geschwindigkeit:").set_text(QStringLiteral("100"));
+        Rechteck p = s.platz(feld_hoehe);
+        s.beschriftung(u("Name:"), {p.links, p.oben + 30, 1000, 255});
+        txt_a_name.anlegen(16 + m, &s.rahmen(), {p.links + 1060, p.oben, 2500, feld_hoehe});
+    }
+}
+
+// Sub-page 3: driving sound, driving sound 2, gears.
+void KonfigElemente::fahrsound_aufbauen(formular::Formular& f) {
+    auto& k = *this;
     // 12: driving-sound options.
     {
         Fluss s(k, f, 12);
@@ -439,6 +502,11 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
             }
         }
     }
+}
+
+// Sub-page 4: random sounds.
+void KonfigElemente::zufallsounds_aufbauen(formular::Formular& f) {
+    auto& k = *this;
     // 16: random sounds, one row per sound.
     {
         auto& r = fra_config[16];
@@ -470,6 +538,44 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         chk_cv472.anlegen(0, &r, {120, 3300, 6000, kasten_hoehe})
             .set_caption(u("Keine Zufallssounds gleichzeitig abspielen"));
     }
+}
+
+// Sub-page 5: bus receiver and digital switches.
+void KonfigElemente::bus_aufbauen(formular::Formular& f) {
+    auto& k = *this;
+    // 4: bus receiver.
+    {
+        Fluss s(k, f, 4);
+        s.kasten(chk_cv476, 0, "i-BUS auf X2/8 aktivieren");
+        s.kasten(chk_cv476, 1, "S-BUS auf X2/8 aktivieren");
+        s.kasten(chk_cv476, 2, "ZRBD auf X2/8 aktivieren");
+        Fluss l(k, f, 4, 1500, 120, s.y() + 30);
+        QStringList kanaele{QStringLiteral("-")};
+        for (int n = 1; n <= 16; ++n) kanaele << "S-BUS / ZRBD Kanal " + QString::number(n);
+        for (int n = 0; n < 16; ++n) {
+            if (n == 8) l.spalte();
+            QByteArray c = "Prop #" + QByteArray::number(n + 1) + ":";
+            l.liste(cmb_sbus, n, c.constData(), 650).set_eintraege(kanaele);
+        }
+        l.y_setzen(l.y() + 60);
+        knopf_an(k, 5, 4, {120, l.y(), 1400, knopf_hoehe});
+    }
+    // 46: digital switches DS 1..DS 64.
+    {
+        auto& r = fra_config[46];
+        for (int i = 0; i < 64; ++i) {
+            int x = 120 + 2700 * (i / 16), y = 240 + 330 * (i % 16);
+            lab_konfig.anlegen(1200 + i, &r, {x, y + 30, 500, 255})
+                .set_caption("DS " + QString::number(i + 1));
+            uctr_funktion.anlegen(325 + i, &r, {x + 560, y, 2080, feld_hoehe});
+        }
+        knopf_an(k, 14, 46, {9400, 5800, 1400, knopf_hoehe});
+    }
+}
+
+// Sub-page 6: proportional channels.
+void KonfigElemente::kanaele_aufbauen(formular::Formular& f) {
+    auto& k = *this;
     // 17: proportional-channel assignment; twelve pickers per channel in one place,
     // only those of the channel shown are visible.
     for (int c = 84; c <= 263; ++c) {
@@ -521,11 +627,11 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         }
         knopf_an(k, 1, 20, {1100, 1035, 1400, 270});
     }
-    // 21: WAV player.
-    {
-        Fluss s(k, f, 21);
-        s.kasten(chk_cv007, 1, "Wiedergabe nach jedem Titel stoppen");
-    }
+}
+
+// Sub-page 7: the two nautic switches.
+void KonfigElemente::nautic_aufbauen(formular::Formular& f) {
+    auto& k = *this;
     // 22..27: the two nautic switches: assignment rows, type, manual settings.
     for (int n = 0; n < 2; ++n) {
         const int zuordnung = n == 0 ? 22 : 25, typ = n == 0 ? 23 : 26, manuell = n == 0 ? 24 : 27;
@@ -560,6 +666,11 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
             m.als({label1}).feld((n == 0 ? 82 : 392) + i, manuelle[i], 490);
         }
     }
+}
+
+// Sub-page 8: TRUPO.
+void KonfigElemente::trupo_aufbauen(formular::Formular& f) {
+    auto& k = *this;
     // 28: TRUPO rows in three columns of ten.
     {
         auto& r = fra_config[28];
@@ -579,6 +690,30 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         s.als({128}).feld(487, "Bereich B/C:");
         knopf_an(k, 2, 29, {1375, 870, 1400, 285});
     }
+}
+
+// Sub-page 9: control pads.
+void KonfigElemente::steuerpads_aufbauen(formular::Formular& f) {
+    auto& k = *this;
+    // 44, 45: control pads, four groups of twelve pickers each.
+    for (int n = 0; n < 2; ++n) {
+        const int rahmen = 44 + n, erster = n == 0 ? 277 : 389;
+        auto& r = fra_config[rahmen];
+        for (int i = 0; i < 48; ++i)
+            uctr_funktion.anlegen(erster + i, &r,
+                                  {120 + 3500 * (i / 12), 300 + 300 * (i % 12), 3300, feld_hoehe});
+        chk_cv476.anlegen(6 + n, &r, {120, 4000, 5000, kasten_hoehe})
+            .set_caption(u(n == 0 ? "Steuerpad auf Prop #3 (X2/3) aktivieren"
+                                  : "Steuerpad auf Prop #4 (X2/4) aktivieren"));
+        cmb_pad_typ.anlegen(n, &r, {5300, 4000, 3500, listen_hoehe})
+            .set_eintraege({u("Ruzizudad Licht und Sound Steuerpad")});
+        knopf_an(k, 15 + n, rahmen, {12600, 4000, 1400, listen_hoehe});
+    }
+}
+
+// Sub-page 10: outputs, light options, light switch, output sequences.
+void KonfigElemente::ausgaenge_aufbauen(formular::Formular& f) {
+    auto& k = *this;
     // 30: outputs, one row per output under two column titles.
     {
         auto& r = fra_config[30];
@@ -665,23 +800,13 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         cmb_lichtschalter.anlegen(1, &r, {3720, 5200, 900, listen_hoehe});
         knopf_an(k, 3, 32, {6900, 5200, 1400, listen_hoehe});
     }
-    // 33, 34: the header fields of the sequence editors (their grids fill the rest).
-    {
-        const char* const kopf[] = {"Anzahl Schritte:", "Schleife Start:", "Schleife Ende:"};
-        const int label1[2][3] = {{104, 105, 106}, {197, 196, 195}};
-        for (int n = 0; n < 2; ++n) {
-            auto& r = fra_config[n == 0 ? 33 : 34];
-            for (int j = 0; j < 3; ++j) {
-                int cv = 350 + 3 * n + j, x = 120 + 2700 * j;
-                Label1.anlegen(label1[n][j], &r, {x, 270, 1500, 255}).set_caption(u(kopf[j]));
-                txt_cv.anlegen(cv, &r, {x + 1560, 240, 600, feld_hoehe});
-            }
-            knopf_an(k, n == 0 ? 10 : 11, n == 0 ? 33 : 34,
-                     {r.breite() - 1520, 240, 1400, knopf_hoehe});
-        }
-        // The function picker of the function-sequence grid floats over its cells.
-        uctr_funktion.anlegen(276, &fra_config[34], {120, 700, 2800, feld_hoehe}).set_visible(false);
-    }
+    // 33: the header fields of the output-sequence editor (its grid fills the rest).
+    sequenzkopf(k, 0);
+}
+
+// Sub-page 11: servos and servo sequences.
+void KonfigElemente::servos_aufbauen(formular::Formular& f) {
+    auto& k = *this;
     // 35, 36, 41, 42: servos 1..4; 39, 40: the infrared-module servos.
     struct Servo {
         int rahmen;
@@ -766,64 +891,15 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
         s.option(sound, 1, "Sound wenn nicht in Grundstellung", g2);
         s.knopf(12 + j);
     }
-    // 43, 47: motors M3 and M4.
-    for (int m = 0; m < 2; ++m) {
-        Fluss s(k, f, m == 0 ? 43 : 47);
-        auto& g = f.neue_optionsgruppe();
-        auto& opt = m == 0 ? opt_motor_m3 : opt_motor_m4;
-        s.option(opt, 0, "Motorausgang \u00fcber Funktionen links/rechts steuern", g);
-        s.option(opt, 1, "Motorausgang \u00fcber einen Proportionalkanal steuern", g).set_wert(true);
-        s.liste(cmb_motor, m, "Geschwindigkeit \u00fcber Kanal:", 1300);
-        s.feld(m == 0 ? 692 : 696, "Geschwindigkeit:").set_text(QStringLiteral("100"));
-        Rechteck p = s.platz(feld_hoehe);
-        s.beschriftung(u("Name:"), {p.links, p.oben + 30, 1000, 255});
-        txt_a_name.anlegen(16 + m, &s.rahmen(), {p.links + 1060, p.oben, 2500, feld_hoehe});
-    }
-    // 44, 45: control pads, four groups of twelve pickers each.
-    for (int n = 0; n < 2; ++n) {
-        const int rahmen = 44 + n, erster = n == 0 ? 277 : 389;
-        auto& r = fra_config[rahmen];
-        for (int i = 0; i < 48; ++i)
-            uctr_funktion.anlegen(erster + i, &r,
-                                  {120 + 3500 * (i / 12), 300 + 300 * (i % 12), 3300, feld_hoehe});
-        chk_cv476.anlegen(6 + n, &r, {120, 4000, 5000, kasten_hoehe})
-            .set_caption(u(n == 0 ? "Steuerpad auf Prop #3 (X2/3) aktivieren"
-                                  : "Steuerpad auf Prop #4 (X2/4) aktivieren"));
-        cmb_pad_typ.anlegen(n, &r, {5300, 4000, 3500, listen_hoehe})
-            .set_eintraege({u("Ruzizudad Licht und Sound Steuerpad")});
-        knopf_an(k, 15 + n, rahmen, {12600, 4000, 1400, listen_hoehe});
-    }
-    // 46: digital switches DS 1..DS 64.
-    {
-        auto& r = fra_config[46];
-        for (int i = 0; i < 64; ++i) {
-            int x = 120 + 2700 * (i / 16), y = 240 + 330 * (i % 16);
-            lab_konfig.anlegen(1200 + i, &r, {x, y + 30, 500, 255})
-                .set_caption("DS " + QString::number(i + 1));
-            uctr_funktion.anlegen(325 + i, &r, {x + 560, y, 2080, feld_hoehe});
-        }
-        knopf_an(k, 14, 46, {9400, 5800, 1400, knopf_hoehe});
-    }
-    // 48: battle unit.
-    {
-        Fluss s(k, f, 48);
-        cmb_battleunit = &s.als({119}).liste("cmb_battleunit", "Battle-Unit Typ:", 2000);
-    }
-    // 49: Bluetooth controller. New fills the PIN from the program setting.
-    {
-        Fluss s(k, f, 49);
-        s.kasten(chk_cv477, 3, "Bluetooth auf X2/8 aktivieren");
-        s.als({214}).feld(126, "PIN:", 800);
-    }
+}
 
-    // Layout texts of the settings a new project keeps.
-    const std::pair<int, const char*> texte[] = {
-        {47, "20"},  {94, "5"},    {96, "1,50"}, {97, "5"},    {98, "150"},  {203, "20"},
-        {214, "10"}, {219, "10"},  {265, "100"}, {684, "100"}, {685, "100"}, {692, "100"},
-        {696, "100"}, {702, "80"}, {703, "100"}, {346, "100"}, {347, "100"}};
-    for (const auto& [cv, t] : texte) txt_cv[cv].set_text(QString::fromLatin1(t));
-    chk_cv470[1].set_wert(1);
-    opt_zufallsound[1].set_wert(true);
+// Sub-page 12: function sequences.
+void KonfigElemente::funktionssequenzen_aufbauen(formular::Formular& f) {
+    auto& k = *this;
+    // 34: the header fields of the function-sequence editor (its grid fills the rest).
+    sequenzkopf(k, 1);
+    // The function picker of the function-sequence grid floats over its cells.
+    uctr_funktion.anlegen(276, &fra_config[34], {120, 700, 2800, feld_hoehe}).set_visible(false);
 }
 
 Steuerfeld<Kontrollkasten>* KonfigElemente::chk_cv(int cv) {

@@ -142,6 +142,22 @@ struct KonfigElemente {
 
     // The bit-box array of a CV ("chk_cv004"); nullptr for CVs without one.
     Steuerfeld<Kontrollkasten>* chk_cv(int cv);
+
+private:
+    // One builder per configuration sub-page, in tab order; each builds its frames'
+    // controls with their layout captions.
+    void modul_aufbauen(formular::Formular& f);
+    void motoren_aufbauen(formular::Formular& f);
+    void fahrsound_aufbauen(formular::Formular& f);
+    void zufallsounds_aufbauen(formular::Formular& f);
+    void bus_aufbauen(formular::Formular& f);
+    void kanaele_aufbauen(formular::Formular& f);
+    void nautic_aufbauen(formular::Formular& f);
+    void trupo_aufbauen(formular::Formular& f);
+    void steuerpads_aufbauen(formular::Formular& f);
+    void ausgaenge_aufbauen(formular::Formular& f);
+    void servos_aufbauen(formular::Formular& f);
+    void funktionssequenzen_aufbauen(formular::Formular& f);
 };
 
 }  // namespace hauptfenster
