@@ -5,6 +5,7 @@
 #include "formular/dienste.h"
 #include "formular/formular.h"
 #include "hauptfenster/konfig_elemente.h"
+#include "projekt/cv_katalog.h"
 #include "projekt/projektmodell.h"
 #include "sound/sounds.h"
 
@@ -56,6 +57,8 @@ class Hauptfenster : public formular::Formular {
 public:
     Hauptfenster();
     ~Hauptfenster() override;
+    // The catalogue finds the CV holders among the window's controls.
+    operator projekt::Cvziel() { return {*this, konfig.lichtschalter_masken}; }
 
     // --- start-up and exit
     void form_load();

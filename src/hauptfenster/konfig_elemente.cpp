@@ -279,12 +279,8 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
     servos_aufbauen(f);
     funktionssequenzen_aufbauen(f);
 
-    // Layout texts of the settings a new project keeps.
-    const std::pair<int, const char*> texte[] = {
-        {47, "20"},  {94, "5"},    {96, "1,50"}, {97, "5"},    {98, "150"},  {203, "20"},
-        {214, "10"}, {219, "10"},  {265, "100"}, {684, "100"}, {685, "100"}, {692, "100"},
-        {696, "100"}, {702, "80"}, {703, "100"}, {346, "100"}, {347, "100"}};
-    for (const auto& [cv, t] : texte) txt_cv[cv].set_text(QString::fromLatin1(t));
+    // The fields' layout texts stand in the catalogue.
+    projekt::layout_setzen({f, lichtschalter_masken});
     chk_cv470[1].set_wert(1);
     opt_zufallsound[1].set_wert(true);
 }
@@ -412,10 +408,8 @@ void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
     // shown by the curve tab.
     for (int i = 0; i < 20; ++i) {
         int x = 120 + (i % 10) * 540;
-        txt_gas_v.anlegen(i, &fra_config[11], {x, 3960, 500, feld_hoehe})
-            .set_text(QString::number(10 * (i % 10 + 1)));
-        txt_gas_r.anlegen(i, &fra_config[11], {x, 4290, 500, feld_hoehe})
-            .set_text(QString::number(10 * (i % 10 + 1)));
+        txt_gas_v.anlegen(i, &fra_config[11], {x, 3960, 500, feld_hoehe});
+        txt_gas_r.anlegen(i, &fra_config[11], {x, 4290, 500, feld_hoehe});
         if (i >= 10) {
             txt_gas_v[i].set_visible(false);
             txt_gas_r[i].set_visible(false);
@@ -430,7 +424,7 @@ void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
         s.option(opt, 0, "Motorausgang \u00fcber Funktionen links/rechts steuern", g);
         s.option(opt, 1, "Motorausgang \u00fcber einen Proportionalkanal steuern", g).set_wert(true);
         s.liste(cmb_motor, m, "Geschwindigkeit \u00fcber Kanal:", 1300);
-        s.feld(m == 0 ? 692 : 696, "Geschwindigkeit:").set_text(QStringLiteral("100"));
+        s.feld(m == 0 ? 692 : 696, "Geschwindigkeit:");
         Rechteck p = s.platz(feld_hoehe);
         s.beschriftung(u("Name:"), {p.links, p.oben + 30, 1000, 255});
         txt_a_name.anlegen(16 + m, &s.rahmen(), {p.links + 1060, p.oben, 2500, feld_hoehe});
@@ -870,8 +864,7 @@ void KonfigElemente::servos_aufbauen(formular::Formular& f) {
         Rechteck p = s.platz(listen_hoehe);
         label1(6).beschriftung(u("Direkte Servosteuerung \u00fcber:"), {p.links, p.oben + 30, 2200, 255});
         cmb_servo_direkt.anlegen(sv.direkt, &s.rahmen(), {p.links + 2260, p.oben, 1300, listen_hoehe});
-        txt_cv.anlegen(sv.prozent_cv, &s.rahmen(), {p.links + 3620, p.oben, 600, feld_hoehe})
-            .set_text(QStringLiteral("100"));
+        txt_cv.anlegen(sv.prozent_cv, &s.rahmen(), {p.links + 3620, p.oben, 600, feld_hoehe});
         s.beschriftung(QStringLiteral("%"), {p.links + 4280, p.oben + 30, 300, 255});
     }
     // 37, 38: servo sequences (their grids lie on the left).
@@ -879,7 +872,7 @@ void KonfigElemente::servos_aufbauen(formular::Formular& f) {
         const int rahmen = 37 + j;
         Fluss s(k, f, rahmen, 2235, 3300);
         s.kasten(chk_cv009, j, j == 0 ? "Servo 1 Sequenz ein" : "Servo 2 Sequenz ein");
-        s.als({j == 0 ? 107 : 120}).feld(401 + j, "Schritte:", 500).set_text(QStringLiteral("10"));
+        s.als({j == 0 ? 107 : 120}).feld(401 + j, "Schritte:", 500);
         auto& g1 = f.neue_optionsgruppe();
         auto& seq = j == 0 ? opt_servo1_seq : opt_servo2_seq;
         s.option(seq, 0, "Einmal", g1);

@@ -5,6 +5,7 @@
 // which the language replaces.
 
 #include "formular/formular.h"
+#include "projekt/cv_katalog.h"
 
 #include <array>
 #include <cstdint>
@@ -120,7 +121,7 @@ struct KonfigElemente {
     Steuerfeld<Schieberegler> sli_ir_servo;
 
     // Light-switch rows for positions +6..-4 (bit i-1 = light function i).
-    std::array<std::int16_t, 11> lichtschalter_masken{};
+    projekt::Lichtschaltermasken lichtschalter_masken{};
 
     // Throttle curves: 0..9 curve 1, 10..19 curve 2.
     Steuerfeld<Textfeld> txt_gas_v;

@@ -1,6 +1,9 @@
 #include "projekt/cv_katalog.h"
 
-#include "hauptfenster/hauptfenster.h"
+#include "formular/formular.h"
+#include "projekt/konvertierung.h"
+#include "projekt/projekt_laden.h"
+#include "projekt/soundmodul.h"
 #include "projekt/zahlen.h"
 
 #include <array>
@@ -15,7 +18,6 @@ using formular::Optionsfeld;
 using formular::Schieberegler;
 using formular::Steuerelement;
 using formular::Textfeld;
-using hauptfenster::Hauptfenster;
 
 namespace {
 
@@ -36,8 +38,61 @@ constexpr Neu wert(const char* w) { return {NeuArt::Wert, w}; }
 constexpr Neu regional_wert(const char* w) { return {NeuArt::Regional, w}; }
 constexpr Neu bits(int loeschen, int setzen) { return {NeuArt::Bits, "", loeschen, setzen}; }
 
+constexpr double unendlich = std::numeric_limits<double>::infinity();
+
+// The read rule of a row.
+struct Lesen {
+    Leseart art = Leseart::Dateiform;
+    Lesekorrektur korrektur = Lesekorrektur::Keine;
+    const char* vorgabe = "";  // ";"-separated like New's values
+    double min = -unendlich, max = unendlich;
+    int stellen = 0;
+    Umnummerung umnummern = Umnummerung::Keine;
+};
+using K = Lesekorrektur;
+constexpr Lesen dateiform{};
+constexpr Lesen korrigiert(Lesekorrektur k) { return {Leseart::Dateiform, k}; }
+constexpr Lesen als_zahltext{Leseart::Zahltext};
+constexpr Lesen roh(const char* vorgabe, Lesekorrektur k = K::Keine) {
+    return {Leseart::Roh, k, vorgabe};
+}
+constexpr Lesen zahl_ab(double min, const char* vorgabe) { return {Leseart::Zahl, K::Keine, vorgabe, min}; }
+constexpr Lesen zahl_ohne_null(const char* vorgabe) {
+    return {Leseart::Zahl, K::NullWirdVorgabe, vorgabe};
+}
+constexpr Lesen dezimal(double min, double max, int stellen, const char* vorgabe) {
+    return {Leseart::Dezimal, K::Keine, vorgabe, min, max, stellen};
+}
+constexpr Lesen textdezimal(double min, double max, int stellen, const char* vorgabe) {
+    return {Leseart::Textdezimal, K::Keine, vorgabe, min, max, stellen};
+}
+constexpr Lesen vierstellig{Leseart::Vierstellig, K::EinsZuNull};
+// A box with a field: the field's text when the file says the box is clear.
+constexpr Lesen kasten_leer(const char* feldtext) { return {Leseart::Dateiform, K::Keine, feldtext}; }
+// A slider: a position outside min..max becomes `ersatz`.
+constexpr Lesen grenzen(double min, double max, const char* ersatz) {
+    return {Leseart::Dateiform, K::Keine, ersatz, min, max};
+}
+constexpr Lesen ausgangsnummer{Leseart::Dateiform, K::EinsZuNull, "", -unendlich, unendlich, 0,
+                               Umnummerung::Ausgang};
+constexpr Lesen funktion(Lesekorrektur k) {
+    return {Leseart::Dateiform, k, "", -unendlich, unendlich, 0, Umnummerung::Funktion};
+}
+
+// The range check and input filter of a field row.
+struct Pruefung {
+    const char* bereiche = "";  // ";"-separated range texts, taken in turn; "" none
+    int schlusstext = 330;
+    Eingabefilter filter = Eingabefilter::Ziffern;
+};
+constexpr Pruefung ohne_bereich{};
+constexpr Pruefung bereich(const char* b, int schlusstext = 330) { return {b, schlusstext}; }
+constexpr Pruefung mit_vorzeichen(const char* b) { return {b, 330, Eingabefilter::Vorzeichen}; }
+constexpr Pruefung mit_komma(const char* b) { return {b, 330, Eingabefilter::Komma}; }
+
 // One row of the catalogue: CVs von..bis in steps, held by consecutive indices of one
-// holder array starting at `index`.
+// holder array starting at `index`. The ";"-separated texts (New, layout, read default,
+// range) are taken in turn along the row.
 struct Zeile {
     int von, bis, schritt;
     Halterart art;
@@ -46,6 +101,9 @@ struct Zeile {
     int index;
     Neu neu;
     int reset = -1;
+    Lesen lesen = dateiform;
+    const char* layout = "";
+    Pruefung pruefung = ohne_bereich;
 };
 
 // Written before the output sequences, from CV004 through the Nautic pickers.
@@ -65,22 +123,31 @@ const Zeile teil1[] = {
     {476, 476, 1, H::Bitkaesten, F::Bits, "chk_cv476", 0, behalten},
     {477, 477, 1, H::Bitkaesten, F::Bits, "chk_cv477", 0, behalten},
     {478, 478, 1, H::Optionsbits, F::Bits, "opt_cv_478", 0, bits(0, 0x02)},
-    {10, 13, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("5;5;4;4")},
+    {10, 13, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("5;5;4;4"), -1, roh("1"), "",
+     bereich("1 - 30;1 - 10;1 - 30;1 - 30")},
     {48, 48, 1, H::Liste, F::Index, "cmb_akku", -1, wert("0")},
-    {91, 93, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("100;50;90")},
-    {94, 94, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten},
+    {91, 93, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("100;50;90"), -1, roh("0"), "",
+     bereich("0 - 100")},
+    {94, 94, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten, -1, als_zahltext, "5",
+     bereich("0 - 255")},
     {95, 95, 1, H::Liste, F::Index, "cmb_fahrsound_2", -1, behalten},
-    {96, 98, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten},
-    {50, 73, 1, H::Wahl, F::Funktion, "uctr_funktion", 6, wert("0"), 7},
-    {360, 383, 1, H::Wahl, F::Funktion, "uctr_funktion", 30, wert("0"), 8},
+    {96, 96, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten, -1, dezimal(1, 2, 2, "1.5"), "1,50",
+     mit_komma("1,00 - 2,00")},
+    {97, 97, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten, -1, zahl_ab(1, "5"), "5",
+     bereich("1 - 30")},
+    {98, 98, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten, -1, zahl_ab(60, "150"), "150",
+     bereich("60 - 300")},
+    {50, 73, 1, H::Wahl, F::Funktion, "uctr_funktion", 6, wert("0"), 7, funktion(K::Keine)},
+    {360, 383, 1, H::Wahl, F::Funktion, "uctr_funktion", 30, wert("0"), 8, funktion(K::Keine)},
 };
 
 // Written before the output sequences, the rest through CV047.
 const Zeile teil2[] = {
     {82, 89, 1, H::Feld, F::Zahl, "txt_cv", cv_index,
-     regional_wert("142.5;187.5;123.75;142.5;37.5;101.25;2;8")},
+     regional_wert("142.5;187.5;123.75;142.5;37.5;101.25;2;8"), -1, roh("1"), "",
+     bereich("0 - 255;0 - 255;0 - 255;0 - 255;0 - 255;0 - 255;1 - 3;4 - 16")},
     {392, 399, 1, H::Feld, F::Zahl, "txt_cv", cv_index,
-     regional_wert("142.5;187.5;123.75;142.5;37.5;101.25;2;8")},
+     regional_wert("142.5;187.5;123.75;142.5;37.5;101.25;2;8"), -1, roh("1")},
     {90, 90, 1, H::Liste, F::NauticCode, "cmb_nautic_typ", -1, wert("0")},
     {400, 400, 1, H::Liste, F::NauticCode, "cmb_nautic2_typ", -1, wert("0")},
     {350, 350, 1, H::Keiner, F::Null, "", -1, behalten},
@@ -92,84 +159,128 @@ const Zeile teil2[] = {
     {356, 356, 1, H::Bitkaesten, F::Bits, "chk_nautic2_memory", 8, bits(0xFF, 0)},
     {357, 357, 1, H::Bitkaesten, F::Bits, "chk_nautic2_memory", 0, bits(0xFF, 0)},
     {100, 107, 1, H::Verbund, F::Zufall, "chk_zufall_stand", 1, wert("0")},
-    {108, 123, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("1;250")},
-    {130, 141, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("60;20;20;60"), 0},
-    {590, 613, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("60;20;20;60"), 0},
-    {878, 901, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("60;20;20;60"), 0},
+    {108, 123, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("1;250"), -1, roh("1"), "",
+     bereich("1 - 999", 329)},
+    {130, 141, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("60;20;20;60"), 0,
+     roh("1", K::EinsWirdNeu), "", bereich("5 - 100")},
+    {590, 613, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("60;20;20;60"), 0, roh("1", K::EinsWirdNeu)},
+    {878, 901, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("60;20;20;60"), 0, roh("1", K::EinsWirdNeu)},
     {142, 142, 1, H::Bitkaesten, F::Bits, "chk_cv142", 0, bits(0xFF, 0)},
     {148, 148, 1, H::Bitkaesten, F::Bits, "chk_cv148", 0, bits(0x03, 0)},
-    {150, 161, 1, H::Liste, F::Index, "cmb_ausgang", 0, wert("0")},
-    {620, 623, 1, H::Liste, F::Index, "cmb_ausgang", 12, wert("0")},
-    {162, 173, 1, H::Liste, F::Index, "cmb_pwm", 0, wert("50")},
-    {630, 633, 1, H::Liste, F::Index, "cmb_pwm", 12, wert("50")},
-    {174, 197, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("0")},
-    {640, 643, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("0")},
-    {650, 653, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("0")},
+    {150, 161, 1, H::Liste, F::Index, "cmb_ausgang", 0, wert("0"), -1, ausgangsnummer},
+    {620, 623, 1, H::Liste, F::Index, "cmb_ausgang", 12, wert("0"), -1, ausgangsnummer},
+    {162, 173, 1, H::Liste, F::Index, "cmb_pwm", 0, wert("50"), -1, korrigiert(K::EinsZuNull)},
+    {630, 633, 1, H::Liste, F::Index, "cmb_pwm", 12, wert("50"), -1, korrigiert(K::EinsZuNull)},
+    {174, 197, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("0"), -1, roh("1"), "", bereich("0 - 255")},
+    {640, 643, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("0"), -1, roh("1")},
+    {650, 653, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("0"), -1, roh("1")},
     {124, 124, 1, H::Liste, F::Index, "cmb_gluehlampeneffekt", -1, behalten},
-    {125, 125, 1, H::Wahl, F::Funktion, "uctr_funktion", 437, wert("0")},
-    {126, 126, 1, H::Feld, F::Zahl, "txt_cv", cv_index, behalten},
+    {125, 125, 1, H::Wahl, F::Funktion, "uctr_funktion", 437, wert("0"), -1, funktion(K::EinsZuNull)},
+    // The PIN's layout text is the program setting of a new project's PIN.
+    {126, 126, 1, H::Feld, F::Zahl, "txt_cv", cv_index, behalten, -1, vierstellig},
     {198, 198, 1, H::Bitkaesten, F::Bits, "chk_gluehlampe", 0, behalten},
     {199, 199, 1, H::Bitkaesten, F::Bits, "chk_gluehlampe", 8, behalten},
-    {200, 200, 1, H::Verbund, F::KastenZahl, "chk_blinker_auto_off", -1, wert("0")},
-    {201, 201, 1, H::Verbund, F::KastenZahl, "chk_bremslichtnachleuchten", -1, wert("0")},
-    {202, 208, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("10;;15;5;50;50;70")},
+    {200, 200, 1, H::Verbund, F::KastenZahl, "chk_blinker_auto_off", -1, wert("0"), -1,
+     kasten_leer("5"), "", bereich("1 - 255", 329)},
+    {201, 201, 1, H::Verbund, F::KastenZahl, "chk_bremslichtnachleuchten", -1, wert("0"), -1,
+     kasten_leer("5"), "", bereich("1 - 255", 329)},
+    {202, 205, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("10;;15;5"), -1, roh("1"), ";20;;",
+     bereich("0 - 255;10 - 255;1 - 30;1 - 30")},
+    {206, 207, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("50;50"), -1, roh("1"), "",
+     bereich("1 - 255", 329)},
+    {208, 208, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("70"), -1, roh("1"), "",
+     bereich("20 - 127")},
     {209, 209, 1, H::Liste, F::Index, "cmb_lichtflackern", -1, wert("0")},
-    {210, 210, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("100")},
+    {210, 210, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("100"), -1, zahl_ohne_null("100"), "",
+     bereich("10 - 100")},
     {211, 211, 1, H::Liste, F::Index, "cmb_lautstaerkereduzierung", -1, wert("2")},
-    {212, 213, 1, H::Feld, F::Text, "txt_cv", cv_index, regional_wert("5.0;5.5")},
-    {214, 214, 1, H::Verbund, F::KastenText, "chk_anker_auto", -1, behalten},
+    {212, 213, 1, H::Feld, F::Text, "txt_cv", cv_index, regional_wert("5.0;5.5"), -1,
+     textdezimal(4.5, 14, 1, "5.0;5.5"), "", mit_komma("4,5 - 18,0")},
+    {214, 214, 1, H::Verbund, F::KastenText, "chk_anker_auto", -1, behalten, -1, kasten_leer("10"),
+     "10", bereich("1 - 255", 329)},
     {216, 216, 1, H::Liste, F::Index, "cmb_prop_volume", -1, behalten},
-    {218, 218, 1, H::Feld, F::Text, "txt_cv", cv_index, wert("20")},
-    {219, 219, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten},
-    {262, 265, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("40;10;20;")},
-    {220, 255, 1, H::Wahl, F::Funktion, "uctr_funktion", 84, wert("0"), 6},
-    {512, 583, 1, H::Wahl, F::Funktion, "uctr_funktion", 120, wert("0"), 6},
-    {806, 817, 1, H::Wahl, F::Funktion, "uctr_funktion", 192, wert("0"), 6},
-    {818, 877, 1, H::Wahl, F::Funktion, "uctr_funktion", 204, behalten, 6},
-    {270, 299, 1, H::Wahl, F::Funktion, "uctr_funktion", 54, wert("0"), 9},
+    {218, 218, 1, H::Feld, F::Text, "txt_cv", cv_index, wert("20"), -1, zahl_ohne_null("30"), "",
+     bereich("1 - 30")},
+    {219, 219, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten, -1, als_zahltext, "10",
+     bereich("1 - 255", 329)},
+    // The steering thresholds 262, 263 have a rule between them in the loader.
+    {262, 265, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("40;10;20;"), -1, roh(";;;100"), ";;;100",
+     bereich("5 - 100;5 - 100;5 - 100;0 - 100")},
+    {220, 255, 1, H::Wahl, F::Funktion, "uctr_funktion", 84, wert("0"), 6, funktion(K::EinsZuNull)},
+    {512, 583, 1, H::Wahl, F::Funktion, "uctr_funktion", 120, wert("0"), 6, funktion(K::EinsZuNull)},
+    {806, 817, 1, H::Wahl, F::Funktion, "uctr_funktion", 192, wert("0"), 6, funktion(K::EinsZuNull)},
+    {818, 877, 1, H::Wahl, F::Funktion, "uctr_funktion", 204, behalten, 6, funktion(K::EinsZuNull)},
+    {270, 299, 1, H::Wahl, F::Funktion, "uctr_funktion", 54, wert("0"), 9, funktion(K::EinsZuNull)},
     {300, 318, 2, H::Regler, F::Regler, "sli_servo", 0, behalten},
     {320, 321, 1, H::Regler, F::Regler, "sli_servo", 10, behalten},
-    {322, 323, 1, H::Liste, F::Index, "cmb_servo_direkt", 2, behalten},
-    {324, 325, 1, H::Feld, F::Text, "txt_cv", cv_index, wert("100")},
-    {660, 678, 2, H::Regler, F::Regler, "sli_servo", 12, behalten},
-    {680, 681, 1, H::Regler, F::Regler, "sli_servo", 22, behalten},
-    {682, 683, 1, H::Liste, F::Index, "cmb_servo_direkt", 4, behalten},
-    {684, 685, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten},
+    {322, 323, 1, H::Liste, F::Index, "cmb_servo_direkt", 2, behalten, -1, korrigiert(K::NegativZuNull)},
+    {324, 325, 1, H::Feld, F::Text, "txt_cv", cv_index, wert("100"), -1, als_zahltext, "100",
+     mit_vorzeichen("-100 - +100")},
+    {660, 678, 2, H::Regler, F::Regler, "sli_servo", 12, behalten, -1, grenzen(700, 2300, "1500")},
+    {680, 681, 1, H::Regler, F::Regler, "sli_servo", 22, behalten, -1, grenzen(1, 20, "10")},
+    {682, 683, 1, H::Liste, F::Index, "cmb_servo_direkt", 4, behalten, -1, korrigiert(K::NegativZuNull)},
+    {684, 685, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten, -1, als_zahltext, "100",
+     mit_vorzeichen("-100 - +100")},
     {14, 14, 1, H::Liste, F::Index, "cmb_fg_vw", -1, wert("0")},
     {15, 15, 1, H::Liste, F::Index, "cmb_fg_rw", -1, wert("0")},
-    {16, 23, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("255;190;210;230;0;70;50;30")},
-    {24, 43, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("100;200")},
-    {44, 44, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("127")},
-    {47, 47, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten},
+    // The gear values and the centre of the gear frame: written by the gear diagram and
+    // the gear lists, so they have no range check.
+    {16, 23, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("255;190;210;230;0;70;50;30"), -1, als_zahltext},
+    {24, 43, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("100;200"), -1, als_zahltext},
+    {44, 44, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("127"), -1, als_zahltext},
+    {47, 47, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten, -1, als_zahltext, "20",
+     mit_vorzeichen("-50 - +50")},
 };
 
 // Written after the servo sequences.
 const Zeile teil3[] = {
-    {401, 402, 1, H::Feld, F::Zahl, "txt_cv", cv_index, behalten},
-    {480, 485, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("50;50;2000;50;500;2000"), 1},
-    {486, 487, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("1000;500"), 2},
+    {401, 402, 1, H::Feld, F::Zahl, "txt_cv", cv_index, behalten, -1, roh("2", K::NullWirdVorgabe),
+     "10", bereich("1 - 10")},
+    {480, 485, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("50;50;2000;50;500;2000"), 1, roh(""),
+     "", bereich("10 - 2500")},
+    {486, 487, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("1000;500"), 2, roh("")},
     {690, 690, 1, H::Option, F::Optionsindex, "opt_motor_m3", 0, behalten},
     {694, 694, 1, H::Option, F::Optionsindex, "opt_motor_m4", 0, behalten},
-    {691, 691, 1, H::Liste, F::Index, "cmb_motor", 0, behalten},
-    {695, 695, 1, H::Liste, F::Index, "cmb_motor", 1, behalten},
-    {692, 692, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten},
-    {696, 696, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten},
-    {702, 703, 1, H::Feld, F::Zahl, "txt_cv", cv_index, behalten},
-    {706, 706, 1, H::Liste, F::Index, "cmb_battleunit", -1, wert("0")},
-    {710, 721, 1, H::Wahl, F::Funktion, "uctr_funktion", 264, behalten},
+    {691, 691, 1, H::Liste, F::Index, "cmb_motor", 0, behalten, -1, korrigiert(K::NegativZuNull)},
+    {695, 695, 1, H::Liste, F::Index, "cmb_motor", 1, behalten, -1, korrigiert(K::NegativZuNull)},
+    {692, 692, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten, -1, als_zahltext, "100",
+     bereich("10 - 100")},
+    {696, 696, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten, -1, als_zahltext, "100",
+     bereich("10 - 100")},
+    {702, 703, 1, H::Feld, F::Zahl, "txt_cv", cv_index, behalten, -1, roh("100"), "80;100",
+     bereich("10 - 100;0 - 100")},
+    {706, 706, 1, H::Liste, F::Index, "cmb_battleunit", -1, wert("0"), -1, korrigiert(K::EinsZuNull)},
+    {710, 721, 1, H::Wahl, F::Funktion, "uctr_funktion", 264, behalten, -1, funktion(K::EinsZuNull)},
     {726, 727, 1, H::Liste, F::Index, "cmb_lichtschalter", 0, wert("0"), 3},
     {728, 748, 2, H::Tabelle, F::Maske, "lichtschalter_masken", 0,
-     wert("502;470;462;454;450;449;448;0;5120;512;7680"), 3},
-    {750, 759, 1, H::Feld, F::Text, "txt_gas_v", 0, behalten, 4},
-    {760, 769, 1, H::Feld, F::Text, "txt_gas_r", 0, behalten, 4},
-    {770, 779, 1, H::Feld, F::Text, "txt_gas_v", 10, behalten, 4},
-    {780, 789, 1, H::Feld, F::Text, "txt_gas_r", 10, behalten, 4},
-    {790, 805, 1, H::Liste, F::IndexOder0, "cmb_sbus", 0, wert("0"), 5},
-    {902, 902, 1, H::Liste, F::IndexOder0, "cmb_pad_typ", 0, wert("0")},
-    {903, 950, 1, H::Wahl, F::Funktion, "uctr_funktion", 277, behalten, 15},
-    {959, 959, 1, H::Liste, F::IndexOder0, "cmb_pad_typ", 1, wert("0")},
-    {960, 1007, 1, H::Wahl, F::Funktion, "uctr_funktion", 389, behalten, 16},
-    {1024, 1087, 1, H::Wahl, F::Funktion, "uctr_funktion", 325, behalten, 14},
+     wert("502;470;462;454;450;449;448;0;5120;512;7680"), 3, korrigiert(K::EinsZuNull)},
+    // A curve with a point below 1 is reset by the loader.
+    {750, 759, 1, H::Feld, F::Text, "txt_gas_v", 0, behalten, 4, als_zahltext,
+     "10;20;30;40;50;60;70;80;90;100"},
+    {760, 769, 1, H::Feld, F::Text, "txt_gas_r", 0, behalten, 4, als_zahltext,
+     "10;20;30;40;50;60;70;80;90;100"},
+    {770, 779, 1, H::Feld, F::Text, "txt_gas_v", 10, behalten, 4, als_zahltext,
+     "10;20;30;40;50;60;70;80;90;100"},
+    {780, 789, 1, H::Feld, F::Text, "txt_gas_r", 10, behalten, 4, als_zahltext,
+     "10;20;30;40;50;60;70;80;90;100"},
+    {790, 805, 1, H::Liste, F::IndexOder0, "cmb_sbus", 0, wert("0"), 5, korrigiert(K::FremdZuNull)},
+    {902, 902, 1, H::Liste, F::IndexOder0, "cmb_pad_typ", 0, wert("0"), -1, korrigiert(K::NurNull)},
+    {903, 950, 1, H::Wahl, F::Funktion, "uctr_funktion", 277, behalten, 15, funktion(K::EinsZuNull)},
+    {959, 959, 1, H::Liste, F::IndexOder0, "cmb_pad_typ", 1, wert("0"), -1, korrigiert(K::NurNull)},
+    {960, 1007, 1, H::Wahl, F::Funktion, "uctr_funktion", 389, behalten, 16, funktion(K::EinsZuNull)},
+    {1024, 1087, 1, H::Wahl, F::Funktion, "uctr_funktion", 325, behalten, 14, funktion(K::EinsZuNull)},
+};
+
+// Fields no key stores: the % fields of the infrared-module servos and the header fields
+// of the sequence editors (steps, loop start, loop end of the output sequence shown,
+// 350..352, and of the function sequence shown, 353..355).
+const Zeile ohne_schluessel_zeilen[] = {
+    {346, 347, 1, H::Feld, F::Null, "txt_cv", cv_index, behalten, -1, dateiform, "100",
+     mit_vorzeichen("-100 - +100")},
+    {350, 350, 1, H::Feld, F::Null, "txt_cv", cv_index, behalten, -1, dateiform, "", bereich("1 - 36")},
+    {351, 352, 1, H::Feld, F::Null, "txt_cv", cv_index, behalten},
+    {353, 353, 1, H::Feld, F::Null, "txt_cv", cv_index, behalten, -1, dateiform, "", bereich("1 - 36")},
+    {354, 355, 1, H::Feld, F::Null, "txt_cv", cv_index, behalten},
 };
 
 // How each bit of a bit-field CV is held, bit 0 first:
@@ -220,44 +331,86 @@ const Spiegel spiegelbits[] = {
 // Nautic module type by list index.
 constexpr int nautic_codes[14] = {0, 1, 7, 8, 9, 3, 6, 10, 11, 12, 13, 14, 15, 2};
 
+// The i-th of a ";"-separated list, taken in turn along a row.
+QString reihum(const char* liste, int i) {
+    const QStringList teile = QString::fromLatin1(liste).split(QLatin1Char(';'));
+    return teile[i % teile.size()];
+}
+
+// "1 - 30", "-50 - +50", "4,5 - 18,0": the two limits either side of " - ".
+Bereich bereich_aus(const QString& text, int schlusstext) {
+    Bereich b;
+    if (text.isEmpty()) return b;
+    const int trenner = int(text.indexOf(QStringLiteral(" - ")));
+    if (trenner < 0) throw std::logic_error("range text without its limits");
+    auto grenze = [](QString t) {
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double w = t.toDouble(&ok);
+        if (!ok) throw std::logic_error("range limit is no number");
+        return w;
+    };
+    b.vorhanden = true;
+    b.min = grenze(text.left(trenner));
+    b.max = grenze(text.mid(trenner + 3));
+    b.text = text;
+    b.schlusstext = schlusstext;
+    return b;
+}
+
+CvEintrag eintrag(const Zeile& z, int cv, int k, int teil) {
+    CvEintrag e;
+    e.cv = cv;
+    e.art = z.art;
+    e.form = z.form;
+    e.halter = QString::fromLatin1(z.halter);
+    e.index = z.index == cv_index ? cv : (z.index < 0 ? -1 : z.index + k);
+    e.neu = z.neu.art;
+    e.neu_loeschen = z.neu.loeschen;
+    e.neu_setzen = z.neu.setzen;
+    if (e.neu == NeuArt::Wert || e.neu == NeuArt::Regional) {
+        e.neu_wert = reihum(z.neu.werte, k);
+        if (e.neu_wert.isEmpty()) e.neu = NeuArt::Behalten;
+    }
+    e.reset = z.reset;
+    e.teil = teil;
+    e.layout = reihum(z.layout, k);
+    e.lesen = z.lesen.art;
+    e.korrektur = z.lesen.korrektur;
+    e.umnummern = z.lesen.umnummern;
+    e.lese_vorgabe = reihum(z.lesen.vorgabe, k);
+    e.lese_min = z.lesen.min;
+    e.lese_max = z.lesen.max;
+    e.nachkommastellen = z.lesen.stellen;
+    const bool feld = z.art == H::Feld || z.form == F::KastenZahl || z.form == F::KastenText;
+    if (feld) {
+        e.bereich = bereich_aus(reihum(z.pruefung.bereiche, k), z.pruefung.schlusstext);
+        e.filter = z.pruefung.filter;
+    }
+    return e;
+}
+
 struct Katalog {
     std::vector<CvEintrag> eintraege;
     std::array<int, 1088> position{};  // cv -> entry + 1; 0 = no key
+    std::vector<CvEintrag> ohne_schluessel;
 
     Katalog() {
-        int teil = 1;
-        auto aufnehmen = [&](const Zeile* anfang, const Zeile* ende) {
-            for (const Zeile* z = anfang; z != ende; ++z) {
-                const QStringList werte =
-                    QString::fromLatin1(z->neu.werte).split(QLatin1Char(';'));
+        auto aufnehmen = [&](const Zeile* anfang, const Zeile* ende, int teil) {
+            for (const Zeile* z = anfang; z != ende; ++z)
                 for (int cv = z->von, k = 0; cv <= z->bis; cv += z->schritt, ++k) {
-                    CvEintrag e;
-                    e.cv = cv;
-                    e.art = z->art;
-                    e.form = z->form;
-                    e.halter = QString::fromLatin1(z->halter);
-                    e.index = z->index == cv_index ? cv : (z->index < 0 ? -1 : z->index + k);
-                    e.neu = z->neu.art;
-                    e.neu_loeschen = z->neu.loeschen;
-                    e.neu_setzen = z->neu.setzen;
-                    if (e.neu == NeuArt::Wert || e.neu == NeuArt::Regional) {
-                        e.neu_wert = werte[k % werte.size()];
-                        if (e.neu_wert.isEmpty()) e.neu = NeuArt::Behalten;
-                    }
-                    e.reset = z->reset;
-                    e.teil = teil;
                     if (position.at(size_t(cv)) != 0)
                         throw std::logic_error("CV listed twice in the catalogue");
-                    eintraege.push_back(e);
+                    eintraege.push_back(eintrag(*z, cv, k, teil));
                     position[size_t(cv)] = int(eintraege.size());
                 }
-            }
         };
-        aufnehmen(std::begin(teil1), std::end(teil1));
-        teil = 2;
-        aufnehmen(std::begin(teil2), std::end(teil2));
-        teil = 3;
-        aufnehmen(std::begin(teil3), std::end(teil3));
+        aufnehmen(std::begin(teil1), std::end(teil1), 1);
+        aufnehmen(std::begin(teil2), std::end(teil2), 2);
+        aufnehmen(std::begin(teil3), std::end(teil3), 3);
+        for (const Zeile& z : ohne_schluessel_zeilen)
+            for (int n = z.von, k = 0; n <= z.bis; n += z.schritt, ++k)
+                ohne_schluessel.push_back(eintrag(z, n, k, 0));
     }
 };
 
@@ -269,19 +422,19 @@ const Katalog& katalog() {
 // --- reaching the holders
 
 template <class T>
-T* finde(Hauptfenster& h, const QString& name, int index) {
-    return dynamic_cast<T*>(h.finden(name, index));
+T* finde(Cvziel h, const QString& name, int index) {
+    return dynamic_cast<T*>(h.form.finden(name, index));
 }
 
 template <class T>
-T& muss(Hauptfenster& h, const QString& name, int index) {
+T& muss(Cvziel h, const QString& name, int index) {
     if (T* e = finde<T>(h, name, index)) return *e;
     throw std::logic_error(
         ("holder missing: " + name + "(" + QString::number(index) + ")").toStdString());
 }
 
 // The field of a field entry, or the field of a box-with-field compound.
-Textfeld& feld(Hauptfenster& h, const CvEintrag& e) {
+Textfeld& feld(Cvziel h, const CvEintrag& e) {
     if (e.art == Halterart::Verbund) return muss<Textfeld>(h, QStringLiteral("txt_cv"), e.cv);
     return muss<Textfeld>(h, e.halter, e.index);
 }
@@ -301,7 +454,7 @@ const Bitfeld* bitfeld(int cv) {
 }
 
 // The holder of bit b; a missing control leaves its pointers null.
-Bithalter bithalter(Hauptfenster& h, const CvEintrag& e, int b) {
+Bithalter bithalter(Cvziel h, const CvEintrag& e, int b) {
     Bithalter r;
     const Bitfeld* bf = bitfeld(e.cv);
     r.art = (bf ? bf->muster : alle_kaesten)[b];
@@ -332,7 +485,7 @@ T& gesetzt(T* p, const CvEintrag& e) {
     return *p;
 }
 
-int bits_lesen(Hauptfenster& h, const CvEintrag& e) {
+int bits_lesen(Cvziel h, const CvEintrag& e) {
     int summe = 0;
     for (int b = 0; b < 8; ++b) {
         Bithalter bh = bithalter(h, e, b);
@@ -349,7 +502,7 @@ int bits_lesen(Hauptfenster& h, const CvEintrag& e) {
     return summe;
 }
 
-void bit_setzen(Hauptfenster& h, const CvEintrag& e, int b, bool an) {
+void bit_setzen(Cvziel h, const CvEintrag& e, int b, bool an) {
     Bithalter bh = bithalter(h, e, b);
     switch (bh.art) {
         case 'k':
@@ -413,7 +566,7 @@ std::optional<int> ganzzahl_aus(const QString& dateiwert) {
     return int(*z);
 }
 
-std::vector<Steuerelement*> cv_halter(Hauptfenster& h, int cv) {
+std::vector<Steuerelement*> cv_halter(Cvziel h, int cv) {
     std::vector<Steuerelement*> r;
     const CvEintrag* e = cv_eintrag(cv);
     if (!e) return r;
@@ -468,7 +621,7 @@ std::vector<Steuerelement*> cv_halter(Hauptfenster& h, int cv) {
     return r;
 }
 
-QString cv_lesen(Hauptfenster& h, int cv, const QLocale& locale) {
+QString cv_lesen(Cvziel h, int cv, const QLocale& locale) {
     const CvEintrag* e = cv_eintrag(cv);
     if (!e) return QString();
     auto zahl = [](int i) { return QString::number(i); };
@@ -490,7 +643,7 @@ QString cv_lesen(Hauptfenster& h, int cv, const QLocale& locale) {
         }
         case F::Funktion: return zahl(muss<Funktionswahl>(h, e->halter, e->index).funktion_nr());
         case F::Regler: return zahl(muss<Schieberegler>(h, e->halter, e->index).wert());
-        case F::Maske: return zahl(h.konfig.lichtschalter_masken.at(size_t(e->index)));
+        case F::Maske: return zahl(h.masken.at(size_t(e->index)));
         case F::Null: return QStringLiteral("0");
         case F::KastenZahl:
         case F::KastenText: {
@@ -513,7 +666,7 @@ QString cv_lesen(Hauptfenster& h, int cv, const QLocale& locale) {
     return QString();
 }
 
-void cv_bits_setzen(Hauptfenster& h, int cv, int wert, int von_bit, int bis_bit) {
+void cv_bits_setzen(Cvziel h, int cv, int wert, int von_bit, int bis_bit) {
     const CvEintrag* e = cv_eintrag(cv);
     if (!e || e->form != F::Bits) return;
     const unsigned muster = unsigned(std::uint16_t(wert));
@@ -521,7 +674,7 @@ void cv_bits_setzen(Hauptfenster& h, int cv, int wert, int von_bit, int bis_bit)
         bit_setzen(h, *e, b, (muster >> b) & 1u);
 }
 
-void cv_setzen(Hauptfenster& h, int cv, const QString& dateiwert, const QLocale& locale) {
+void cv_setzen(Cvziel h, int cv, const QString& dateiwert, const QLocale& locale) {
     const CvEintrag* e = cv_eintrag(cv);
     if (!e) return;
     const auto ganz = [&] { return ganzzahl_aus(dateiwert); };
@@ -554,7 +707,7 @@ void cv_setzen(Hauptfenster& h, int cv, const QString& dateiwert, const QLocale&
             }
             break;
         case F::Maske:
-            if (auto z = ganz()) h.konfig.lichtschalter_masken.at(size_t(e->index)) = std::int16_t(*z);
+            if (auto z = ganz()) h.masken.at(size_t(e->index)) = std::int16_t(*z);
             break;
         case F::Null: break;
         case F::KastenZahl:
@@ -563,8 +716,7 @@ void cv_setzen(Hauptfenster& h, int cv, const QString& dateiwert, const QLocale&
             double n = fuehrende_zahl(dateiwert);
             if (n == 0) {
                 kasten.set_wert(0);
-                feld(h, *e).set_text(e->form == F::KastenZahl ? QStringLiteral("5")
-                                                              : QStringLiteral("10"));
+                feld(h, *e).set_text(e->lese_vorgabe);
             } else {
                 kasten.set_wert(1);
                 feld(h, *e).set_text(zahl_regional(n, locale));
@@ -584,7 +736,7 @@ void cv_setzen(Hauptfenster& h, int cv, const QString& dateiwert, const QLocale&
     }
 }
 
-void cv_neu(Hauptfenster& h, int cv, const QLocale& locale) {
+void cv_neu(Cvziel h, int cv, const QLocale& locale) {
     const CvEintrag* e = cv_eintrag(cv);
     if (!e) return;
     switch (e->neu) {
@@ -614,9 +766,109 @@ void cv_neu(Hauptfenster& h, int cv, const QLocale& locale) {
             if (w.toInt() == 0) p.set_caption(QStringLiteral("-"));
             break;
         }
-        case H::Tabelle: h.konfig.lichtschalter_masken.at(size_t(e->index)) = std::int16_t(w.toInt()); break;
+        case H::Tabelle: h.masken.at(size_t(e->index)) = std::int16_t(w.toInt()); break;
         default: cv_setzen(h, cv, w, locale); break;
     }
+}
+
+const CvEintrag* txt_cv_eintrag(int n) {
+    const CvEintrag* e = cv_eintrag(n);
+    const bool kasten_mit_feld = e && (e->form == F::KastenZahl || e->form == F::KastenText);
+    if (e && ((e->art == H::Feld && e->halter == QLatin1String("txt_cv")) || kasten_mit_feld)) return e;
+    for (const auto& o : katalog().ohne_schluessel)
+        if (o.cv == n) return &o;
+    return nullptr;
+}
+
+void layout_setzen(Cvziel h) {
+    auto setzen = [&](const CvEintrag& e) {
+        if (!e.layout.isEmpty()) feld(h, e).set_text(e.layout);
+    };
+    for (const auto& e : cv_katalog()) setzen(e);
+    for (const auto& e : katalog().ohne_schluessel) setzen(e);
+}
+
+void cv_einlesen(Cvziel h, int cv, const QString& w, int version_plk, const QLocale& locale) {
+    const CvEintrag* e = cv_eintrag(cv);
+    if (!e) return;
+    using K = Lesekorrektur;
+    const auto korrigiert = [&](std::optional<int> z) -> std::optional<int> {
+        if (z && e->korrektur == K::EinsZuNull && *z == -1) return 0;
+        if (z && e->korrektur == K::NegativZuNull && *z < 0) return 0;
+        return z;
+    };
+    switch (e->lesen) {
+        case Leseart::Dateiform: break;
+        case Leseart::Zahltext: feld(h, *e).set_text(zahltext(w, locale)); return;
+        case Leseart::Roh: {
+            auto& f = feld(h, *e);
+            if (e->korrektur == K::NullWirdVorgabe) {
+                const auto z = regionale_zahl(w, locale);
+                f.set_text(!z || *z == 0 ? e->lese_vorgabe : w);
+                return;
+            }
+            f.set_text(rohtext(w, e->lese_vorgabe));
+            if (e->korrektur == K::EinsWirdNeu && regionale_zahl(f.text(), locale) == 1.0)
+                f.set_text(e->neu_wert);
+            return;
+        }
+        case Leseart::Zahl: {
+            const double z = fuehrende_zahl(w);
+            const bool ersetzen = z < e->lese_min || (e->korrektur == K::NullWirdVorgabe && z == 0);
+            feld(h, *e).set_text(ersetzen ? e->lese_vorgabe : zahl_regional(z, locale));
+            return;
+        }
+        case Leseart::Dezimal:
+        case Leseart::Textdezimal: {
+            const std::optional<double> z = e->lesen == Leseart::Dezimal
+                                                ? regionale_zahl(w, locale)
+                                                : std::optional<double>(zahl_aus_text(w));
+            const double v = (!z || *z > e->lese_max || *z < e->lese_min) ? e->lese_vorgabe.toDouble() : *z;
+            QString t = formatieren(v, 1, e->nachkommastellen);
+            feld(h, *e).set_text(t.replace(QLatin1Char('.'), dezimaltrenner(locale)));
+            return;
+        }
+        case Leseart::Vierstellig:
+            // The PIN keeps its leading zeros on screen.
+            if (auto z = korrigiert(ganzzahl_aus(w))) feld(h, *e).set_text(formatieren(*z, 4, 0));
+            return;
+    }
+    switch (e->art) {
+        case H::Liste:
+            if (e->form == F::Index || e->form == F::IndexOder0) {
+                // An index the list does not have is skipped; -1 selects no entry.
+                auto& l = muss<Liste>(h, e->halter, e->index);
+                auto z = korrigiert(ganzzahl_aus(w));
+                if (z && e->korrektur == K::FremdZuNull && (*z == -1 || *z >= l.anzahl())) z = 0;
+                if (z && e->korrektur == K::NurNull && *z != 0) z.reset();
+                if (z && e->umnummern == Umnummerung::Ausgang) z = convert_ausgang(*z, version_plk);
+                if (z && *z >= -1 && *z < l.anzahl()) l.set_list_index(*z);
+                return;
+            }
+            break;
+        case H::Wahl:
+            if (auto z = korrigiert(ganzzahl_aus(w)))
+                muss<Funktionswahl>(h, e->halter, e->index)
+                    .set_funktion_nr(e->umnummern == Umnummerung::Funktion
+                                         ? convert_funktion(*z, version_plk)
+                                         : *z);
+            return;
+        case H::Regler: {
+            // A position outside the slider's own range is skipped.
+            auto& s = muss<Schieberegler>(h, e->halter, e->index);
+            if (auto z = ganzzahl_aus(w)) {
+                const int v = (*z < e->lese_min || *z > e->lese_max) ? e->lese_vorgabe.toInt() : *z;
+                if (v >= s.minimum() && v <= s.maximum()) s.set_wert(v);
+            }
+            return;
+        }
+        default: break;
+    }
+    if (e->korrektur != K::Keine) {
+        if (auto z = korrigiert(ganzzahl_aus(w))) cv_setzen(h, cv, QString::number(*z), locale);
+        return;
+    }
+    cv_setzen(h, cv, w, locale);
 }
 
 }  // namespace projekt

@@ -10,6 +10,8 @@
 
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
+#include "editoren/servos.h"
+#include "editoren/bus.h"
 #include "projekt/cv_katalog.h"
 #include "projekt/einstellungen.h"
 #include "projekt/ini_datei.h"
@@ -110,54 +112,19 @@ private:
         return *t;
     }
     Textfeld& feld(int n) const { return halter<Textfeld>(n); }
-    Liste& liste(int n) const { return halter<Liste>(n); }
 
-    // --- the reading rules of the CV rows
-    void katalog(int n) { cv_setzen(h_, n, cv(n), loc_); }
-    void zahltext_lesen(int n) { feld(n).set_text(zahltext(cv(n), loc_)); }
-    void roh(int n, const QString& vorgabe = QString()) { feld(n).set_text(rohtext(cv(n), vorgabe)); }
-    // A list index the list does not have is skipped; -1 selects no entry.
-    static void index_setzen(Liste& l, std::optional<int> i) {
-        if (i && *i >= -1 && *i < l.anzahl()) l.set_list_index(*i);
+    // CVs von..bis by their catalogue rows' read rules.
+    void lesen(int von, int bis = -1, int schritt = 1) {
+        for (int n = von; n <= (bis < 0 ? von : bis); n += schritt)
+            cv_einlesen(h_, n, cv(n), h_.version_plk, loc_);
     }
-    enum class Minus { Bleibt, EinsZuNull, NegativZuNull };
-    static std::optional<int> korrigiert(std::optional<int> z, Minus regel) {
-        if (!z) return z;
-        if (regel == Minus::EinsZuNull && *z == -1) return 0;
-        if (regel == Minus::NegativZuNull && *z < 0) return 0;
-        return z;
-    }
-    void listenindex(int n, Minus regel = Minus::Bleibt) {
-        index_setzen(liste(n), korrigiert(ganzzahl_aus(cv(n)), regel));
-    }
-    void funktion(int n, Minus regel) {
-        auto z = korrigiert(ganzzahl_aus(cv(n)), regel);
-        if (!z) return;
-        halter<Funktionswahl>(n).set_funktion_nr(convert_funktion(*z, h_.version_plk));
-    }
-    struct Grenzen {
-        int min, max, ersatz;  // a value outside min..max becomes ersatz
-    };
-    // A slider value outside the slider's range is skipped; the label is written anyway.
-    void regler(int n, std::optional<Grenzen> g = std::nullopt) {
-        auto& s = halter<Schieberegler>(n);
-        if (auto z = ganzzahl_aus(cv(n))) {
-            int w = (g && (*z < g->min || *z > g->max)) ? g->ersatz : *z;
-            if (w >= s.minimum() && w <= s.maximum()) s.set_wert(w);
+    // A slider read, then its value label written whether the value was taken or not.
+    void regler(int von, int bis = -1, int schritt = 1) {
+        for (int n = von; n <= (bis < 0 ? von : bis); n += schritt) {
+            lesen(n);
+            editoren::servos::servo_regler_beschriften(h_, cv_eintrag(n)->index);
         }
-        editoren::servos::servo_regler_beschriften(h_, cv_eintrag(n)->index);
     }
-    void bits(int n) { katalog(n); }
-    // A field that should hold a number: the number read as the leading number.
-    void zahl_mit_ersatz(int n, bool (*ersetzen)(double), const QString& ersatz) {
-        const double w = fuehrende_zahl(cv(n));
-        feld(n).set_text(ersetzen(w) ? ersatz : zahl_regional(w, loc_));
-    }
-    QString regional_formatiert(double w, int nachkommastellen) const {
-        QString t = formatieren(w, 1, nachkommastellen);
-        return t.replace(QLatin1Char('.'), dezimaltrenner(loc_));
-    }
-    void schwellen(int von, int bis);
     void lenkschwellen();
     void gaskurve(int kurve);
 
@@ -195,19 +162,10 @@ void Leser::sounds() {
     }
 }
 
-// Four switching thresholds per channel; a stored 1 is what a broken older file holds.
-void Leser::schwellen(int von, int bis) {
-    static const char* const ersatz[] = {"60", "20", "20", "60"};
-    for (int n = von; n <= bis; ++n) {
-        roh(n, QStringLiteral("1"));
-        auto& f = feld(n);
-        if (regionale_zahl(f.text(), loc_) == 1.0)
-            f.set_text(QString::fromLatin1(ersatz[(n - von) % 4]));
-    }
-}
-
+// The steering thresholds: on and off must both be numbers, not one apart and not both
+// 10; otherwise they get their defaults, and "off" is at least 5.
 void Leser::lenkschwellen() {
-    for (int n = 262; n <= 265; ++n) roh(n);
+    lesen(262, 265);
     auto& ein = feld(262);
     auto& aus = feld(263);
     auto zahl = [&](const Textfeld& f) { return regionale_zahl(f.text(), loc_); };
@@ -218,16 +176,14 @@ void Leser::lenkschwellen() {
     if (!zahl(ein) || !zahl(aus) || *zahl(aus) - *zahl(ein) == 1) vorgabe();
     if (!zahl(aus) || *zahl(aus) < 5) aus.set_text(QStringLiteral("10"));
     if (!zahl(ein) || !zahl(aus) || (*zahl(ein) == 10 && *zahl(aus) == 10)) vorgabe();
-    auto& abbiegen = feld(265);
-    if (abbiegen.text().isEmpty()) abbiegen.set_text(QStringLiteral("100"));
 }
 
 // A curve with a point below 1 is broken: the rest is not read and the curve is reset.
 void Leser::gaskurve(int kurve) {
     for (int i = 0; i < 10; ++i) {
         const int v = 750 + 20 * kurve + i, r = v + 10;
-        zahltext_lesen(v);
-        zahltext_lesen(r);
+        lesen(v);
+        lesen(r);
         if (fuehrende_zahl(cv(v)) < 1 || fuehrende_zahl(cv(r)) < 1) {
             h_.xts_gaskurve.set_aktiver_tab(kurve);
             h_.konfig.cmd_reset[4].klick();
@@ -236,173 +192,100 @@ void Leser::gaskurve(int kurve) {
     }
 }
 
+// The order matters: a holder's handler may preset settings that later CVs overwrite.
 void Leser::cv_teil1() {
-    // 1
-    zahltext_lesen(44);
-    // 2
-    for (int n : {4, 5, 6, 7, 8, 9, 470, 471}) bits(n);
+    lesen(44);
+    // Servos 3 and 4 take their options once their output boxes are read, and the bus
+    // receiver boxes (CV476 bits 0..2) have their rule before the other bits.
+    for (int n : {4, 5, 6, 7, 8, 9, 470, 471}) lesen(n);
     editoren::servos::servo34_optionen_anwenden(h_);
-    for (int n : {472, 473, 474, 475}) bits(n);
+    for (int n : {472, 473, 474, 475}) lesen(n);
     {
         const auto z = ganzzahl_aus(cv(476));
         if (z) cv_bits_setzen(h_, 476, *z, 0, 2);
         editoren::bus::empfaenger_optionen_anwenden(h_, 0);
         if (z) cv_bits_setzen(h_, 476, *z, 3, 7);
     }
-    for (int n : {477, 478}) bits(n);
-    // 3, 4
-    for (int n = 10; n <= 13; ++n) roh(n, QStringLiteral("1"));
-    listenindex(14);
-    listenindex(15);
-    // 5
-    for (int n = 16; n <= 43; ++n) zahltext_lesen(n);
-    zahltext_lesen(47);
-    // 6..9
-    listenindex(48);
-    for (int n = 91; n <= 93; ++n) roh(n, QStringLiteral("0"));
-    zahltext_lesen(94);
-    listenindex(95);
-    // 10: the centre of driving sound 2 in ms.
-    {
-        auto z = regionale_zahl(cv(96), loc_);
-        double w = (!z || *z > 2 || *z < 1) ? 1.5 : *z;
-        feld(96).set_text(regional_formatiert(w, 2));
-    }
-    // 11, 12
-    zahl_mit_ersatz(97, [](double w) { return w < 1; }, QStringLiteral("5"));
-    zahl_mit_ersatz(98, [](double w) { return w < 60; }, QStringLiteral("150"));
-    // 13: the Nautic pickers keep a stored -1.
+    lesen(477, 478);
+    // Driving sound, gears and their values.
+    lesen(10, 13);
+    lesen(14, 15);
+    lesen(16, 43);
+    lesen(47);
+    // Battery, smoke, driving sound 2.
+    lesen(48);
+    lesen(91, 98);
+    // Nautic pickers, row by row of both switches, and the memory boxes.
     for (int i = 0; i < 24; ++i) {
-        funktion(50 + i, Minus::Bleibt);
-        funktion(360 + i, Minus::Bleibt);
+        lesen(50 + i);
+        lesen(360 + i);
     }
-    // 14, 15
-    for (int n : {351, 352, 353, 355, 356, 357}) bits(n);
+    for (int n : {351, 352, 353, 355, 356, 357}) lesen(n);
     fortschritt(h_, 40);
-    // 16
-    for (int n = 82; n <= 89; ++n) roh(n, QStringLiteral("1"));
-    for (int n = 392; n <= 399; ++n) roh(n, QStringLiteral("1"));
-    // 17, 18
-    katalog(90);
-    katalog(400);
-    for (int n = 100; n <= 107; ++n) katalog(n);
-    // 19, 20
-    for (int n = 108; n <= 123; ++n) roh(n, QStringLiteral("1"));
-    schwellen(130, 141);
-    schwellen(590, 613);
-    schwellen(878, 901);
-    // 21..23
-    bits(142);
-    bits(148);
-    auto ausgang = [&](int n) {
-        auto z = korrigiert(ganzzahl_aus(cv(n)), Minus::EinsZuNull);
-        if (z) z = convert_ausgang(*z, h_.version_plk);
-        index_setzen(liste(n), z);
-    };
-    for (int n = 150; n <= 161; ++n) ausgang(n);
-    for (int n = 620; n <= 623; ++n) ausgang(n);
-    for (int n = 162; n <= 173; ++n) listenindex(n, Minus::EinsZuNull);
-    for (int n = 630; n <= 633; ++n) listenindex(n, Minus::EinsZuNull);
-    // 24..27
-    for (int n = 174; n <= 197; ++n) roh(n, QStringLiteral("1"));
-    for (int n = 640; n <= 643; ++n) roh(n, QStringLiteral("1"));
-    for (int n = 650; n <= 653; ++n) roh(n, QStringLiteral("1"));
-    listenindex(124);
-    funktion(125, Minus::EinsZuNull);
-    // The PIN keeps its leading zeros on screen.
-    if (auto z = korrigiert(ganzzahl_aus(cv(126)), Minus::EinsZuNull))
-        feld(126).set_text(formatieren(*z, 4, 0));
-    // 28..30
-    bits(198);
-    bits(199);
-    katalog(200);
-    katalog(201);
+    // Nautic manual settings and types, random sounds, channel thresholds.
+    lesen(82, 89);
+    lesen(392, 399);
+    lesen(90);
+    lesen(400);
+    lesen(100, 123);
+    lesen(130, 141);
+    lesen(590, 613);
+    lesen(878, 901);
+    // Channel inversion, outputs and their parameters.
+    lesen(142);
+    lesen(148);
+    lesen(150, 161);
+    lesen(620, 623);
+    lesen(162, 173);
+    lesen(630, 633);
+    lesen(174, 197);
+    lesen(640, 643);
+    lesen(650, 653);
+    lesen(124, 126);
+    lesen(198, 201);
     fortschritt(h_, 50);
-    // 31..34
-    for (int n = 202; n <= 208; ++n) roh(n, QStringLiteral("1"));
-    listenindex(209);
-    zahl_mit_ersatz(210, [](double w) { return w == 0; }, QStringLiteral("100"));
-    listenindex(211);
-    // 35: battery thresholds in volts.
-    for (int n : {212, 213}) {
-        double w = zahl_aus_text(cv(n));
-        if (w > 14 || w < 4.5) w = n == 212 ? 5.0 : 5.5;
-        feld(n).set_text(regional_formatiert(w, 1));
-    }
-    // 36..39
-    katalog(214);
-    listenindex(216);
-    zahl_mit_ersatz(218, [](double w) { return w == 0; }, QStringLiteral("30"));
-    zahltext_lesen(219);
-    // 40
+    // Lights, volume, battery thresholds, ship, steering thresholds.
+    lesen(202, 214);
+    lesen(216);
+    lesen(218, 219);
     lenkschwellen();
-    // 41
-    for (auto [von, bis] : std::initializer_list<std::pair<int, int>>{{220, 255}, {512, 583}, {806, 877}, {270, 299}})
-        for (int n = von; n <= bis; ++n) funktion(n, Minus::EinsZuNull);
-    // 42..44: servos 1 and 2.
-    for (int n = 300; n <= 318; n += 2) regler(n);
-    regler(320);
-    regler(321);
-    listenindex(322, Minus::NegativZuNull);
-    listenindex(323, Minus::NegativZuNull);
-    zahltext_lesen(324);
-    zahltext_lesen(325);
-    // 45..48: servos 3 and 4.
-    for (int n = 660; n <= 678; n += 2) regler(n, Grenzen{700, 2300, 1500});
-    regler(680, Grenzen{1, 20, 10});
-    regler(681, Grenzen{1, 20, 10});
-    listenindex(682, Minus::NegativZuNull);
-    listenindex(683, Minus::NegativZuNull);
-    zahltext_lesen(684);
-    zahltext_lesen(685);
+    // Channel, TRUPO pickers.
+    lesen(220, 255);
+    lesen(512, 583);
+    lesen(806, 877);
+    lesen(270, 299);
+    // Servos 1 and 2, then 3 and 4.
+    regler(300, 318, 2);
+    regler(320, 321);
+    lesen(322, 325);
+    regler(660, 678, 2);
+    regler(680, 681);
+    lesen(682, 685);
     fortschritt(h_, 60);
 }
 
 void Leser::cv_teil2() {
-    // 49, 50
-    for (int n : {401, 402}) {
-        const QString w = cv(n);
-        const auto z = regionale_zahl(w, loc_);
-        feld(n).set_text(!z || *z == 0 ? QStringLiteral("2") : w);
-    }
-    for (int n = 480; n <= 487; ++n) roh(n);
-    // 51..55
-    katalog(690);
-    katalog(694);
-    listenindex(691, Minus::NegativZuNull);
-    listenindex(695, Minus::NegativZuNull);
-    zahltext_lesen(692);
-    zahltext_lesen(696);
-    roh(702, QStringLiteral("100"));
-    roh(703, QStringLiteral("100"));
-    listenindex(706, Minus::EinsZuNull);
-    // 56..58
-    for (int n = 710; n <= 721; ++n) funktion(n, Minus::EinsZuNull);
-    listenindex(726);
-    listenindex(727);
-    for (int n = 728; n <= 748; n += 2)
-        if (auto z = korrigiert(ganzzahl_aus(cv(n)), Minus::EinsZuNull))
-            cv_setzen(h_, n, QString::number(*z), loc_);
-    // 59, 60
+    // Servo-sequence steps, trigger delays, motors M3 and M4, mixer, battle unit.
+    lesen(401, 402);
+    lesen(480, 487);
+    lesen(690);
+    lesen(694);
+    lesen(691);
+    lesen(695);
+    lesen(692);
+    lesen(696);
+    lesen(702, 703);
+    lesen(706);
+    // Multi-function pickers, light switch, throttle curves.
+    lesen(710, 721);
+    lesen(726, 748);
     gaskurve(0);
     gaskurve(1);
-    // 61: a bus channel the list does not offer means none.
-    for (int n = 790; n <= 805; ++n) {
-        auto& l = liste(n);
-        auto z = ganzzahl_aus(cv(n));
-        if (z && (*z == -1 || *z >= l.anzahl())) z = 0;
-        index_setzen(l, z);
-    }
-    // 62..65: a pad type list has one entry, which only 0 selects.
-    auto pad_typ = [&](int n) {
-        auto& l = liste(n);
-        if (ganzzahl_aus(cv(n)) == 0 && l.anzahl() > 0) l.set_list_index(0);
-    };
-    pad_typ(902);
-    for (int n = 903; n <= 950; ++n) funktion(n, Minus::EinsZuNull);
-    pad_typ(959);
-    for (int n = 960; n <= 1007; ++n) funktion(n, Minus::EinsZuNull);
-    for (int n = 1024; n <= 1087; ++n) funktion(n, Minus::EinsZuNull);
+    // Bus channels, control pads, digital switches.
+    lesen(790, 805);
+    lesen(902, 950);
+    lesen(959, 1007);
+    lesen(1024, 1087);
 }
 
 // A sequence byte: values that a byte cannot hold are skipped.
@@ -481,19 +364,19 @@ void Leser::servosequenzen() {
 void projekt_laden_abschluss(Hauptfenster& h, const IniDatei& datei, const QString& pfad) {
     auto& z = h.zustand;
     auto& k = h.konfig;
-    // C1, C2
+    // The note and the output names.
     h.txt_projektnotiz.set_text(zeilenumbruch_dekodieren(
         datei.wert(QStringLiteral("Projekt-Notizen"), QStringLiteral("Notiz"), QString(), puffer_lang)));
     for (int i = 0; i <= 17; ++i)
         k.txt_a_name[i].set_text(datei.wert(QStringLiteral("Ausgangs-Bemerkung"),
                                             QStringLiteral("Ausgang ") + zweistellig(i), QString(),
                                             puffer_lang));
-    // C3
+    // A project of the earlier module gets this module's defaults.
     const bool plk = pfad.endsWith(QStringLiteral(".plk"), Qt::CaseSensitive);
     if (plk) plk_vorgaben_anwenden(h);
-    // C4
     fortschritt(h, 90);
-    // C5..C8: only the extension changes, never a folder that happens to hold ".plk".
+    // The project takes the file's name; an earlier module's file is renamed to this
+    // module's extension (only the extension changes, never a folder that holds ".plk").
     z.projektdatei = plk ? pfad.chopped(4) + QStringLiteral(".qtx-4-m") : pfad;
     z.datei_fremd = plk && QFileInfo::exists(z.projektdatei);
     h.set_caption(fenstertitel(h.tonarix_version, z.projektdatei));
@@ -501,16 +384,18 @@ void projekt_laden_abschluss(Hauptfenster& h, const IniDatei& datei, const QStri
     projektordner_zeigen(h);
     z.projekt_startordner = z.projektordner;
     z.soundordner = z.projektordner;
-    // C9..C13
+    // The WAV check, the page shown, the recent list and the rows the activation boxes
+    // allow.
     sound::sounds_pruefen(h);
     formular::mauszeiger(formular::Mauszeiger::Sanduhr);
     h.seite_anzeigen();
     recent_liste_aktualisieren(h);
     editoren::nautic::nautic_trupo_freigeben(h);
-    // C14: the rebuilds below do nothing while laden_aktiv is set.
+    // The rebuilds below do nothing while laden_aktiv is set.
     z.laden_aktiv = false;
     z.datei_wird_gelesen = false;
-    // C15..C18
+    // Function names, the sequences shown (none was shown, so nothing is committed), the
+    // channel page, the servo-sequence grids, the light switch and the sound labels.
     editoren::funktionen::funktionsnamen_aktualisieren(h);
     h.a_seq_nr = 11;
     editoren::ausgaenge::a_seq_umschalten(h);
@@ -520,7 +405,7 @@ void projekt_laden_abschluss(Hauptfenster& h, const IniDatei& datei, const QStri
     editoren::servos::s_seq_tabelle_aufbauen(h);
     editoren::ausgaenge::lichtschalter_tabelle_anzeigen(h);
     sound::beschriftungen_aktualisieren(h);
-    // C19, C20
+    // A clean state; the progress bar goes away after a moment at 100 %.
     h.lab_status.set_caption(QString());
     z.projekt_geaendert = false;
     z.sounds_geaendert = false;
@@ -534,14 +419,14 @@ void projekt_laden_abschluss(Hauptfenster& h, const IniDatei& datei, const QStri
 }
 
 bool projekt_laden(Hauptfenster& h, const QString& pfad) {
-    // 1, 2
     h.lab_status.set_caption(h.text(443));
     formular::mauszeiger(formular::Mauszeiger::Sanduhr);
     const bool lesbar =
         ist_datei(pfad) && QFileInfo(pfad).size() <= groesste_projektdatei;
     const IniDatei datei = lesbar ? IniDatei::lesen(pfad, Kodierung::Ansi) : IniDatei();
     const QString version = datei.wert(QStringLiteral("SOUNDMODUL"), QStringLiteral("VERSION"));
-    // 3: a refused file leaves the project as it was.
+    // A file that is no project of this module or the earlier one is refused and leaves
+    // the project as it was.
     if (!version_akzeptiert(version)) {
         formular::mauszeiger(formular::Mauszeiger::Normal);
         if (auto* dialog = formular::dienste().dialog) {
@@ -556,7 +441,7 @@ bool projekt_laden(Hauptfenster& h, const QString& pfad) {
         h.zustand.sd_import_aktiv = false;
         return false;
     }
-    // 4: bar 1 alone, at the left edge and wide.
+    // Progress on bar 1 alone, at the left edge and wide.
     {
         auto& balken = h.bar_fortschritt[1];
         balken.set_position(120, balken.oben());
@@ -567,11 +452,10 @@ bool projekt_laden(Hauptfenster& h, const QString& pfad) {
         h.lab_fortschritt[1].set_visible(true);
         warten(0);
     }
-    // 5, 6
     h.version_plk = version_aus(version);
     h.zustand.datei_wird_gelesen = true;
     h.zustand.laden_aktiv = true;
-    // 7..12
+    // Sounds, settings, sequences, settings again, in the file's order of reading.
     Leser leser(h, datei, pfad);
     leser.sounds();
     leser.cv_teil1();
@@ -581,7 +465,6 @@ bool projekt_laden(Hauptfenster& h, const QString& pfad) {
     fortschritt(h, 80);
     leser.servosequenzen();
     leser.cv_teil2();
-    // 13
     projekt_laden_abschluss(h, datei, pfad);
     return true;
 }

@@ -280,7 +280,7 @@ TEST_F(Katalog, GeschriebeneWerteKommenGleichZurueck) {
     for (const auto& e : cv_katalog()) cv_setzen(anderes, e.cv, vorher[n++]);
     n = 0;
     for (const auto& e : cv_katalog())
-        EXPECT_EQ(cv_lesen(anderes, e.cv), vorher[n++]) << cv_schluessel(e.cv).toStdString();
+        EXPECT_EQ(cv_lesen(anderes, e.cv), vorher[n++]) << e.cv;
 }
 
 TEST_F(Katalog, NeuSetztDieBitfelderNachIhrenRegeln) {
@@ -350,6 +350,115 @@ TEST_F(Katalog, ResetKnoepfeNennenIhreSchluessel) {
     EXPECT_EQ(reset_cvs(14).size(), 64u);
     EXPECT_EQ(reset_cvs(15).size(), 48u);
     EXPECT_TRUE(reset_cvs(10).empty());
+}
+
+// Every field of the window has one row saying its range and filter, and only fields
+// have a filter; the rows carry the ranges the fields' check refuses values outside.
+TEST_F(Katalog, JedesFeldHatBereichUndFilter) {
+    for (const auto& [n, feld] : k.txt_cv) {
+        const CvEintrag* e = txt_cv_eintrag(n);
+        ASSERT_NE(e, nullptr) << "txt_cv(" << n << ")";
+        EXPECT_NE(e->filter, Eingabefilter::Keiner) << "txt_cv(" << n << ")";
+    }
+    for (const auto& e : cv_katalog())
+        if (e.art == Halterart::Liste || e.art == Halterart::Wahl || e.art == Halterart::Bitkaesten)
+            EXPECT_EQ(e.filter, Eingabefilter::Keiner) << e.cv;
+    EXPECT_EQ(txt_cv_eintrag(100), nullptr);  // the random-sound boxes hold no field
+
+    struct Fall {
+        int feld;
+        bool bereich;
+        double min, max;
+        const char* text;
+        int schlusstext;
+        Eingabefilter filter;
+    };
+    using E = Eingabefilter;
+    const Fall faelle[] = {
+        {10, true, 1, 30, "1 - 30", 330, E::Ziffern},     {11, true, 1, 10, "1 - 10", 330, E::Ziffern},
+        {108, true, 1, 999, "1 - 999", 329, E::Ziffern},  {123, true, 1, 999, "1 - 999", 329, E::Ziffern},
+        {200, true, 1, 255, "1 - 255", 329, E::Ziffern},  {207, true, 1, 255, "1 - 255", 329, E::Ziffern},
+        {203, true, 10, 255, "10 - 255", 330, E::Ziffern}, {89, true, 4, 16, "4 - 16", 330, E::Ziffern},
+        {47, true, -50, 50, "-50 - +50", 330, E::Vorzeichen},
+        {212, true, 4.5, 18, "4,5 - 18,0", 330, E::Komma}, {96, true, 1, 2, "1,00 - 2,00", 330, E::Komma},
+        {346, true, -100, 100, "-100 - +100", 330, E::Vorzeichen},
+        {350, true, 1, 36, "1 - 36", 330, E::Ziffern},    {351, false, 0, 0, "", 330, E::Ziffern},
+        {16, false, 0, 0, "", 330, E::Ziffern},           {590, false, 0, 0, "", 330, E::Ziffern},
+        {126, false, 0, 0, "", 330, E::Ziffern},          {265, true, 0, 100, "0 - 100", 330, E::Ziffern},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.feld);
+        const CvEintrag* e = txt_cv_eintrag(f.feld);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->bereich.vorhanden, f.bereich);
+        EXPECT_EQ(e->filter, f.filter);
+        if (!f.bereich) continue;
+        EXPECT_EQ(e->bereich.min, f.min);
+        EXPECT_EQ(e->bereich.max, f.max);
+        EXPECT_EQ(e->bereich.text, f.text);
+        EXPECT_EQ(e->bereich.schlusstext, f.schlusstext);
+    }
+}
+
+// The window is built showing the catalogue's layout texts, and nothing else writes them.
+TEST_F(Katalog, FensterZeigtDieLayouttexte) {
+    int mit_layout = 0;
+    for (const auto& e : cv_katalog()) {
+        const auto halter = cv_halter(h, e.cv);
+        for (auto* s : halter)
+            if (auto* t = dynamic_cast<formular::Textfeld*>(s)) {
+                EXPECT_EQ(t->text(), e.layout) << e.cv;
+                mit_layout += !e.layout.isEmpty();
+            }
+    }
+    EXPECT_EQ(mit_layout, 59);  // 19 fields and the 40 throttle-curve points
+    EXPECT_EQ(k.txt_cv[203].text(), "20");
+    EXPECT_EQ(k.txt_cv[96].text(), "1,50");
+    EXPECT_EQ(k.txt_gas_r[19].text(), "100");
+    EXPECT_EQ(k.txt_cv[347].text(), "100");
+}
+
+// The read rules of the rows, on the values that need their correction.
+TEST_F(Katalog, LeseregelnKorrigierenDenDateiwert) {
+    struct Fall {
+        int cv;
+        const char* dateiwert;
+        const char* feldtext;  // nullptr: the list index below
+        int index;
+    };
+    const Fall faelle[] = {
+        {97, "0,5", "5", 0},      {97, "12x", "12", 0},     {98, "59", "150", 0},
+        {210, "0", "100", 0},     {210, "0.5", "0,5", 0},   {218, "", "30", 0},
+        {96, "3", "1,50", 0},     {96, "1,255", "1,26", 0}, {212, "20", "5,0", 0},
+        {213, "12.6", "12,6", 0}, {126, "7", "0007", 0},    {126, "-1", "0000", 0},
+        {401, "0", "2", 0},       {402, "7 x", "2", 0},     {402, "7", "7", 0},   {130, "1", "60", 0},
+        {131, "", "20", 0},       {10, "", "1", 0},         {265, "", "100", 0},
+        {200, "0", "5", 0},       {214, "0", "10", 0},      {16, "142.5", "142,5", 0},
+        {162, "-1", nullptr, 0},  {322, "-5", nullptr, 0},  {790, "99", nullptr, 0},
+        {790, "-1", nullptr, 0},  {48, "-1", nullptr, -1},
+    };
+    k.cmb_akku->set_list_index(3);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.cv) + " <- " + f.dateiwert);
+        cv_einlesen(h, f.cv, QString::fromLatin1(f.dateiwert), 100);
+        for (auto* s : cv_halter(h, f.cv)) {
+            if (auto* t = dynamic_cast<formular::Textfeld*>(s); t && f.feldtext)
+                EXPECT_EQ(t->text(), f.feldtext);
+            if (auto* l = dynamic_cast<formular::Liste*>(s); l && !f.feldtext)
+                EXPECT_EQ(l->list_index(), f.index);
+        }
+    }
+    // Only 0 selects the one entry of a pad-type list.
+    k.cmb_pad_typ[0].set_list_index(-1);
+    cv_einlesen(h, 902, QStringLiteral("-1"), 100);
+    EXPECT_EQ(k.cmb_pad_typ[0].list_index(), -1);
+    cv_einlesen(h, 902, QStringLiteral("0"), 100);
+    EXPECT_EQ(k.cmb_pad_typ[0].list_index(), 0);
+    // A slider position outside its limits takes the row's replacement.
+    cv_einlesen(h, 660, QStringLiteral("2400"), 100);
+    EXPECT_EQ(k.sli_servo[12].wert(), 1500);
+    cv_einlesen(h, 680, QStringLiteral("25"), 100);
+    EXPECT_EQ(k.sli_servo[22].wert(), 10);
 }
 
 TEST(RegionaleZahlen, FuehrendeZahlUndKuerzesterText) {
