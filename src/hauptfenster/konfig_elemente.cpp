@@ -289,7 +289,7 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
 // unit, Bluetooth.
 void KonfigElemente::modul_aufbauen(formular::Formular& f) {
     auto& k = *this;
-    // 0: module configuration.
+    // Frame 0: module configuration.
     {
         Fluss s(k, f, 0);
         s.kasten(chk_cv477, 6, "Servoausg\u00e4nge f\u00fcr Digitalservos (10 ms)");
@@ -297,7 +297,7 @@ void KonfigElemente::modul_aufbauen(formular::Formular& f) {
         s.kasten(chk_cv007, 0, "Diagnose-Daten auf SD-Karte aufzeichnen");
         s.als({250}).wahl(437, "Autostart-Funktion", 2600);
     }
-    // 1: volume.
+    // Frame 1: volume.
     {
         Fluss s(k, f, 1);
         s.feld(210, "Lautst\u00e4rke (%):");
@@ -305,7 +305,7 @@ void KonfigElemente::modul_aufbauen(formular::Formular& f) {
             &s.liste("cmb_lautstaerkereduzierung", "Lautst\u00e4rkeerh\u00f6hung bei Vollgas:", 1300);
         cmb_prop_volume = &s.liste("cmb_prop_volume", "Direkte Lautst\u00e4rkeeinstellung:", 1300);
     }
-    // 2: battery voltage watch.
+    // Frame 2: battery voltage watch.
     {
         Fluss s(k, f, 2);
         cmb_akku = &s.liste("cmb_akku", nullptr, 3000);
@@ -317,7 +317,7 @@ void KonfigElemente::modul_aufbauen(formular::Formular& f) {
         for (const char* t : akku_typen) akku << u(t);
         cmb_akku->set_eintraege(akku);
     }
-    // 3: multi-function.
+    // Frame 3: multi-function.
     {
         Fluss s(k, f, 3, 0, 120, 240, 15);
         // Heading and rows 1..3 of each function; from the second on the rows count down.
@@ -331,17 +331,17 @@ void KonfigElemente::modul_aufbauen(formular::Formular& f) {
                     .wahl(264 + 3 * (m - 1) + j - 1, QByteArray::number(j).append(':').constData(), 3000);
         }
     }
-    // 21: WAV player.
+    // Frame 21: WAV player.
     {
         Fluss s(k, f, 21);
         s.kasten(chk_cv007, 1, "Wiedergabe nach jedem Titel stoppen");
     }
-    // 48: battle unit.
+    // Frame 48: battle unit.
     {
         Fluss s(k, f, 48);
         cmb_battleunit = &s.als({119}).liste("cmb_battleunit", "Battle-Unit Typ:", 2000);
     }
-    // 49: Bluetooth controller. New fills the PIN from the program setting.
+    // Frame 49: Bluetooth controller. New fills the PIN from the program setting.
     {
         Fluss s(k, f, 49);
         s.kasten(chk_cv477, 3, "Bluetooth auf X2/8 aktivieren");
@@ -354,7 +354,7 @@ void KonfigElemente::modul_aufbauen(formular::Formular& f) {
 // motors M3 and M4.
 void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
     auto& k = *this;
-    // 5: mixer. Options 6 and 7 sit on the rows where the mixer rule shows CV702.
+    // Frame 5: mixer. Options 6 and 7 sit on the rows where the mixer rule shows CV702.
     {
         static const char* const mischer[] = {
             "Kein Mischer, 2 getrennte Fahrtregler", "Kreuzmischer #1", "Kreuzmischer #2",
@@ -371,7 +371,7 @@ void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
         Fluss s(k, f, 5, 0, 120, 2220);
         s.feld(703, "Max. Geschwindigk. Drehen auf der Stelle (%):");
     }
-    // 6: channel inversion of the motors.
+    // Frame 6: channel inversion of the motors.
     {
         Fluss s(k, f, 6, 2300, 120, 240, 15);
         s.kasten(chk_cv004, 0, "Motor M1 invertieren");
@@ -381,7 +381,7 @@ void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
         s.kasten(chk_cv142, 0, "Prop #1");
         s.kasten(chk_cv142, 1, "Prop #2");
     }
-    // 7 load control, 10 hand brake: two groups of one array.
+    // Frame 7 load control, frame 10 hand brake: two groups of one array.
     {
         static const char* const last[] = {"Lastregelung aus", "Lastregelung leicht",
                                            "Lastregelung mittel", "Lastregelung stark"};
@@ -395,7 +395,7 @@ void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
         for (int i = 0; i < 4; ++i) s10.option(opt_cv_474, 4 + i, bremse[i], g2);
         s10.kasten(chk_cv472, 7, "Handbremse nur im Stand ein");
     }
-    // 8: inertia.
+    // Frame 8: inertia.
     {
         static const char* const traegheit[] = {"Massetr\u00e4gheit aus", "Massetr\u00e4gheit leicht",
                                                 "Massetr\u00e4gheit mittel", "Massetr\u00e4gheit stark"};
@@ -404,7 +404,7 @@ void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
         for (int i = 0; i < 4; ++i) s.option(opt_cv_473, i, traegheit[i], g);
         s.kasten(chk_cv005, 2, "Notbremsung m\u00f6glich");
     }
-    // 11: throttle curves; the fields of curve 2 share the places of curve 1 and are
+    // Frame 11: throttle curves; the fields of curve 2 share the places of curve 1 and are
     // shown by the curve tab.
     for (int i = 0; i < 20; ++i) {
         int x = 120 + (i % 10) * 540;
@@ -416,7 +416,7 @@ void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
         }
     }
     knopf_an(k, 4, 11, {4255, 4650, 1400, knopf_hoehe});
-    // 43, 47: motors M3 and M4.
+    // Frames 43, 47: motors M3 and M4.
     for (int m = 0; m < 2; ++m) {
         Fluss s(k, f, m == 0 ? 43 : 47);
         auto& g = f.neue_optionsgruppe();
@@ -434,7 +434,7 @@ void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
 // Sub-page 3: driving sound, driving sound 2, gears.
 void KonfigElemente::fahrsound_aufbauen(formular::Formular& f) {
     auto& k = *this;
-    // 12: driving-sound options.
+    // Frame 12: driving-sound options.
     {
         Fluss s(k, f, 12);
         s.kasten(chk_cv004, 5, "Mittelwert von M1 und M2");
@@ -449,7 +449,7 @@ void KonfigElemente::fahrsound_aufbauen(formular::Formular& f) {
         s.als({24}).feld(208, "Schwelle Kurvenquietschen:");
         s.als({25}).feld(265, "Abbiegewarnung bis zu Geschwindigkeit:");
     }
-    // 13: driving sound 2.
+    // Frame 13: driving sound 2.
     {
         Fluss s(k, f, 13);
         cmb_fahrsound_2 = &s.als({151}).liste("cmb_fahrsound_2", "Kanal:", 1300);
@@ -461,7 +461,7 @@ void KonfigElemente::fahrsound_aufbauen(formular::Formular& f) {
         s.als({146}).feld(97, "Nullpunkttotbereich:");
         s.als({147}).feld(98, "Max. Sound-Geschwindigkeit:");
     }
-    // 14: driving noises and gears (the gear diagram takes the right-hand part).
+    // Frame 14: driving noises and gears (the gear diagram takes the right-hand part).
     {
         Fluss s(k, f, 14, 3000);
         s.als({63}).feld(44, "Nullpunkt:");
@@ -475,7 +475,7 @@ void KonfigElemente::fahrsound_aufbauen(formular::Formular& f) {
         cmb_fg_vw->set_eintraege(gaenge);
         cmb_fg_rw->set_eintraege(gaenge);
     }
-    // 15: the invisible gear values, written by the gear diagram; forward on the left,
+    // Frame 15: the invisible gear values, written by the gear diagram; forward on the left,
     // reverse on the right.
     {
         Fluss s(k, f, 15, 2050, 120, 200, 10);
@@ -501,7 +501,7 @@ void KonfigElemente::fahrsound_aufbauen(formular::Formular& f) {
 // Sub-page 4: random sounds.
 void KonfigElemente::zufallsounds_aufbauen(formular::Formular& f) {
     auto& k = *this;
-    // 16: random sounds, one row per sound.
+    // Frame 16: random sounds, one row per sound.
     {
         auto& r = fra_config[16];
         Fluss s(k, f, 16);
@@ -537,7 +537,7 @@ void KonfigElemente::zufallsounds_aufbauen(formular::Formular& f) {
 // Sub-page 5: bus receiver and digital switches.
 void KonfigElemente::bus_aufbauen(formular::Formular& f) {
     auto& k = *this;
-    // 4: bus receiver.
+    // Frame 4: bus receiver.
     {
         Fluss s(k, f, 4);
         s.kasten(chk_cv476, 0, "i-BUS auf X2/8 aktivieren");
@@ -554,7 +554,7 @@ void KonfigElemente::bus_aufbauen(formular::Formular& f) {
         l.y_setzen(l.y() + 60);
         knopf_an(k, 5, 4, {120, l.y(), 1400, knopf_hoehe});
     }
-    // 46: digital switches DS 1..DS 64.
+    // Frame 46: digital switches DS 1..DS 64.
     {
         auto& r = fra_config[46];
         for (int i = 0; i < 64; ++i) {
@@ -570,7 +570,7 @@ void KonfigElemente::bus_aufbauen(formular::Formular& f) {
 // Sub-page 6: proportional channels.
 void KonfigElemente::kanaele_aufbauen(formular::Formular& f) {
     auto& k = *this;
-    // 17: proportional-channel assignment; twelve pickers per channel in one place,
+    // Frame 17: proportional-channel assignment; twelve pickers per channel in one place,
     // only those of the channel shown are visible.
     for (int c = 84; c <= 263; ++c) {
         auto& w = uctr_funktion.anlegen(
@@ -582,7 +582,7 @@ void KonfigElemente::kanaele_aufbauen(formular::Formular& f) {
                                                   {120, 4000, 7000, feld_hoehe});
     knopf_an(k, 0, 17, {7500, 3950, 1400, knopf_hoehe});
     knopf_an(k, 6, 17, {9100, 3950, 1400, knopf_hoehe});
-    // 18: inversion of channels 3..16.
+    // Frame 18: inversion of channels 3..16.
     {
         // Two columns of seven, wide enough for "Prop #16".
         Fluss s(k, f, 18, 1300, 120, 200, 0);
@@ -596,7 +596,7 @@ void KonfigElemente::kanaele_aufbauen(formular::Formular& f) {
             s.kasten(chk_cv148, b, ("Prop #" + QByteArray::number(b + 9)).constData());
         }
     }
-    // 19: the invisible channel thresholds, four per channel 2..16.
+    // Frame 19: the invisible channel thresholds, four per channel 2..16.
     for (int c = 2; c <= 16; ++c) {
         int erster = c <= 4 ? 130 + 4 * (c - 2) : c <= 10 ? 590 + 4 * (c - 5) : 878 + 4 * (c - 11);
         int spalte = (c - 2) / 5, zeile = (c - 2) % 5;
@@ -606,7 +606,7 @@ void KonfigElemente::kanaele_aufbauen(formular::Formular& f) {
         for (int j = 0; j < 4; ++j)
             txt_cv.anlegen(erster + j, &fra_config[19], {x + 760 + 410 * j, y, 380, feld_hoehe});
     }
-    // 20: trigger delays of the proportional channels.
+    // Frame 20: trigger delays of the proportional channels.
     {
         auto& r = fra_config[20];
         const char* const arten[] = {"statisch", "kurz", "lang"};
@@ -626,7 +626,7 @@ void KonfigElemente::kanaele_aufbauen(formular::Formular& f) {
 // Sub-page 7: the two nautic switches.
 void KonfigElemente::nautic_aufbauen(formular::Formular& f) {
     auto& k = *this;
-    // 22..27: the two nautic switches: assignment rows, type, manual settings.
+    // Frames 22..27: the two nautic switches: assignment rows, type, manual settings.
     for (int n = 0; n < 2; ++n) {
         const int zuordnung = n == 0 ? 22 : 25, typ = n == 0 ? 23 : 26, manuell = n == 0 ? 24 : 27;
         auto& memory = n == 0 ? chk_nautic_memory : chk_nautic2_memory;
@@ -665,7 +665,7 @@ void KonfigElemente::nautic_aufbauen(formular::Formular& f) {
 // Sub-page 8: TRUPO.
 void KonfigElemente::trupo_aufbauen(formular::Formular& f) {
     auto& k = *this;
-    // 28: TRUPO rows in three columns of ten.
+    // Frame 28: TRUPO rows in three columns of ten.
     {
         auto& r = fra_config[28];
         chk_cv005.anlegen(1, &r, {120, 240, 5000, kasten_hoehe})
@@ -677,7 +677,7 @@ void KonfigElemente::trupo_aufbauen(formular::Formular& f) {
         }
         knopf_an(k, 9, 28, {7900, 4300, 1400, knopf_hoehe});
     }
-    // 29: trigger delays of TRUPO.
+    // Frame 29: trigger delays of TRUPO.
     {
         Fluss s(k, f, 29);
         s.als({132}).feld(486, "Bereich A/D:");
@@ -689,7 +689,7 @@ void KonfigElemente::trupo_aufbauen(formular::Formular& f) {
 // Sub-page 9: control pads.
 void KonfigElemente::steuerpads_aufbauen(formular::Formular& f) {
     auto& k = *this;
-    // 44, 45: control pads, four groups of twelve pickers each.
+    // Frames 44, 45: control pads, four groups of twelve pickers each.
     for (int n = 0; n < 2; ++n) {
         const int rahmen = 44 + n, erster = n == 0 ? 277 : 389;
         auto& r = fra_config[rahmen];
@@ -708,7 +708,7 @@ void KonfigElemente::steuerpads_aufbauen(formular::Formular& f) {
 // Sub-page 10: outputs, light options, light switch, output sequences.
 void KonfigElemente::ausgaenge_aufbauen(formular::Formular& f) {
     auto& k = *this;
-    // 30: outputs, one row per output under two column titles.
+    // Frame 30: outputs, one row per output under two column titles.
     {
         auto& r = fra_config[30];
         lab_ausgang_funktion = &f.anlegen<Bezeichnung>("lab_ausgang_funktion", -1, &r, {1180, 200, 3200, 195});
@@ -729,7 +729,7 @@ void KonfigElemente::ausgaenge_aufbauen(formular::Formular& f) {
             chk_gluehlampe.anlegen(i, &r, {8480, y, 1800, h}).set_caption(u("Gl\u00fchlampeneffekt"));
         }
     }
-    // 31: output and light options.
+    // Frame 31: output and light options.
     {
         Fluss s(k, f, 31, 4200);
         s.kasten(chk_cv004, 2, "Bremslicht im Stand immer ein");
@@ -785,7 +785,7 @@ void KonfigElemente::ausgaenge_aufbauen(formular::Formular& f) {
         s.als({9}).feld(263, "Lenkschwelle Blinker aus:");
         s.als({194}).feld(264, "Lenkschwelle Kurvenlichter");
     }
-    // 32: light switch (the grid fills the upper part).
+    // Frame 32: light switch (the grid fills the upper part).
     {
         auto& r = fra_config[32];
         Label1.anlegen(191, &r, {120, 5230, 1140, 255}).set_caption(u("Lichtschalter +:"));
@@ -794,14 +794,14 @@ void KonfigElemente::ausgaenge_aufbauen(formular::Formular& f) {
         cmb_lichtschalter.anlegen(1, &r, {3720, 5200, 900, listen_hoehe});
         knopf_an(k, 3, 32, {6900, 5200, 1400, listen_hoehe});
     }
-    // 33: the header fields of the output-sequence editor (its grid fills the rest).
+    // Frame 33: the header fields of the output-sequence editor (its grid fills the rest).
     sequenzkopf(k, 0);
 }
 
 // Sub-page 11: servos and servo sequences.
 void KonfigElemente::servos_aufbauen(formular::Formular& f) {
     auto& k = *this;
-    // 35, 36, 41, 42: servos 1..4; 39, 40: the infrared-module servos.
+    // Frames 35, 36, 41, 42: servos 1..4; 39, 40: the infrared-module servos.
     struct Servo {
         int rahmen;
         Steuerfeld<Kontrollkasten>* ausgang;
@@ -867,7 +867,7 @@ void KonfigElemente::servos_aufbauen(formular::Formular& f) {
         txt_cv.anlegen(sv.prozent_cv, &s.rahmen(), {p.links + 3620, p.oben, 600, feld_hoehe});
         s.beschriftung(QStringLiteral("%"), {p.links + 4280, p.oben + 30, 300, 255});
     }
-    // 37, 38: servo sequences (their grids lie on the left).
+    // Frames 37, 38: servo sequences (their grids lie on the left).
     for (int j = 0; j < 2; ++j) {
         const int rahmen = 37 + j;
         Fluss s(k, f, rahmen, 2235, 3300);
@@ -889,7 +889,7 @@ void KonfigElemente::servos_aufbauen(formular::Formular& f) {
 // Sub-page 12: function sequences.
 void KonfigElemente::funktionssequenzen_aufbauen(formular::Formular& f) {
     auto& k = *this;
-    // 34: the header fields of the function-sequence editor (its grid fills the rest).
+    // Frame 34: the header fields of the function-sequence editor (its grid fills the rest).
     sequenzkopf(k, 1);
     // The function picker of the function-sequence grid floats over its cells.
     uctr_funktion.anlegen(276, &fra_config[34], {120, 700, 2800, feld_hoehe}).set_visible(false);

@@ -122,7 +122,7 @@ void Hauptfenster::sprachmenue_aufbauen() {
 void Hauptfenster::form_load() {
     auto& d = formular::dienste();
 
-    // 1. Edition flag, version, caption.
+    // Edition flag, version, caption.
     HALLBERG = false;
     programmversion = Programmversion{};
     tonarix_version = QStringLiteral("QTX-4-M Tonarix V%1.%2%3%4")
@@ -133,11 +133,11 @@ void Hauptfenster::form_load() {
     set_caption(tonarix_version);
     schritt(1);
 
-    // 2. Lock.
+    // Lock.
     bedienung_sperren();
     schritt(2);
 
-    // 3. Centre, 200 twips above the middle.
+    // Centre, 200 twips above the middle.
     {
         auto g = geometrie();
         g.links = (d.bildschirm_breite - g.breite) / 2;
@@ -146,7 +146,7 @@ void Hauptfenster::form_load() {
     }
     schritt(3);
 
-    // 4. Page containers.
+    // Page containers.
     for (Bild* b : {&pic_sounds, &pic_konfig_1, &pic_notiz}) {
         b->set_rahmen_linie(false);
         b->set_hintergrund(formular::systemfarbe_knopf);
@@ -158,7 +158,7 @@ void Hauptfenster::form_load() {
     pic_notiz.set_position(16 * 15, 50 * 15);
     schritt(4);
 
-    // 5. Tab strips: colours, places, fixed captions.
+    // Tab strips: colours, places, fixed captions.
     struct Platz {
         Registerleiste* leiste;
         int links, oben;
@@ -183,7 +183,7 @@ void Hauptfenster::form_load() {
     xts_nautic.set_tab_caption(1, QStringLiteral("Nautic/Multiswitch 2"));
     schritt(5);
 
-    // 6. Empty labels, memory bar, hidden popup menus.
+    // Empty labels, memory bar, hidden popup menus.
     lab_status.set_caption(QString());
     lab_ausgeloest.set_caption(QString());
     lab_fg.set_caption(QString());
@@ -197,35 +197,35 @@ void Hauptfenster::form_load() {
     mnu_f_seq.set_visible(false);
     schritt(6);
 
-    // 7. Fixed lists.
+    // Fixed lists.
     feste_listen_fuellen();
     schritt(7);
 
-    // 8. Language menu from the language files beside the program.
+    // Language menu from the language files beside the program.
     sprachmenue_aufbauen();
     schritt(8);
 
-    // 9. Settings, then the language.
+    // Settings, then the language.
     projekt::einstellungen_laden(*this);
     // The PIN field's layout text is a program setting, not a value built into the program.
     konfig.txt_cv[126].set_text(bt_pin_vorgabe);
     sprache_anwenden();
     schritt(9);
 
-    // 10. SD drive label and menu tick.
+    // SD drive label and menu tick.
     lab_sdcard.set_caption(sd_laufwerk + ":");
     sound::sd_laufwerk_markieren(*this);
     schritt(10);
 
-    // 11. Port list; selecting the stored port stores it again.
+    // Port list; selecting the stored port stores it again.
     datenkabel::port_liste_fuellen(*this);
     schritt(11);
 
-    // 12. Empty sound table.
+    // Empty sound table.
     soundtabelle.beim_start_leeren();
     schritt(12);
 
-    // 13. Even sound rows coloured.
+    // Even sound rows coloured.
     const auto zeile_farbe = rgb(204, 201, 248);
     const auto feld_farbe = rgb(236, 233, 248);
     for (int i = 0; i < Soundzeilen::anzahl; i += 2) {
@@ -240,7 +240,7 @@ void Hauptfenster::form_load() {
     }
     schritt(13);
 
-    // 14. The proportional-channel pickers lie in groups of twelve over 84..95.
+    // The proportional-channel pickers lie in groups of twelve over 84..95.
     for (int g = 0; g <= 13; ++g)
         for (int k = 0; k <= 11; ++k) {
             auto& ziel = konfig.uctr_funktion[96 + 12 * g + k];
@@ -249,17 +249,17 @@ void Hauptfenster::form_load() {
         }
     schritt(14);
 
-    // 15. Default sequence records.
+    // Default sequence records.
     sequenzen.standard_setzen();
     schritt(15);
 
-    // 16. Show the window; load the function selection dialog once.
+    // Show the window; load the function selection dialog once.
     set_sichtbar(true);
     projekt::warten(0);
     editoren::funktionen::funktionsauswahl_vorladen(*this);
     schritt(16);
 
-    // 17. The last project, else a new one.
+    // The last project, else a new one.
     bool vorhanden = false;
     if (!zustand.projektdatei.isEmpty()) {
         QFileInfo fi(zustand.projektdatei);
@@ -273,34 +273,34 @@ void Hauptfenster::form_load() {
     }
     schritt(17);
 
-    // 18. Column titles and sequence grids.
+    // Column titles and sequence grids.
     sound::spaltentitel_zeichnen(*this);
     editoren::ausgaenge::a_seq_tabelle_aufbauen(*this);
     editoren::funktionssequenzen::f_seq_tabelle_aufbauen(*this);
     editoren::servos::s_seq_tabelle_aufbauen(*this);
     schritt(18);
 
-    // 19. Serial port settings.
+    // Serial port settings.
     Comm1->set_settings(QStringLiteral("115200,N,8,1"));
     schritt(19);
 
-    // 20. First tabs.
+    // First tabs.
     for (Registerleiste* x : {&xts_main, &xts_konfig, &xts_prop, &xts_a_seq}) x->set_aktiver_tab(0);
     editoren::kanaele::prop_kanal_anzeigen(*this);
     schritt(20);
 
-    // 21. Clean state, simulation menu, drive watch.
+    // Clean state, simulation menu, drive watch.
     zustand.projekt_geaendert = false;
     mnu_hilfe_soundsimulation.set_enabled(true);
     Timer1.set_intervall(1000);
     Timer1.set_enabled(true);
     schritt(21);
 
-    // 22. Unlock.
+    // Unlock.
     bedienung_freigeben();
     schritt(22);
 
-    // 23. Control-pad pickers coloured in groups of twelve.
+    // Control-pad pickers coloured in groups of twelve.
     const formular::Farbe farben[] = {rgb(255, 192, 192), rgb(192, 255, 192), rgb(255, 255, 192),
                                       rgb(192, 192, 255)};
     for (int g = 0; g < 4; ++g)

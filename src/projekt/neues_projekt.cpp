@@ -155,11 +155,8 @@ void neues_projekt(Hauptfenster& h) {
     k.txt_cv[351].set_text(QStringLiteral("1"));
     k.txt_cv[352].set_text(QStringLiteral("10"));
 
-    for (int r = 0; r <= 10; ++r)
-        for (int j = 0; j < 2; ++j) {
-            h.s_seq_pos[size_t(r)][size_t(j)] = QStringLiteral("1,500 ms");
-            h.s_seq_speed[size_t(r)][size_t(j)] = QStringLiteral("0,1 s");
-        }
+    servosequenz_leeren(h, 0);
+    servosequenz_leeren(h, 1);
 
     neu(h, 480, 487);
     reset_ausfuehren(h, 3, false);

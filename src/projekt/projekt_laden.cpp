@@ -352,9 +352,9 @@ void Leser::servosequenzen() {
         for (int q = 0; q < 2; ++q) {
             const QString nr = QString::number(q + 1);
             h_.s_seq_pos[size_t(k)][size_t(q)] =
-                rohtext(d_.wert(QStringLiteral("S_SEQ_POS_") + nr, s), QStringLiteral("1,500 ms"));
+                rohtext(d_.wert(QStringLiteral("S_SEQ_POS_") + nr, s), s_seq_pos_standard);
             h_.s_seq_speed[size_t(k)][size_t(q)] =
-                rohtext(d_.wert(QStringLiteral("S_SEQ_SPEED_") + nr, s), QStringLiteral("0,1 s"));
+                rohtext(d_.wert(QStringLiteral("S_SEQ_SPEED_") + nr, s), s_seq_speed_standard);
         }
     }
 }

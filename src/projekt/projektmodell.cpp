@@ -17,22 +17,29 @@ void Soundtabelle::beim_start_leeren() {
     }
 }
 
+void Sequenzdaten::a_seq_standard(int n) {
+    std::uint8_t* a = a_seq(n);
+    std::fill(a, a + a_seq_groesse, 0);
+    a[a_seq_feld::schritte] = 10;
+    a[a_seq_feld::schleife_start] = 1;
+    a[a_seq_feld::schleife_ende] = 10;
+    for (int k = 0; k < seq_schritte_max; ++k) a[a_seq_feld::dauer + k] = 1;
+}
+
+void Sequenzdaten::f_seq_standard(int n) {
+    std::uint8_t* f = f_seq(n);
+    std::fill(f, f + f_seq_groesse, 0);
+    f[f_seq_feld::schritte] = 10;
+    f[f_seq_feld::schleife_start] = 1;
+    f[f_seq_feld::schleife_ende] = 10;
+    f[f_seq_feld::modus] = 0;
+    for (int k = 1; k <= seq_schritte_max; ++k) f[f_seq_feld::dauer(k)] = 1;
+}
+
 void Sequenzdaten::standard_setzen() {
     for (int n = 1; n <= anzahl_sequenzen; ++n) {
-        std::uint8_t* a = a_seq(n);
-        std::fill(a, a + a_seq_groesse, 0);
-        a[a_seq_feld::schritte] = 10;
-        a[a_seq_feld::schleife_start] = 1;
-        a[a_seq_feld::schleife_ende] = 10;
-        for (int k = 0; k < seq_schritte_max; ++k) a[a_seq_feld::dauer + k] = 1;
-
-        std::uint8_t* f = f_seq(n);
-        std::fill(f, f + f_seq_groesse, 0);
-        f[f_seq_feld::schritte] = 10;
-        f[f_seq_feld::schleife_start] = 1;
-        f[f_seq_feld::schleife_ende] = 10;
-        f[f_seq_feld::modus] = 0;
-        for (int k = 1; k <= seq_schritte_max; ++k) f[f_seq_feld::dauer(k)] = 1;
+        a_seq_standard(n);
+        f_seq_standard(n);
     }
 }
 

@@ -54,10 +54,20 @@ struct Sequenzdaten {
     const std::uint8_t* a_seq(int n) const { return a_seq_daten.data() + (n - 1) * a_seq_groesse; }
     const std::uint8_t* f_seq(int n) const { return f_seq_daten.data() + (n - 1) * f_seq_groesse; }
 
-    // 10 steps, loop 1..10, nothing used, levels 0, every duration code 1;
-    // function steps: function 0, off, duration code 1, mode once.
+    // The default record of output sequence n: 10 steps, loop 1..10, no immediate stop,
+    // no output used, levels 0, every duration code 1.
+    void a_seq_standard(int n);
+    // The default record of function sequence n: 10 steps, loop 1..10, mode once; every
+    // step function 0, off, duration code 1.
+    void f_seq_standard(int n);
+    // Every sequence its default record.
     void standard_setzen();
 };
+
+// A servo-sequence step as a new project and the servo-sequence resets leave it, and as
+// the loader reads a missing one: home position, slowest speed.
+inline const QString s_seq_pos_standard = QStringLiteral("1,500 ms");
+inline const QString s_seq_speed_standard = QStringLiteral("0,1 s");
 
 // Byte offsets inside an output-sequence record.
 namespace a_seq_feld {

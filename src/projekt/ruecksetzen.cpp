@@ -47,17 +47,18 @@ void werte_setzen(Hauptfenster& h, const std::vector<int>& cvs, const std::vecto
         cv_setzen(h, cvs[i], QString::number(werte[i]));
 }
 
-void servosequenz_leeren(Hauptfenster& h, int j) {
-    for (int r = 0; r <= 10; ++r) {
-        h.s_seq_pos[size_t(r)][size_t(j)] = QStringLiteral("1,500 ms");
-        h.s_seq_speed[size_t(r)][size_t(j)] = QStringLiteral("0,1 s");
-    }
-}
-
 // The channel whose tab is active on the proportional-channel page.
 int gezeigter_kanal(const Hauptfenster& h) { return h.xts_prop.aktiver_tab() + 3; }
 
 }  // namespace
+
+// Every step of servo sequence j (0, 1) at home position and slowest speed.
+void servosequenz_leeren(Hauptfenster& h, int j) {
+    for (int r = 0; r <= 10; ++r) {
+        h.s_seq_pos[size_t(r)][size_t(j)] = s_seq_pos_standard;
+        h.s_seq_speed[size_t(r)][size_t(j)] = s_seq_speed_standard;
+    }
+}
 
 void reset_ausfuehren(Hauptfenster& h, int knopf, bool fragen) {
     if (knopf < 0 || knopf > 16) return;
@@ -118,28 +119,14 @@ void reset_ausfuehren(Hauptfenster& h, int knopf, bool fragen) {
             const int n = h.xts_a_seq.aktiver_tab() + 1;
             if (n < 1 || n > projekt::anzahl_sequenzen) return;
             // The grid is not committed first: the record is replaced as a whole.
-            std::uint8_t* r = h.sequenzen.a_seq(n);
-            std::fill(r, r + projekt::a_seq_groesse, std::uint8_t(0));
-            r[projekt::a_seq_feld::schritte] = 10;
-            r[projekt::a_seq_feld::schleife_start] = 1;
-            r[projekt::a_seq_feld::schleife_ende] = 10;
-            std::fill(r + projekt::a_seq_feld::dauer, r + projekt::a_seq_groesse, std::uint8_t(1));
+            h.sequenzen.a_seq_standard(n);
             editoren::ausgaenge::a_seq_anzeigen(h);
             break;
         }
         case 11: {
             const int n = h.xts_f_seq.aktiver_tab() + 1;
             if (n < 1 || n > projekt::anzahl_sequenzen) return;
-            std::uint8_t* r = h.sequenzen.f_seq(n);
-            r[projekt::f_seq_feld::schritte] = 10;
-            r[projekt::f_seq_feld::schleife_start] = 1;
-            r[projekt::f_seq_feld::schleife_ende] = 10;
-            r[projekt::f_seq_feld::modus] = 0;
-            for (int s = 1; s <= projekt::seq_schritte_max; ++s) {
-                r[projekt::f_seq_feld::funktion(s)] = 0;
-                r[projekt::f_seq_feld::ein_aus(s)] = 0;
-                r[projekt::f_seq_feld::dauer(s)] = 1;
-            }
+            h.sequenzen.f_seq_standard(n);
             editoren::funktionssequenzen::f_seq_anzeigen(h);
             break;
         }
