@@ -95,6 +95,12 @@ public:
     virtual Laufwerksangaben angaben(const QString& wurzel) const = 0;
     // Mounted removable volumes and volumes under /media, /run/media, /mnt.
     virtual QStringList wechseldatentraeger() const = 0;
+    // The root of the volume a folder lies on ("/media/user/CARD/", "/", "E:/"); empty
+    // when it is not known.
+    virtual QString wurzel_von(const QString& ordner) const {
+        (void)ordner;
+        return QString();
+    }
 };
 
 // Playing sounds the system player started (preview); stop_alle ends them.

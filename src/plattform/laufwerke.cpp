@@ -105,4 +105,18 @@ QStringList SystemLaufwerke::wechseldatentraeger() const {
     return l;
 }
 
+QString SystemLaufwerke::wurzel_von(const QString& ordner) const {
+    // The deepest mount root above the folder, links followed; a missing folder lies on
+    // no known volume.
+    const QString echt = QFileInfo(ordner.isEmpty() ? QStringLiteral(".") : ordner).canonicalFilePath();
+    if (echt.isEmpty()) return QString();
+    const QString pfad = mit_schraegstrich(echt);
+    QString beste;
+    for (const Einhaengung& e : einhaengungen()) {
+        const QString w = mit_schraegstrich(QDir::fromNativeSeparators(e.wurzel));
+        if (pfad.startsWith(w) && w.size() > beste.size()) beste = w;
+    }
+    return beste;
+}
+
 }  // namespace plattform

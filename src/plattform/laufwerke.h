@@ -25,6 +25,7 @@ class SystemLaufwerke : public formular::Laufwerksdienst {
 public:
     formular::Laufwerksangaben angaben(const QString& wurzel) const override;
     QStringList wechseldatentraeger() const override;
+    QString wurzel_von(const QString& ordner) const override;
 
     // Where the mounted volumes and the block devices' sysfs entries come from;
     // tests put a planted list and folder here.

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -62,12 +61,11 @@ bool ordner_beschreibbar(const QString& ordner) {
 // mount root with its trailing "/".
 QString laufwerk_von(const QString& pfad) {
     if (pfad.size() >= 2 && pfad[1] == QLatin1Char(':')) return pfad.left(1);
+    const auto* laufwerke = formular::dienste().laufwerke;
+    if (!laufwerke) return QString();
     const QString ordner = pfad_von(pfad);
-    const QStorageInfo s(ordner.isEmpty() ? QStringLiteral(".") : ordner);
-    if (!s.isValid()) return QString();
-    QString wurzel = s.rootPath();
+    const QString wurzel = laufwerke->wurzel_von(ordner.isEmpty() ? QStringLiteral(".") : ordner);
     if (wurzel.size() >= 2 && wurzel[1] == QLatin1Char(':')) return wurzel.left(1);
-    if (!wurzel.endsWith(QLatin1Char('/'))) wurzel += QLatin1Char('/');
     return wurzel;
 }
 

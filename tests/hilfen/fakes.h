@@ -250,6 +250,13 @@ public:
             if (a.typ == 2) l << wurzel;
         return l;
     }
+    // The longest known root the folder lies under, else "/".
+    QString wurzel_von(const QString& ordner) const override {
+        QString beste = QStringLiteral("/");
+        for (const auto& [wurzel, a] : laufwerke)
+            if (ordner.startsWith(wurzel) && wurzel.size() > beste.size()) beste = wurzel;
+        return beste;
+    }
     void wechsel_hinzufuegen(const QString& wurzel, const QString& name, double groesse) {
         laufwerke[wurzel] = formular::Laufwerksangaben{2, name, groesse};
     }

@@ -125,6 +125,20 @@ TEST_F(Laufwerke, GeraeteNachSysfs) {
         EXPECT_EQ(plattform::geraet_wechselbar(f.geraet, laufwerke.sysfs), f.wechselbar) << f.geraet;
 }
 
+// The volume a folder lies on is the deepest mount root above it, links followed; a
+// folder that does not exist lies on none.
+TEST_F(Laufwerke, WurzelEinesOrdners) {
+    volume("karte", "/dev/mmcblk0p1", "KARTE");
+    ASSERT_TRUE(QDir().mkpath(pfad("karte/projekte/alt")));
+    ASSERT_TRUE(QFile::link(pfad("karte/projekte"), pfad("verweis")));
+    const QString karte = QFileInfo(pfad("karte")).canonicalFilePath() + "/";
+    EXPECT_EQ(laufwerke.wurzel_von(pfad("karte/projekte/alt/")), karte);
+    EXPECT_EQ(laufwerke.wurzel_von(pfad("karte")), karte);
+    EXPECT_EQ(laufwerke.wurzel_von(pfad("verweis/alt")), karte);
+    EXPECT_EQ(laufwerke.wurzel_von(pfad("")), "/");
+    EXPECT_EQ(laufwerke.wurzel_von(pfad("fehlt/")), "");
+}
+
 TEST(LaufwerkeDesSystems, EinTemporaererOrdnerIstKeinLaufwerk) {
     QTemporaryDir t;
     ASSERT_TRUE(t.isValid());

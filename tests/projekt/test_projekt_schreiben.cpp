@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -500,20 +499,20 @@ TEST_F(Fehlschlag, SoundDerNichtKopiertWerdenKannBeendetDasSpeichern) {
 }
 
 TEST_F(Fehlschlag, LaufwerkNamensUsbStickWirdAbgelehnt) {
-    // A volume of its own is needed for a drive to fake; the shared-memory one serves.
-    QTemporaryDir laufwerk(QStringLiteral("/dev/shm/tonarix_test_XXXXXX"));
-    if (!laufwerk.isValid()) GTEST_SKIP() << "no /dev/shm";
-    QString wurzel = QStorageInfo(laufwerk.path()).rootPath();
-    if (wurzel == "/") GTEST_SKIP() << "/dev/shm is no volume of its own";
-    if (!wurzel.endsWith('/')) wurzel += '/';
-    const QString pfad = laufwerk.path() + "/x.qtx-4-m";
+    // The drive service says which volume the folder lies on.
+    QTemporaryDir laufwerk;
+    ASSERT_TRUE(laufwerk.isValid());
+    const QString wurzel = laufwerk.path() + "/";
+    QDir().mkpath(wurzel + "projekte");
+    const QString pfad = wurzel + "projekte/x.qtx-4-m";
 
     dienste.laufwerke.wechsel_hinzufuegen(wurzel, "USB-STICK", 8e9);
     dienste.dialog.antworte_meldung(Antwort::Ok);
     EXPECT_FALSE(projekt::projekt_speichern(h, pfad, true));
     ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
     EXPECT_EQ(dienste.dialog.aufrufe[0].titel, "<275>");
-    EXPECT_TRUE(QDir(laufwerk.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_TRUE(QDir(wurzel + "projekte").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_EQ(dienste.laufwerke.gefragt.last(), wurzel);
 
     dienste.laufwerke.wechsel_hinzufuegen(wurzel, "USB-STICK2", 8e9);
     EXPECT_TRUE(projekt::projekt_speichern(h, pfad, true));
