@@ -3,6 +3,7 @@
 
 #include "hauptfenster/hauptfenster.h"
 #include "hilfen/fakes.h"
+#include "projekt/projekt_laden.h"
 #include "projekt/projekt_schreiben.h"
 #include "projekt/projekt_laden.h"
 
