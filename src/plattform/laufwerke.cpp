@@ -113,7 +113,7 @@ QString SystemLaufwerke::wurzel_von(const QString& ordner) const {
     const QString pfad = mit_schraegstrich(echt);
     QString beste;
     for (const Einhaengung& e : einhaengungen()) {
-        const QString w = mit_schraegstrich(QDir::fromNativeSeparators(e.wurzel));
+        const QString w = vergleichsform(QDir::fromNativeSeparators(e.wurzel));
         if (pfad.startsWith(w) && w.size() > beste.size()) beste = w;
     }
     return beste;
