@@ -99,10 +99,7 @@ TEST(Schichten, GepflanzteVerstoesseWerdenGefunden) {
 }
 
 TEST(Schichten, DieQuellenHaltenSichDaran) {
-    // The writer still asks for the volume of its target itself, until it goes through
-    // the drive service.
-    const auto e = architektur::schichten_pruefen(QStringLiteral(TONARIX_QUELLEN "/src"), qt_koepfe,
-                                                  {{"projekt/projekt_schreiben.cpp", "QStorageInfo"}});
+    const auto e = architektur::schichten_pruefen(QStringLiteral(TONARIX_QUELLEN "/src"), qt_koepfe, {});
     EXPECT_GT(e.dateien, 40);
     EXPECT_TRUE(e.verstoesse.empty()) << bericht(e);
 }
