@@ -360,9 +360,11 @@ TEST_F(Katalog, JedesFeldHatBereichUndFilter) {
         ASSERT_NE(e, nullptr) << "txt_cv(" << n << ")";
         EXPECT_NE(e->filter, Eingabefilter::Keiner) << "txt_cv(" << n << ")";
     }
-    for (const auto& e : cv_katalog())
-        if (e.art == Halterart::Liste || e.art == Halterart::Wahl || e.art == Halterart::Bitkaesten)
+    for (const auto& e : cv_katalog()) {
+        if (e.art == Halterart::Liste || e.art == Halterart::Wahl || e.art == Halterart::Bitkaesten) {
             EXPECT_EQ(e.filter, Eingabefilter::Keiner) << e.cv;
+        }
+    }
     EXPECT_EQ(txt_cv_eintrag(100), nullptr);  // the random-sound boxes hold no field
 
     struct Fall {
@@ -442,10 +444,12 @@ TEST_F(Katalog, LeseregelnKorrigierenDenDateiwert) {
         SCOPED_TRACE(std::to_string(f.cv) + " <- " + f.dateiwert);
         cv_einlesen(h, f.cv, QString::fromLatin1(f.dateiwert), 100);
         for (auto* s : cv_halter(h, f.cv)) {
-            if (auto* t = dynamic_cast<formular::Textfeld*>(s); t && f.feldtext)
+            if (auto* t = dynamic_cast<formular::Textfeld*>(s); t && f.feldtext) {
                 EXPECT_EQ(t->text(), f.feldtext);
-            if (auto* l = dynamic_cast<formular::Liste*>(s); l && !f.feldtext)
+            }
+            if (auto* l = dynamic_cast<formular::Liste*>(s); l && !f.feldtext) {
                 EXPECT_EQ(l->list_index(), f.index);
+            }
         }
     }
     // Only 0 selects the one entry of a pad-type list.
