@@ -7,6 +7,7 @@
 #include "oberflaeche/formular_ansicht.h"
 #include "oberflaeche/qt_dialogdienst.h"
 #include "oberflaeche/qt_textmass.h"
+#include "oberflaeche/schrift.h"
 #include "oberflaeche/twips.h"
 #include "plattform/klang.h"
 #include "plattform/laufwerke.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tonarix"));
     app.setQuitOnLastWindowClosed(false);
+    oberflaeche::programmschrift_setzen(app);
 
     if (QScreen* s = QGuiApplication::primaryScreen()) oberflaeche::bildschirm_dpi() = s->logicalDotsPerInchX();
 

@@ -1,5 +1,6 @@
 #include "oberflaeche/bild_ansicht.h"
 
+#include "oberflaeche/schrift.h"
 #include "oberflaeche/twips.h"
 
 #include <QMouseEvent>
@@ -37,10 +38,7 @@ void anzeigeliste_malen(QPainter& p, const Bild& bild) {
                 p.drawEllipse(QRect(QPoint(x(z.x1), y(z.y1)), QPoint(x(z.x2), y(z.y2))).normalized());
                 break;
             case Zeichenbefehl::Typ::Text: {
-                QFont f(z.schrift.name);
-                f.setPointSizeF(z.schrift.groesse);
-                f.setBold(z.schrift.fett);
-                f.setItalic(z.schrift.kursiv);
+                const QFont f = qt_schrift(z.schrift);
                 p.setFont(f);
                 p.setPen(farbe(z.farbe));
                 p.save();

@@ -1,6 +1,7 @@
 #include "oberflaeche/formular_ansicht.h"
 
 #include "oberflaeche/bild_ansicht.h"
+#include "oberflaeche/schrift.h"
 #include "oberflaeche/twips.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -52,15 +54,6 @@ QString beschriftung_ohne_kuerzel(const QString& caption) {
 static QColor als_qcolor(Farbe f) {
     if (f == systemfarbe_knopf) return QApplication::palette().color(QPalette::Button);
     return QColor(int(farbe_rot(f)), int(farbe_gruen(f)), int(farbe_blau(f)));
-}
-
-static QFont als_qfont(const Schrift& s) {
-    QFont f(s.name);
-    f.setPointSizeF(s.groesse > 0 ? s.groesse : 8.25);
-    f.setBold(s.fett);
-    f.setItalic(s.kursiv);
-    f.setUnderline(s.unterstrichen);
-    return f;
 }
 
 static int qt_taste_zu_code(const QKeyEvent* k) {
@@ -131,14 +124,23 @@ void Ansicht::eigenschaften_zeigen() {
     widget_->setEnabled(modell_->enabled());
     widget_->setVisible(modell_->visible());
     widget_->setToolTip(modell_->tooltip());
-    widget_->setFont(als_qfont(modell_->schrift()));
+    widget_->setFont(qt_schrift(modell_->schrift()));
     if (modell_->hintergrund() != keine_farbe) {
+        // Only the role the control itself fills: a palette role set on a container
+        // spreads to its children, and a container's grey must not reach the fields.
         QPalette p = widget_->palette();
-        p.setColor(QPalette::Window, als_qcolor(modell_->hintergrund()));
-        p.setColor(QPalette::Base, als_qcolor(modell_->hintergrund()));
-        p.setColor(QPalette::Button, als_qcolor(modell_->hintergrund()));
+        const QColor c = als_qcolor(modell_->hintergrund());
+        switch (modell_->art()) {
+            case Art::Textfeld:
+            case Art::Liste: p.setColor(QPalette::Base, c); break;
+            case Art::Schaltflaeche:
+            case Art::Funktionswahl: p.setColor(QPalette::Button, c); break;
+            default:
+                p.setColor(QPalette::Window, c);
+                widget_->setAutoFillBackground(true);
+                break;
+        }
         widget_->setPalette(p);
-        widget_->setAutoFillBackground(true);
     }
     if (modell_->vordergrund() != keine_farbe) {
         QPalette p = widget_->palette();
@@ -510,9 +512,37 @@ private:
     Bezeichnung& b_;
 };
 
+// A frame as a group box draws it: the caption stands on the top border line, which
+// runs through the middle of the caption's height, so the frame's contents lie below it.
+class RahmenWidget : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QFontMetrics fm = fontMetrics();
+        const int oben = fm.height() / 2;
+        const QRect r = rect().adjusted(0, oben, -2, -2);
+        // Etched line: a dark line with a light one beside it.
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(r);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(r.translated(1, 1));
+        if (title().isEmpty()) return;
+        const QRect text(rahmen_text_links, 0, fm.horizontalAdvance(title()) + 4, fm.height());
+        p.fillRect(text, palette().brush(QPalette::Window));
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(text.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+    }
+
+private:
+    static constexpr int rahmen_text_links = 6;
+};
+
 class RahmenAnsicht : public Ansicht {
 public:
-    RahmenAnsicht(Rahmen& r, QWidget* eltern) : Ansicht(r, new QGroupBox(eltern)), r_(r) {
+    RahmenAnsicht(Rahmen& r, QWidget* eltern) : Ansicht(r, new RahmenWidget(eltern)), r_(r) {
         wert_zeigen();
     }
 
@@ -533,6 +563,9 @@ public:
         auto* t = static_cast<QTabBar*>(widget_);
         t->setDrawBase(false);
         t->setExpanding(false);
+        // More tabs than the strip is wide: scroll arrows, never cut captions.
+        t->setUsesScrollButtons(true);
+        t->setElideMode(Qt::ElideNone);
         QObject::connect(t, &QTabBar::currentChanged, this, [this](int i) {
             if (!modell_ || zeige_) return;
             r_.benutzer_waehlt(i);
