@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
         d.bildschirm_breite = int(oberflaeche::px_zu_twips(s->geometry().width()));
         d.bildschirm_hoehe = int(oberflaeche::px_zu_twips(s->geometry().height()));
     }
+    d.fensterrahmen_hoehe = int(oberflaeche::px_zu_twips(oberflaeche::fensterrahmen_hoehe_px()));
 
     // Timers of every form tick from the moment the form exists.
     formular::ZeitgeberTreiber zeitgeber;

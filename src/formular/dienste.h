@@ -124,6 +124,9 @@ struct Dienste {
     QString programme_ordner;  // the system's program-files folder; empty where there is none
     int bildschirm_breite = 19200;  // screen size in twips (1280 x 1024 px at 96 dpi)
     int bildschirm_hoehe = 15360;
+    // What a main window's title bar, menu bar and borders add to its client height, in
+    // twips: the window is centred by its outer height.
+    int fensterrahmen_hoehe = 0;
 };
 
 Dienste& dienste();

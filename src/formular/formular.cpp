@@ -95,8 +95,25 @@ bool Formular::benutzer_schliessen() {
 }
 
 void Formular::auffrischen() {
+    zeichnung_.clear();
     ausloesen(bei_zeichnen);
     melden();
+}
+
+void Formular::benutzer_malt() {
+    zeichnung_.clear();
+    ausloesen(bei_zeichnen);
+}
+
+void Formular::linie(double x1, double y1, double x2, double y2, Farbe f) {
+    Zeichenbefehl z;
+    z.typ = Zeichenbefehl::Typ::Linie;
+    z.x1 = x1;
+    z.y1 = y1;
+    z.x2 = x2;
+    z.y2 = y2;
+    z.farbe = f;
+    zeichnung_.push_back(z);
 }
 
 void Formular::anmelden(FormularBeobachter* b) {

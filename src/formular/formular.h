@@ -78,6 +78,12 @@ public:
     // Repaint request for the whole window (Refresh).
     void auffrischen();
     std::function<void()> bei_zeichnen;
+    // The window's own drawing, under its controls, in pixels of the layout (15 twips
+    // each). It is not kept: every paint empties it and runs bei_zeichnen, which draws
+    // it anew (the view calls benutzer_malt when it paints).
+    void linie(double x1, double y1, double x2, double y2, Farbe f);
+    const std::vector<Zeichenbefehl>& zeichnung() const { return zeichnung_; }
+    void benutzer_malt();
 
     // Views listen to the form itself for caption, size and visibility.
     void anmelden(FormularBeobachter* b);
@@ -106,6 +112,7 @@ private:
     std::map<std::pair<QString, int>, Steuerelement*> nach_name_;
     std::vector<std::unique_ptr<Optionsgruppe>> gruppen_;
     Steuerelement* fokus_ = nullptr;
+    std::vector<Zeichenbefehl> zeichnung_;
     std::vector<FormularBeobachter*> beobachter_;
     int naechste_z_ = 1;
 };

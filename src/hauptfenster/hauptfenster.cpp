@@ -196,7 +196,7 @@ Hauptfenster::Hauptfenster()
       pic_notiz(anlegen<Bild>("pic_notiz", -1, nullptr, {240, 750, 14805, 7080})),
       pic_label_sound(anlegen<Bild>("pic_label_sound", -1, &pic_sounds, {7350, 0, 7095, 1455})),
       pic_lichtschalter(anlegen<Bild>("pic_lichtschalter", -1, nullptr, {0, 0, 0, 0})),
-      xts_konfig(anlegen<Registerleiste>("xts_konfig", -1, &pic_konfig_1, {0, 30, 14700, 390})),
+      xts_konfig(anlegen<Registerleiste>("xts_konfig", -1, &pic_konfig_1, {0, 30, 14700, 380})),
       xts_prop(anlegen<Registerleiste>("xts_prop", -1, &pic_konfig_1, {130, 410, 10000, 360})),
       xts_a_seq(anlegen<Registerleiste>("xts_a_seq", -1, &pic_konfig_1, {270, 820, 13600, 360})),
       xts_servo(anlegen<Registerleiste>("xts_servo", -1, &pic_konfig_1, {140, 410, 8000, 360})),

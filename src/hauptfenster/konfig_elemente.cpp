@@ -278,6 +278,11 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
     ausgaenge_aufbauen(f);
     servos_aufbauen(f);
     funktionssequenzen_aufbauen(f);
+    // Frames the language gives no caption keep the layout's.
+    for (const auto& [nr, caption] : {std::pair{4, "S-BUS / ZRBD"}, {35, "Servo 1"}, {36, "Servo 2"},
+                                      {41, "Servo 3"}, {42, "Servo 4"}, {44, "Steuerpad 1"},
+                                      {45, "Steuerpad 2"}})
+        fra_config[nr].set_caption(QString::fromUtf8(caption));
 
     // The fields' layout texts stand in the catalogue.
     projekt::layout_setzen({f, lichtschalter_masken});
@@ -363,7 +368,8 @@ void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
         auto& g = f.neue_optionsgruppe();
         for (int i = 0; i < 8; ++i) {
             int oben = i < 6 ? 240 + 225 * i : (i == 6 ? 1640 : 1900);
-            auto& o = opt_cv_478.anlegen(i, &fra_config[5], {120, oben, 2700, 220});
+            // The options beside the field of the fixed value leave room for it.
+            auto& o = opt_cv_478.anlegen(i, &fra_config[5], {120, oben, i < 6 ? 3700 : 2700, 220});
             o.set_caption(u(mischer[i]));
             o.set_gruppe(&g);
         }
@@ -507,29 +513,32 @@ void KonfigElemente::zufallsounds_aufbauen(formular::Formular& f) {
         Fluss s(k, f, 16);
         const char* const spalten[] = {"Stand", "Fahrt", "FG aus", "FG ein"};
         s.als({28, 29, 32, 31, 10, 11, 12});
-        for (int j = 0; j < 4; ++j) s.beschriftung(u(spalten[j]), {1700 + 420 * j, 240, 400, 195});
-        s.beschriftung(u("Zeiten (Sek.)"), {3500, 30, 1800, 195});
-        s.beschriftung(u("min."), {3500, 240, 600, 195});
-        s.beschriftung(u("max."), {4200, 240, 600, 195});
+        // Column heads in two lines below the caption: the times' head over its two
+        // fields, the box columns wide enough for the translated heads.
+        constexpr int spalte = 700, zeit = 4600;
+        for (int j = 0; j < 4; ++j) s.beschriftung(u(spalten[j]), {1700 + spalte * j, 390, 680, 195});
+        s.beschriftung(u("Zeiten (Sek.)"), {zeit, 180, 1800, 195});
+        s.beschriftung(u("min."), {zeit, 390, 600, 195});
+        s.beschriftung(u("max."), {zeit + 700, 390, 600, 195});
         for (int i = 1; i <= 8; ++i) {
-            int y = 480 + (i - 1) * 300;
+            int y = 630 + (i - 1) * 300;
             s.als({12 + i}).beschriftung("Zufallssound " + QString::number(i) + ":",
                                          {120, y + 30, 1500, 255});
             chk_zufall_stand.anlegen(i, &r, {1700, y + 15, 300, kasten_hoehe});
-            chk_zufall_fahrt.anlegen(i, &r, {2120, y + 15, 300, kasten_hoehe});
-            chk_zufall_fg_aus.anlegen(i, &r, {2540, y + 15, 300, kasten_hoehe});
-            chk_zufall_fg_ein.anlegen(i, &r, {2960, y + 15, 300, kasten_hoehe});
-            txt_cv.anlegen(108 + 2 * (i - 1), &r, {3500, y, 600, feld_hoehe});
-            txt_cv.anlegen(109 + 2 * (i - 1), &r, {4200, y, 600, feld_hoehe});
+            chk_zufall_fahrt.anlegen(i, &r, {1700 + spalte, y + 15, 300, kasten_hoehe});
+            chk_zufall_fg_aus.anlegen(i, &r, {1700 + 2 * spalte, y + 15, 300, kasten_hoehe});
+            chk_zufall_fg_ein.anlegen(i, &r, {1700 + 3 * spalte, y + 15, 300, kasten_hoehe});
+            txt_cv.anlegen(108 + 2 * (i - 1), &r, {zeit, y, 600, feld_hoehe});
+            txt_cv.anlegen(109 + 2 * (i - 1), &r, {zeit + 700, y, 600, feld_hoehe});
         }
         auto& g = f.neue_optionsgruppe();
-        auto& o0 = opt_zufallsound.anlegen(0, &r, {120, 2940, 3200, kasten_hoehe});
+        auto& o0 = opt_zufallsound.anlegen(0, &r, {120, 3060, 6600, kasten_hoehe});
         o0.set_caption(u("Zufallsound nur mit Funktion \"Zufallsound ein\""));
         o0.set_gruppe(&g);
-        auto& o1 = opt_zufallsound.anlegen(1, &r, {3400, 2940, 3200, kasten_hoehe});
+        auto& o1 = opt_zufallsound.anlegen(1, &r, {120, 3315, 6600, kasten_hoehe});
         o1.set_caption(u("Zufallsound generell ein"));
         o1.set_gruppe(&g);
-        chk_cv472.anlegen(0, &r, {120, 3300, 6000, kasten_hoehe})
+        chk_cv472.anlegen(0, &r, {120, 3570, 6600, kasten_hoehe})
             .set_caption(u("Keine Zufallssounds gleichzeitig abspielen"));
     }
 }
@@ -877,11 +886,20 @@ void KonfigElemente::servos_aufbauen(formular::Formular& f) {
         auto& seq = j == 0 ? opt_servo1_seq : opt_servo2_seq;
         s.option(seq, 0, "Einmal", g1);
         s.option(seq, 1, "Schleife", g1);
-        s.kasten(chk_servoweg, j, servoweg);
+        // Beside the grid the column is narrow: these captions take two lines. The
+        // extended-travel box starts ticked, as the layout has it.
+        auto& weg = chk_servoweg.anlegen(j, &s.rahmen(), s.platz(2 * kasten_hoehe));
+        weg.set_caption(u(servoweg));
+        weg.set_wert(1);
         auto& g2 = f.neue_optionsgruppe();
         auto& sound = j == 0 ? opt_servo1_s : opt_servo2_s;
-        s.option(sound, 0, "Sound bei Servobewegung", g2).set_wert(true);
-        s.option(sound, 1, "Sound wenn nicht in Grundstellung", g2);
+        const char* const sounds[] = {"Sound bei Servobewegung", "Sound wenn nicht in Grundstellung"};
+        for (int i = 0; i < 2; ++i) {
+            auto& o = sound.anlegen(i, &s.rahmen(), s.platz(2 * kasten_hoehe));
+            o.set_caption(u(sounds[i]));
+            o.set_gruppe(&g2);
+        }
+        sound[0].set_wert(true);
         s.knopf(12 + j);
     }
 }

@@ -572,9 +572,15 @@ void Hauptfenster::seiten_verbinden() {
             txt_projektnotiz.set_auswahl(0, int(txt_projektnotiz.text().size()));
     };
 
-    // The outline around the client area has no display list on the form to draw
-    // into; only the column titles are redrawn.
-    bei_zeichnen = [this] { sound::spaltentitel_zeichnen(*this); };
+    // Every paint redraws the column titles and the grey outline of the client area.
+    bei_zeichnen = [this] {
+        sound::spaltentitel_zeichnen(*this);
+        const formular::Farbe grau = formular::rgb(64, 64, 64);
+        linie(0, 0, 1018, 0, grau);
+        linie(1018, 0, 1018, 655, grau);
+        linie(1018, 655, 0, 655, grau);
+        linie(0, 655, 0, 0, grau);
+    };
 }
 
 }  // namespace hauptfenster

@@ -112,7 +112,8 @@ QString wert_text(const Hauptfenster& h, Sprachwert w) {
     case Sprachwert::keiner:
         return {};
     case Sprachwert::a_seq_nr:
-        return QString::number(h.a_seq_nr);
+        // Before a sequence was first shown, the one its strip stands on.
+        return QString::number(h.a_seq_nr >= 1 && h.a_seq_nr <= 8 ? h.a_seq_nr : h.xts_a_seq.aktiver_tab() + 1);
     case Sprachwert::sd_groesse_gb:
         return sd_groesse_gb(h.sd_groesse);
     case Sprachwert::ausgang_zusatz: {

@@ -141,7 +141,7 @@ void Hauptfenster::form_load() {
     {
         auto g = geometrie();
         g.links = (d.bildschirm_breite - g.breite) / 2;
-        g.oben = (d.bildschirm_hoehe - g.hoehe) / 2 - 200;
+        g.oben = (d.bildschirm_hoehe - (g.hoehe + d.fensterrahmen_hoehe)) / 2 - 200;
         set_geometrie(g);
     }
     schritt(3);

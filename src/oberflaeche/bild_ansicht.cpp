@@ -52,8 +52,16 @@ void anzeigeliste_malen(QPainter& p, const Bild& bild) {
     }
 }
 
+void BildWidget::neu_malen() {
+    if (bild_ && gemalt_gueltig_ && bild_->befehle() == gemalt_) return;
+    gemalt_gueltig_ = false;
+    update();
+}
+
 void BildWidget::paintEvent(QPaintEvent*) {
     if (!bild_) return;
+    gemalt_ = bild_->befehle();
+    gemalt_gueltig_ = true;
     QPainter p(this);
     if (bild_->rahmen_linie()) {
         p.setPen(palette().color(QPalette::Mid));
@@ -100,7 +108,7 @@ BildAnsicht::BildAnsicht(Bild& b, QWidget* eltern) : Ansicht(b, new BildWidget(b
 void BildAnsicht::modell_geaendert(Steuerelement& e, Aenderung was) {
     if (was == Aenderung::Entfernt) static_cast<BildWidget*>(widget_)->modell_weg();
     Ansicht::modell_geaendert(e, was);
-    if (widget_ && was == Aenderung::Zeichnung) widget_->update();
+    if (widget_ && was == Aenderung::Zeichnung) static_cast<BildWidget*>(widget_)->neu_malen();
 }
 
 }  // namespace oberflaeche

@@ -16,6 +16,9 @@ class BildWidget : public QWidget {
 public:
     BildWidget(formular::Bild& b, QWidget* eltern) : QWidget(eltern), bild_(&b) {}
     void modell_weg() { bild_ = nullptr; }
+    // Repaints unless the display list is the one last painted: a redraw of the same
+    // picture from a paint handler must not start another paint.
+    void neu_malen();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -26,6 +29,8 @@ protected:
 private:
     formular::Mausereignis ereignis(QMouseEvent* e) const;
     formular::Bild* bild_;
+    std::vector<formular::Zeichenbefehl> gemalt_;
+    bool gemalt_gueltig_ = false;
 };
 
 class BildAnsicht : public Ansicht {

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTextCursor>
 
@@ -361,10 +362,38 @@ private:
     std::pair<int, int> gezeigte_auswahl_{-1, -1};
 };
 
+// A check box or option button whose caption wraps onto further lines when it is wider
+// than the control and the control is tall enough, as the layout's controls do.
+template <class Knopf, QStyle::PrimitiveElement Kasten, QStyle::SubElement Platz>
+class UmbruchKnopf : public Knopf {
+public:
+    using Knopf::Knopf;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        const QFontMetrics fm = this->fontMetrics();
+        QStyleOptionButton opt;
+        this->initStyleOption(&opt);
+        const QRect kasten = this->style()->subElementRect(Platz, &opt, this);
+        const QRect text(kasten.right() + 1 + this->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing), 0,
+                         this->width() - kasten.right() - 1, this->height());
+        if (this->height() < 2 * fm.height() || fm.horizontalAdvance(this->text()) <= text.width())
+            return Knopf::paintEvent(e);
+        QPainter p(this);
+        opt.rect = kasten;
+        this->style()->drawPrimitive(Kasten, &opt, &p, this);
+        p.setPen(this->palette().color(this->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::WindowText));
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, this->text());
+    }
+};
+using Kasten = UmbruchKnopf<QCheckBox, QStyle::PE_IndicatorCheckBox, QStyle::SE_CheckBoxIndicator>;
+using Option = UmbruchKnopf<QRadioButton, QStyle::PE_IndicatorRadioButton, QStyle::SE_RadioButtonIndicator>;
+
 class KontrollkastenAnsicht : public Ansicht {
 public:
     KontrollkastenAnsicht(Kontrollkasten& k, QWidget* eltern)
-        : Ansicht(k, new QCheckBox(eltern)), k_(k) {
+        : Ansicht(k, new Kasten(eltern)), k_(k) {
         auto* c = static_cast<QCheckBox*>(widget_);
         c->setTristate(false);
         QObject::connect(c, &QCheckBox::clicked, this, [this] {
@@ -390,7 +419,7 @@ private:
 
 class OptionsfeldAnsicht : public Ansicht {
 public:
-    OptionsfeldAnsicht(Optionsfeld& o, QWidget* eltern) : Ansicht(o, new QRadioButton(eltern)), o_(o) {
+    OptionsfeldAnsicht(Optionsfeld& o, QWidget* eltern) : Ansicht(o, new Option(eltern)), o_(o) {
         auto* r = static_cast<QRadioButton*>(widget_);
         r->setAutoExclusive(false);  // the model keeps the group
         QObject::connect(r, &QRadioButton::clicked, this, [this] {
@@ -743,8 +772,34 @@ private:
     QPointer<QAction> a_;
 };
 
+namespace {
+// The window's client area: paints the form's own drawing under the controls.
+class Flaeche : public QWidget {
+public:
+    Flaeche(QWidget* eltern, const std::function<Formular*()>& formular)
+        : QWidget(eltern), formular_(formular) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        Formular* f = formular_();
+        if (!f) return;
+        f->benutzer_malt();
+        QPainter p(this);
+        // Layout pixels are 15 twips; a line includes both its end points.
+        auto px = [](double v) { return twips_zu_px(v * 15); };
+        for (const Zeichenbefehl& z : f->zeichnung()) {
+            p.setPen(QPen(QColor(int(farbe_rot(z.farbe)), int(farbe_gruen(z.farbe)), int(farbe_blau(z.farbe))), 0));
+            p.drawLine(px(z.x1), px(z.y1), px(z.x2), px(z.y2));
+        }
+    }
+
+private:
+    std::function<Formular*()> formular_;
+};
+}  // namespace
+
 FormularFenster::FormularFenster(Formular& f, QWidget* eltern) : QMainWindow(eltern), formular_(&f) {
-    flaeche_ = new QWidget(this);
+    flaeche_ = new Flaeche(this, [this] { return formular_; });
     setCentralWidget(flaeche_);
     // A container's view must exist before its children's: walk the tree from the top.
     std::function<void(Steuerelement*)> anlegen = [&](Steuerelement* e) {
@@ -901,6 +956,7 @@ void FormularFenster::formular_geaendert(Formular&) { fenster_abgleichen(); }
 void FormularFenster::fenster_abgleichen() {
     if (!formular_) return;
     setWindowTitle(formular_->caption());
+    flaeche_->update();
     const auto& g = formular_->geometrie();
     flaeche_->setFixedSize(twips_zu_px(g.breite), twips_zu_px(g.hoehe));
     if (formular_->fester_rahmen) {

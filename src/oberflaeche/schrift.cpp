@@ -3,6 +3,7 @@
 #include "oberflaeche/twips.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QProxyStyle>
 #include <QStyleFactory>
 
@@ -52,6 +53,14 @@ public:
 };
 
 }  // namespace
+
+int fensterrahmen_hoehe_px() {
+    QMenuBar menue;
+    menue.addMenu(QStringLiteral("X"));
+    const QStyle* s = QApplication::style();
+    return menue.sizeHint().height() + s->pixelMetric(QStyle::PM_TitleBarHeight) +
+           2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth);
+}
 
 void programmschrift_setzen(QApplication& app) {
     app.setStyle(new Programmstil);

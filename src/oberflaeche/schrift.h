@@ -19,5 +19,8 @@ QFont qt_schrift(const formular::Schrift& s);
 // the layout gives them: a 13-pixel box with its caption 4 pixels beside it, and push
 // buttons with a narrow margin.
 void programmschrift_setzen(QApplication& app);
+// What a window's title bar, menu bar and borders add to its client height, in pixels,
+// as far as it is known before the window is shown.
+int fensterrahmen_hoehe_px();
 
 }  // namespace oberflaeche

@@ -198,6 +198,10 @@ TEST(Ansichten, HauptfensterHatSeineFesteGroesse) {
     auto* rahmen = f.widget_von(&h.konfig.fra_config[11]);
     ASSERT_NE(rahmen, nullptr);
     EXPECT_EQ(f.widget_von(&h.xts_gaskurve)->parentWidget(), rahmen);
+    // The grey outline of the client area, from (0, 0) to (1018, 655).
+    const QImage bild = f.flaeche()->grab().toImage();
+    for (QPoint p : {QPoint(0, 0), QPoint(500, 0), QPoint(1018, 300), QPoint(500, 655), QPoint(0, 655)})
+        EXPECT_EQ(bild.pixelColor(p), QColor(64, 64, 64)) << p.x() << "," << p.y();
 }
 
 TEST(Ansichten, AnzeigelisteWirdGemalt) {

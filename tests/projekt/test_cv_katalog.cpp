@@ -255,6 +255,9 @@ TEST_F(Katalog, SetzenLaesstDieHandlerLaufenUndGleicheWerteNicht) {
     EXPECT_EQ(klicks, 1);
     cv_setzen(h, 4, "1");
     EXPECT_EQ(klicks, 1);
+    // The mirror box starts ticked: clear it first, so the tick is a change.
+    cv_setzen(h, 6, "0");
+    spiegel = 0;
     cv_setzen(h, 6, "16");
     EXPECT_EQ(spiegel, 1);
 }

@@ -125,6 +125,11 @@ private:
                 noetig = st->pixelMetric(option ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth) +
                          st->pixelMetric(option ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing) +
                          fm.horizontalAdvance(text);
+                // A tall control wraps its caption: it fits when the lines fit.
+                const int rest = w->width() - (noetig - fm.horizontalAdvance(text));
+                if (w->height() >= 2 * fm.height() &&
+                    fm.boundingRect(QRect(0, 0, rest, 10000), Qt::TextWordWrap, text).height() <= w->height())
+                    noetig = 0;
             } else if (auto* t = qobject_cast<QTabBar*>(w); t && t->count() > 0) {
                 for (int i = 0; i < t->count(); ++i)
                     if (t->tabRect(i).width() < fm.horizontalAdvance(t->tabText(i)))
