@@ -9,6 +9,7 @@
 #include "oberflaeche/qt_dialogdienst.h"
 #include "oberflaeche/qt_textmass.h"
 #include "oberflaeche/schrift.h"
+#include "projekt/projekt_laden.h"
 #include "projekt/projekt_schreiben.h"
 
 #include <benchmark/benchmark.h>
@@ -122,7 +123,7 @@ void BM_ProjektOeffnen(benchmark::State& state) {
     h.zustand.projekt_geaendert = true;
     if (!projekt::projekt_speichern(h, pfad, false)) state.SkipWithError("not written");
     for (auto _ : state) {
-        if (!h.projekt_laden(pfad)) state.SkipWithError("not read");
+        if (!projekt::projekt_laden(h, pfad)) state.SkipWithError("not read");
         f.malen();
     }
 }
