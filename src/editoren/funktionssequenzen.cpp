@@ -14,5 +14,6 @@ void f_seq_anzeigen(hauptfenster::Hauptfenster&) {}
 void f_seq_uebernehmen(hauptfenster::Hauptfenster&) {}
 void f_seq_zelle_uebernehmen(hauptfenster::Hauptfenster&) {}
 void f_seq_tabelle_aufbauen(hauptfenster::Hauptfenster&) {}
+void f_seq_schritt_funktion_setzen(hauptfenster::Hauptfenster&, int) {}
 
 }  // namespace editoren::funktionssequenzen

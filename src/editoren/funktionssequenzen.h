@@ -22,6 +22,10 @@ void f_seq_uebernehmen(hauptfenster::Hauptfenster& h);
 // Commits the open cell of the floating picker into the grid and the record.
 void f_seq_zelle_uebernehmen(hauptfenster::Hauptfenster& h);
 
+// The step picker chose function nr: the function byte of the step under the grid's
+// current row and that cell's text take it.
+void f_seq_schritt_funktion_setzen(hauptfenster::Hauptfenster& h, int nr);
+
 // Rebuilds the function-sequence grid from its header fields.
 void f_seq_tabelle_aufbauen(hauptfenster::Hauptfenster& h);
 

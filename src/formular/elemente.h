@@ -109,9 +109,15 @@ public:
     // runs this one's bei_klick; setting the value held runs nothing.
     void set_wert(bool w);
     void benutzer_klick() { set_wert(true); }
+    // A double click by the user: its first click selects, then bei_doppelklick runs.
+    void benutzer_doppelklick() {
+        set_wert(true);
+        ausloesen(bei_doppelklick);
+    }
     void set_gruppe(Optionsgruppe* g);
     Optionsgruppe* gruppe() const { return gruppe_; }
     std::function<void()> bei_klick;
+    std::function<void()> bei_doppelklick;
 
 private:
     QString caption_;
@@ -409,7 +415,10 @@ public:
     void set_funktion_nr(int n);
     const QString& caption() const { return caption_; }
     void set_caption(const QString& c);
-    // The user pressed the picker's button: the owner opens the selection dialog.
+    // The name shown (the same text as the caption).
+    const QString& funktion() const { return caption_; }
+    void set_funktion(const QString& c) { set_caption(c); }
+    // The user clicked the box, its name or its arrow: the owner opens the selection dialog.
     void benutzer_klick() { ausloesen(bei_klick); }
     std::function<void()> bei_aenderung;
     std::function<void()> bei_klick;

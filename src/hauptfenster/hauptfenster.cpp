@@ -4,6 +4,8 @@
 #include "editoren/ausgaenge.h"
 #include "editoren/bus.h"
 #include "editoren/fahrsound.h"
+#include "editoren/funktionen.h"
+#include "editoren/funktionsauswahl.h"
 #include "editoren/funktionssequenzen.h"
 #include "editoren/kanaele.h"
 #include "editoren/modul.h"
@@ -303,6 +305,7 @@ Hauptfenster::Hauptfenster()
     editoren::ausgaenge::verbinden(*this);
     editoren::servos::verbinden(*this);
     editoren::funktionssequenzen::verbinden(*this);
+    editoren::funktionen::verbinden(*this);
 }
 
 Hauptfenster::~Hauptfenster() = default;

@@ -17,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+namespace editoren::funktionen {
+class Funktionsauswahl;
+}
+
 namespace hauptfenster {
 
 using formular::Fortschrittsbalken;
@@ -232,6 +236,9 @@ public:
 
     // The function sequence shown (1..8, 11 none).
     int f_seq_nr = 0;
+
+    // The function selection dialog, loaded at start-up and kept until the window ends.
+    std::unique_ptr<editoren::funktionen::Funktionsauswahl> frm_funktionsauswahl;
 
     // --- main pages and configuration sub-pages (seiten.cpp)
     // The page shown: active tab of xts_main + 1 (1..5 sound pages, 6 configuration,

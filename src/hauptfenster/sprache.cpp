@@ -222,8 +222,9 @@ QString text_zusammensetzen(const Hauptfenster& h, const Textrezept& rezept) {
     return ergebnis;
 }
 
-void sprachtexte_schreiben(Hauptfenster& h) {
+void sprachtexte_schreiben(Hauptfenster& h, const QString& nur_formular) {
     for (const auto& z : sprachzuordnungen()) {
+        if (!nur_formular.isEmpty() && z.formular != nur_formular) continue;
         formular::Formular* f = sprachformular(h, z.formular);
         if (!f) continue;
         if (!zuordnung_anwenden(*f, z, nullptr)) continue;

@@ -96,8 +96,9 @@ const std::vector<Sprachlage>& sprachlagen();
 // The text a recipe gives in this window now.
 QString text_zusammensetzen(const Hauptfenster& h, const Textrezept& rezept);
 
-// Writes every assignment whose control exists; others are skipped.
-void sprachtexte_schreiben(Hauptfenster& h);
+// Writes every assignment whose control exists; others are skipped. With a form name,
+// only the assignments of that form (a window made after the language was applied).
+void sprachtexte_schreiben(Hauptfenster& h, const QString& nur_formular = {});
 void sprachlage_setzen(Hauptfenster& h, const QString& sprache);
 
 // The form a target names: the main window itself, or the newest form of that name
