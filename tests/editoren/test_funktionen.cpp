@@ -1,0 +1,254 @@
+// Function names, the selection dialog and the picker protocol, on a started window.
+
+#include "editoren/funktionen.h"
+#include "editoren/funktionsauswahl.h"
+#include "hilfen/gestartet.h"
+
+#include <QFile>
+
+#include <set>
+
+namespace {
+
+using editoren::funktionen::Funktionsauswahl;
+using editoren::funktionen::funktion_2_cmb;
+using editoren::funktionen::funktion_slot;
+using editoren::funktionen::funktionsnamen_aktualisieren;
+
+class Funktionen : public testhilfen::GestartetesFenster {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(programmordner.isValid());
+        for (const char* n : {"Deutsch.lang", "English.lang"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(TONARIX_QUELLEN "/sprachen/") + n,
+                                    programmordner.path() + "/" + n));
+        GestartetesFenster::SetUp();
+    }
+    void sprache(const QString& s) {
+        h.sprache = s;
+        h.sprache_anwenden();
+    }
+    Funktionsauswahl& dialog() { return *h.frm_funktionsauswahl; }
+    formular::Funktionswahl& wahl(int k) { return h.konfig.uctr_funktion[k]; }
+    // Opens picker k; the script works the dialog while it is shown.
+    void oeffnen(int k, std::function<void(Funktionsauswahl&)> bedienen) {
+        dienste.dialog.erwarte_modal([bedienen](formular::Formular& f) {
+            bedienen(static_cast<Funktionsauswahl&>(f));
+        });
+        wahl(k).benutzer_klick();
+        ASSERT_TRUE(dienste.dialog.alles_beantwortet());
+    }
+    std::set<int> gruene(Funktionsauswahl& d) {
+        std::set<int> g;
+        for (const auto& [nr, o] : d.opt_funktion)
+            if (o->hintergrund() == Funktionsauswahl::markierung) g.insert(nr);
+        return g;
+    }
+};
+
+TEST_F(Funktionen, NamenInBeidenSprachen) {
+    h.konfig.txt_a_name[0].set_text("  ");  // blanks only: shown in brackets
+    h.konfig.txt_a_name[1].set_text("");
+    h.konfig.txt_a_name[12].set_text("Heck");
+    h.konfig.txt_a_name[16].set_text("Kran");
+    struct Fall {
+        int nr;
+        const char* de;
+        const char* en;
+    };
+    const Fall faelle[] = {
+        {0, "-", "-"},
+        {2, "Zusatzsound 2", "Extra sound 2"},
+        {30, "Zusatzsound 30", "Extra sound 30"},
+        {31, "Ausgang 1 (  )", "Output 1 (  )"},
+        {32, "Ausgang 2", "Output 2"},
+        {96, "Ausgang 13 (Heck)", "Output 13 (Heck)"},
+        {43, "Ausgangssequenz #1", "Output sequence #1"},
+        {111, "Ausgangssequenz #8", "Output sequence #8"},
+        {124, "Multi-Funktion 1", "Multi-function 1"},
+        {137, "Funktionssequenz 8", "Function sequence 8"},
+        {45, "Lichtschalter +", "Light switch +"},
+        {79, "Servo 1 Position 1", "Servo 1 Position 1"},
+        {119, "Servo 4 Position 4", "Servo 4 Position 4"},
+        {140, "Gaskurve 2", "Throttle curve 2"},
+        {141, "Lastregelung Ein/Aus", "Load control On/off"},
+        {149, "Motor M3 links (Kran)", "Motor M3 left (Kran)"},
+        {152, "Motor M4 rechts", "Motor M4 right"},
+        {100, "", ""}, {105, "", ""}, {120, "", ""}, {121, "", ""}, {155, "", ""}, {-1, "", ""},
+    };
+    wahl(54).set_funktion_nr(100);
+    wahl(55).set_funktion_nr(0);
+    for (const QString s : {"Deutsch", "English"}) {
+        sprache(s);
+        for (const auto& f : faelle)
+            EXPECT_EQ(funktion_2_cmb(h, f.nr), s == "Deutsch" ? f.de : f.en) << f.nr << " " << s.toStdString();
+        EXPECT_EQ(wahl(54).funktion(), "");
+        EXPECT_EQ(wahl(55).funktion(), "-");
+        EXPECT_EQ(dialog().opt_funktion[0].caption(), h.text(136));
+        EXPECT_EQ(dialog().opt_funktion[0].tooltip(), "-");
+        EXPECT_EQ(dialog().opt_funktion[2].tooltip(), funktion_2_cmb(h, 2));
+    }
+    EXPECT_EQ(h.text(136), "No function");
+}
+
+TEST_F(Funktionen, SoundfunktionTraegtDenDateinamenIhresSlots) {
+    sprache("Deutsch");
+    const std::pair<int, int> zuordnung[] = {{1, 101}, {2, 104}, {3, 106}, {30, 133}, {0, -1}, {31, -1}, {153, -1}};
+    for (auto [nr, slot] : zuordnung) EXPECT_EQ(funktion_slot(nr), slot) << nr;
+
+    wahl(6).set_funktion_nr(2);
+    wahl(7).set_funktion_nr(2);
+    funktionsnamen_aktualisieren(h);
+    EXPECT_EQ(wahl(6).funktion(), "Zusatzsound 2");
+    EXPECT_EQ(wahl(6).tooltip(), "");
+
+    h.soundtabelle[104].filename = "C:\\Sounds\\Hupe.wav";
+    funktionsnamen_aktualisieren(h);
+    for (int k : {6, 7}) {
+        EXPECT_EQ(wahl(k).funktion(), "Zusatzsound 2 (Hupe.wav)");
+        EXPECT_EQ(wahl(k).tooltip(), "Hupe.wav");
+    }
+    EXPECT_EQ(funktion_2_cmb(h, 3), "Zusatzsound 3") << "another slot";
+}
+
+TEST_F(Funktionen, AusgangsnameWirktBeimVerlassenDesFelds) {
+    sprache("Deutsch");
+    wahl(54).set_funktion_nr(33);
+    funktionsnamen_aktualisieren(h);
+    h.konfig.txt_a_name[2].set_text("Blinker");
+    EXPECT_EQ(wahl(54).funktion(), "Ausgang 3");
+    h.konfig.txt_a_name[2].benutzer_fokus_verloren();
+    EXPECT_EQ(wahl(54).funktion(), "Ausgang 3 (Blinker)");
+}
+
+// With 100 twips a character, an option of width b holds (b - 290) / 100 characters.
+TEST_F(Funktionen, NamenWerdenAufDieOptionsbreiteGekuerzt) {
+    h.sprachtexte[125] = QString(40, 'x');
+    h.sprachtexte[51] = QString(10, 'y');
+    funktionsnamen_aktualisieren(h);
+    struct Fall {
+        int nr;
+        int zeichen;
+    };
+    for (auto [nr, zeichen] : {Fall{1, 28}, Fall{31, 12}, Fall{37, 12}}) {
+        const auto& o = dialog().opt_funktion[nr];
+        EXPECT_EQ(o.caption(), funktion_2_cmb(h, nr).left(zeichen)) << nr;
+        EXPECT_EQ(o.tooltip(), funktion_2_cmb(h, nr)) << nr;
+    }
+    EXPECT_EQ(dialog().opt_funktion[1].breite(), 3135);
+    EXPECT_EQ(dialog().opt_funktion[31].breite(), 2295);
+}
+
+TEST_F(Funktionen, FreigegebeneOptionenJePicker) {
+    auto& k = h.konfig;
+    auto schalten = [&](bool servo1, bool servo2, bool seq1, bool seq2, bool easybus) {
+        k.chk_cv005[6].set_wert(servo1);
+        k.chk_cv005[7].set_wert(servo2);
+        k.chk_cv009[0].set_wert(seq1);
+        k.chk_cv009[1].set_wert(seq2);
+        k.chk_cv476[5].set_wert(easybus);
+    };
+    auto reihe = [](int von, int bis) {
+        std::set<int> s;
+        for (int i = von; i <= bis; ++i) s.insert(i);
+        return s;
+    };
+    struct Fall {
+        const char* was;
+        std::array<bool, 5> schalter;
+        int picker;
+        std::set<int> grau;
+    };
+    const Fall faelle[] = {
+        {"servo 1 with EasyBus", {true, true, true, true, true}, 6, {79, 80, 81, 82, 87}},
+        {"all servos off", {false, false, false, false, false}, 200, reihe(79, 88)},
+        {"servo 2 only", {false, true, false, true, false}, 54, {79, 80, 81, 82, 87}},
+        {"multi-function 1", {true, true, true, true, false}, 264, {124}},
+        {"multi-function 2", {true, true, true, true, false}, 267, {125}},
+        {"multi-function 2", {true, true, true, true, false}, 269, {125}},
+        {"multi-function 4", {true, true, true, true, false}, 275, {127}},
+        {"step picker", {true, true, true, true, false}, 276, reihe(130, 137)},
+        {"first pad picker", {true, true, true, true, false}, 277, {}},
+        {"last picker", {true, true, true, true, false}, 437, {}},
+    };
+    for (const auto& f : faelle) {
+        schalten(f.schalter[0], f.schalter[1], f.schalter[2], f.schalter[3], f.schalter[4]);
+        std::set<int> grau;
+        oeffnen(f.picker, [&](Funktionsauswahl& d) {
+            for (const auto& [nr, o] : d.opt_funktion)
+                if (!o->enabled()) grau.insert(nr);
+            d.benutzer_schliessen();
+        });
+        EXPECT_EQ(grau, f.grau) << f.was << " picker " << f.picker;
+    }
+}
+
+TEST_F(Funktionen, SchliessenOderGleicheWahlAendertNichts) {
+    sprache("Deutsch");
+    wahl(54).set_funktion_nr(31);
+    funktionsnamen_aktualisieren(h);
+    h.zustand.projekt_geaendert = false;
+    const QString vorher = wahl(54).funktion();
+
+    oeffnen(54, [](Funktionsauswahl& d) {
+        d.opt_funktion[40].benutzer_klick();
+        EXPECT_TRUE(d.benutzer_schliessen());
+    });
+    EXPECT_EQ(wahl(54).funktion_nr(), 31);
+    EXPECT_EQ(wahl(54).funktion(), vorher);
+    EXPECT_FALSE(h.zustand.projekt_geaendert);
+
+    oeffnen(54, [](Funktionsauswahl& d) {
+        EXPECT_TRUE(d.opt_funktion[31].wert()) << "the picker's number is preselected";
+        d.opt_funktion[31].benutzer_klick();
+        d.cmd_ok.klick();
+    });
+    EXPECT_EQ(wahl(54).funktion_nr(), 31);
+    EXPECT_FALSE(h.zustand.projekt_geaendert);
+
+    oeffnen(54, [](Funktionsauswahl& d) { d.opt_funktion[45].benutzer_doppelklick(); });
+    EXPECT_EQ(wahl(54).funktion_nr(), 45);
+    EXPECT_EQ(wahl(54).funktion(), "Lichtschalter +");
+    EXPECT_TRUE(h.zustand.projekt_geaendert);
+    EXPECT_FALSE(dialog().sichtbar());
+}
+
+TEST_F(Funktionen, NurDieGewaehlteOptionIstGruen) {
+    wahl(54).set_funktion_nr(31);
+    wahl(55).set_funktion_nr(66);
+    oeffnen(54, [&](Funktionsauswahl& d) {
+        EXPECT_EQ(gruene(d), std::set<int>{31});
+        d.opt_funktion[40].benutzer_klick();
+        EXPECT_EQ(gruene(d), std::set<int>{40});
+        d.benutzer_schliessen();
+    });
+    oeffnen(55, [&](Funktionsauswahl& d) {
+        EXPECT_EQ(gruene(d), std::set<int>{66});
+        EXPECT_EQ(d.aktuelle_wahl(), 66);
+        d.benutzer_schliessen();
+    });
+    oeffnen(54, [&](Funktionsauswahl& d) { EXPECT_EQ(gruene(d), std::set<int>{31}); });
+}
+
+TEST_F(Funktionen, DialogIstGeladenVersteckUndZentriert) {
+    ASSERT_TRUE(h.frm_funktionsauswahl);
+    auto& d = dialog();
+    EXPECT_FALSE(d.sichtbar());
+    EXPECT_EQ(d.geometrie().links, h.geometrie().links + (h.geometrie().breite - d.geometrie().breite) / 2);
+    EXPECT_EQ(d.geometrie().oben, h.geometrie().oben + (h.geometrie().hoehe - d.geometrie().hoehe) / 2);
+    EXPECT_EQ(d.opt_funktion.anzahl(), 155);
+    int sichtbar = 0;
+    for (const auto& [nr, o] : d.opt_funktion) {
+        const bool nie = (nr >= 89 && nr <= 95) || (nr >= 100 && nr <= 105) || (nr >= 120 && nr <= 123) || nr == 142;
+        EXPECT_EQ(o->visible(), !nie) << nr;
+        if (o->visible()) {
+            ++sichtbar;
+            ASSERT_NE(o->eltern(), nullptr) << nr;
+            EXPECT_LE(o->geometrie().unten(), o->eltern()->hoehe()) << nr << " lies inside its frame";
+        }
+    }
+    EXPECT_EQ(sichtbar, 155 - 18);
+    EXPECT_EQ(d.caption(), h.text(592));
+}
+
+}  // namespace
