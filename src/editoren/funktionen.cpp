@@ -221,8 +221,13 @@ void funktionsauswahl_vorladen(Hauptfenster& h) {
     // The dialog takes its texts and names now that it exists.
     hauptfenster::sprachtexte_schreiben(h, d.name());
     funktionsnamen_aktualisieren(h);
-    d.set_sichtbar(true);
+    // Shown once and hidden at once: its window exists from now on, so the first click on
+    // a picker opens it without delay. Centred this once only.
     d.zentrieren(h.geometrie());
+    if (auto* dienst = formular::dienste().dialog)
+        dienst->zeigen(d);
+    else
+        d.set_sichtbar(true);
     d.set_sichtbar(false);
 }
 

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPolygon>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -430,6 +431,14 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (obj == widget_ && modell_ && e->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            o_.benutzer_doppelklick();
+            return true;
+        }
+        return Ansicht::eventFilter(obj, e);
+    }
     void wert_zeigen() override {
         auto* r = static_cast<QRadioButton*>(widget_);
         QSignalBlocker b(r);
@@ -674,20 +683,68 @@ private:
     Schaltflaeche& s_;
 };
 
+// The function picker: a white bordered box with the function's name and an arrow at its
+// right end, drawn here; a click anywhere on it asks the owner to open the dialog.
+class Funktionsbox : public QWidget {
+public:
+    Funktionsbox(Funktionswahl& f, QWidget* eltern) : QWidget(eltern), f_(&f) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    void loesen() { f_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const Farbe grund = f_ && f_->hintergrund() != keine_farbe ? f_->hintergrund() : rgb(255, 255, 255);
+        const QRect box(0, 0, width(), std::min(height(), twips_zu_px(300)));
+        p.fillRect(box, als_qcolor(grund));
+        p.setPen(QColor(0, 0, 0));
+        p.drawRect(box.adjusted(0, 0, -1, -1));
+        // The arrow: a small raised square with a downward triangle.
+        const int seite = std::min(twips_zu_px(285), box.height());
+        const QRect pfeil(box.right() - seite + 1, 0, seite, seite);
+        p.fillRect(pfeil.adjusted(1, 1, -1, -1), palette().color(QPalette::Button));
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(pfeil.adjusted(1, 1, -2, -2));
+        const QPoint m = pfeil.center();
+        const int a = std::max(2, seite / 5);
+        p.setBrush(isEnabled() ? QColor(0, 0, 0) : palette().color(QPalette::Disabled, QPalette::WindowText));
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(QPolygon({QPoint(m.x() - a, m.y() - a / 2), QPoint(m.x() + a, m.y() - a / 2),
+                                QPoint(m.x(), m.y() + a / 2 + 1)}));
+        if (!f_) return;
+        p.setPen(isEnabled() ? QColor(0, 0, 0) : palette().color(QPalette::Disabled, QPalette::WindowText));
+        const QRect text(twips_zu_px(80), twips_zu_px(40), pfeil.left() - twips_zu_px(80), box.height() - twips_zu_px(40));
+        p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, f_->funktion());
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (f_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) f_->benutzer_klick();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (f_ && (e->key() == Qt::Key_Space || e->key() == Qt::Key_F4)) f_->benutzer_klick();
+        else QWidget::keyPressEvent(e);
+    }
+
+private:
+    Funktionswahl* f_;
+};
+
 class FunktionswahlAnsicht : public Ansicht {
 public:
-    FunktionswahlAnsicht(Funktionswahl& f, QWidget* eltern) : Ansicht(f, new QPushButton(eltern)), f_(f) {
-        auto* b = static_cast<QPushButton*>(widget_);
-        b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 3px;"));
-        QObject::connect(b, &QPushButton::clicked, this, [this] { if (modell_) f_.benutzer_klick(); });
+    FunktionswahlAnsicht(Funktionswahl& f, QWidget* eltern) : Ansicht(f, new Funktionsbox(f, eltern)), f_(f) {
         wert_zeigen();
+    }
+    void modell_geaendert(Steuerelement& e, Aenderung was) override {
+        if (was == Aenderung::Entfernt) static_cast<Funktionsbox*>(widget_)->loesen();
+        Ansicht::modell_geaendert(e, was);
+        if (widget_ && was != Aenderung::Entfernt) widget_->update();
     }
 
 protected:
     void wert_zeigen() override {
-        auto* b = static_cast<QPushButton*>(widget_);
-        b->setText(f_.caption());
-        if (b->accessibleName().isEmpty()) b->setAccessibleName(f_.voller_name());
+        if (!modell_) return;
+        widget_->setAccessibleName(f_.funktion().isEmpty() ? f_.voller_name() : f_.funktion());
+        widget_->update();
     }
 
 private:

@@ -1,0 +1,103 @@
+// The function selection dialog on screen: opened modally by a picker, the green mark,
+// a double click that chooses and closes, and how fast it opens.
+
+#include "editoren/funktionsauswahl.h"
+#include "hauptfenster/hauptfenster.h"
+#include "hilfen/fakes.h"
+#include "oberflaeche/formular_ansicht.h"
+#include "oberflaeche/qt_dialogdienst.h"
+#include "oberflaeche/qt_textmass.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+using editoren::funktionen::Funktionsauswahl;
+
+class FunktionsauswahlFenster : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ordner.isValid());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TONARIX_QUELLEN "/sprachen/Deutsch.lang"),
+                                ordner.path() + "/Deutsch.lang"));
+        auto& d = formular::dienste();
+        d.programmordner = ordner.path() + "/";
+        d.dialog = &fenster;
+        d.textmass = &textmass;
+        h = std::make_unique<hauptfenster::Hauptfenster>();
+        h->form_load();
+        h->sprache = "Deutsch";
+        h->sprache_anwenden();
+    }
+    void TearDown() override { h.reset(); }
+
+    Funktionsauswahl& dialog() { return *h->frm_funktionsauswahl; }
+    QWidget* widget(const formular::Steuerelement& e) {
+        auto* w = fenster.vorhandenes_fenster(dialog());
+        return w ? w->widget_von(&e) : nullptr;
+    }
+
+    testhilfen::DiensteFuerTest dienste;
+    oberflaeche::QtDialogdienst fenster;
+    oberflaeche::QtTextmass textmass;
+    QTemporaryDir ordner;
+    std::unique_ptr<hauptfenster::Hauptfenster> h;
+};
+
+TEST_F(FunktionsauswahlFenster, PickerOeffnetModalUndDoppelklickWaehlt) {
+    ASSERT_NE(fenster.vorhandenes_fenster(dialog()), nullptr) << "made at start-up";
+    auto& picker = h->konfig.uctr_funktion[54];
+    picker.set_funktion_nr(31);
+    h->zustand.projekt_geaendert = false;
+
+    QElapsedTimer uhr;
+    qint64 offen_ms = -1;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        offen_ms = uhr.elapsed();
+        auto* w = fenster.vorhandenes_fenster(dialog());
+        modal = w && w->isVisible() && w->windowModality() == Qt::ApplicationModal;
+        auto* o40 = static_cast<QRadioButton*>(widget(dialog().opt_funktion[40]));
+        ASSERT_NE(o40, nullptr);
+        QTest::mouseClick(o40, Qt::LeftButton, {}, QPoint(8, o40->height() / 2));
+        EXPECT_EQ(dialog().aktuelle_wahl(), 40);
+        EXPECT_EQ(o40->palette().color(QPalette::Button), QColor(170, 255, 170));
+        if (const QString bild = qEnvironmentVariable("TONARIX_BILD"); !bild.isEmpty()) w->grab().save(bild);
+        QTest::mouseDClick(o40, Qt::LeftButton, {}, QPoint(8, o40->height() / 2));
+    });
+    uhr.start();
+    picker.benutzer_klick();
+    std::cout << "dialog open after " << offen_ms << " ms\n";
+    EXPECT_TRUE(modal);
+    EXPECT_GE(offen_ms, 0);
+    EXPECT_LT(offen_ms, 100);
+    EXPECT_EQ(picker.funktion_nr(), 40);
+    EXPECT_EQ(picker.funktion(), "Ausgang 10");
+    EXPECT_TRUE(h->zustand.projekt_geaendert);
+    EXPECT_FALSE(fenster.vorhandenes_fenster(dialog())->isVisible());
+}
+
+TEST_F(FunktionsauswahlFenster, SchliessfeldLaesstAllesUnveraendert) {
+    auto& picker = h->konfig.uctr_funktion[6];
+    picker.set_funktion_nr(66);
+    h->zustand.projekt_geaendert = false;
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(widget(dialog().opt_funktion[45]), Qt::LeftButton, {}, QPoint(8, 8));
+        fenster.vorhandenes_fenster(dialog())->close();
+    });
+    picker.benutzer_klick();
+    EXPECT_EQ(picker.funktion_nr(), 66);
+    EXPECT_FALSE(h->zustand.projekt_geaendert);
+    EXPECT_FALSE(dialog().sichtbar());
+}
+
+}  // namespace
