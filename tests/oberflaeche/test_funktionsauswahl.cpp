@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +99,30 @@ TEST_F(FunktionsauswahlFenster, SchliessfeldLaesstAllesUnveraendert) {
     EXPECT_EQ(picker.funktion_nr(), 66);
     EXPECT_FALSE(h->zustand.projekt_geaendert);
     EXPECT_FALSE(dialog().sichtbar());
+}
+
+// The picker is a white box that shows its name; a click reaches the owner only while
+// the picker is enabled.
+TEST(Funktionsbox, WeisserKastenKlickNurWennFreigegeben) {
+    formular::Formular f("frm_test");
+    f.set_geometrie({0, 0, 4000, 1000});
+    auto& w = f.anlegen<formular::Funktionswahl>("uctr_funktion", 6, nullptr, {120, 120, 3000, 300});
+    w.set_funktion("Ausgang 1");
+    int klicks = 0;
+    w.bei_klick = [&] { ++klicks; };
+    oberflaeche::FormularFenster fenster(f);
+    QWidget* box = fenster.widget_von(&w);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->accessibleName(), "Ausgang 1");
+    const QImage bild = box->grab().toImage();
+    EXPECT_EQ(bild.pixelColor(bild.width() / 3, 2), QColor(255, 255, 255)) << "white inside the border";
+    EXPECT_EQ(bild.pixelColor(0, bild.height() / 2), QColor(0, 0, 0)) << "single border";
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 5, 5));  // the arrow
+    EXPECT_EQ(klicks, 2);
+    w.set_enabled(false);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_EQ(klicks, 2);
 }
 
 }  // namespace
