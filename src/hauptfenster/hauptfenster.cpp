@@ -3,6 +3,7 @@
 #include "datenkabel/verbindung.h"
 #include "editoren/ausgaenge.h"
 #include "editoren/bus.h"
+#include "editoren/cv_felder.h"
 #include "editoren/fahrsound.h"
 #include "editoren/funktionen.h"
 #include "editoren/funktionsauswahl.h"
@@ -292,7 +293,9 @@ Hauptfenster::Hauptfenster()
     projekt::neu_und_ruecksetzen_verbinden(*this);
     projekt::dateibefehle_verbinden(*this);
     seiten_verbinden();
-    // The rules of the configuration sub-pages, in tab order.
+    // The behaviour all CV fields share, then the rules of the configuration sub-pages,
+    // in tab order.
+    editoren::cv_felder::verbinden(*this);
     editoren::modul::verbinden(*this);
     editoren::motoren::verbinden(*this);
     editoren::fahrsound::verbinden(*this);

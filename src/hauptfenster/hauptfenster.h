@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -239,6 +240,15 @@ public:
 
     // The function selection dialog, loaded at start-up and kept until the window ends.
     std::unique_ptr<editoren::funktionen::Funktionsauswahl> frm_funktionsauswahl;
+
+    // --- CV fields (editoren/cv_felder.cpp)
+    // The text the most recently focused CV field had when it got the focus.
+    QString cv_text_vorher;
+    // The text each focused CV field had at its own focus, until it loses the focus:
+    // a refused value goes back to this, never to another field's text.
+    std::map<int, QString> cv_text_beim_fokus;
+    // Set while a range message is up: the CV fields' focus events run nothing.
+    bool cv_meldung_offen = false;
 
     // --- main pages and configuration sub-pages (seiten.cpp)
     // The page shown: active tab of xts_main + 1 (1..5 sound pages, 6 configuration,

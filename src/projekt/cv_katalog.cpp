@@ -146,8 +146,10 @@ const Zeile teil2[] = {
     {82, 89, 1, H::Feld, F::Zahl, "txt_cv", cv_index,
      regional_wert("142.5;187.5;123.75;142.5;37.5;101.25;2;8"), -1, roh("1"), "",
      bereich("0 - 255;0 - 255;0 - 255;0 - 255;0 - 255;0 - 255;1 - 3;4 - 16")},
+    // The second nautic switch checks like the first.
     {392, 399, 1, H::Feld, F::Zahl, "txt_cv", cv_index,
-     regional_wert("142.5;187.5;123.75;142.5;37.5;101.25;2;8"), -1, roh("1")},
+     regional_wert("142.5;187.5;123.75;142.5;37.5;101.25;2;8"), -1, roh("1"), "",
+     bereich("0 - 255;0 - 255;0 - 255;0 - 255;0 - 255;0 - 255;1 - 3;4 - 16")},
     {90, 90, 1, H::Liste, F::NauticCode, "cmb_nautic_typ", -1, wert("0")},
     {400, 400, 1, H::Liste, F::NauticCode, "cmb_nautic2_typ", -1, wert("0")},
     {350, 350, 1, H::Keiner, F::Null, "", -1, behalten},
@@ -172,12 +174,15 @@ const Zeile teil2[] = {
     {162, 173, 1, H::Liste, F::Index, "cmb_pwm", 0, wert("50"), -1, korrigiert(K::EinsZuNull)},
     {630, 633, 1, H::Liste, F::Index, "cmb_pwm", 12, wert("50"), -1, korrigiert(K::EinsZuNull)},
     {174, 197, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("0"), -1, roh("1"), "", bereich("0 - 255")},
-    {640, 643, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("0"), -1, roh("1")},
-    {650, 653, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("0"), -1, roh("1")},
+    // Outputs 13..16 check like outputs 1..12.
+    {640, 643, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("0"), -1, roh("1"), "", bereich("0 - 255")},
+    {650, 653, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("0"), -1, roh("1"), "", bereich("0 - 255")},
     {124, 124, 1, H::Liste, F::Index, "cmb_gluehlampeneffekt", -1, behalten},
     {125, 125, 1, H::Wahl, F::Funktion, "uctr_funktion", 437, wert("0"), -1, funktion(K::EinsZuNull)},
     // The PIN's layout text is the program setting of a new project's PIN.
-    {126, 126, 1, H::Feld, F::Zahl, "txt_cv", cv_index, behalten, -1, vierstellig},
+    // Four digits at most: the module takes no longer PIN.
+    {126, 126, 1, H::Feld, F::Zahl, "txt_cv", cv_index, behalten, -1, vierstellig, "",
+     bereich("0 - 9999")},
     {198, 198, 1, H::Bitkaesten, F::Bits, "chk_gluehlampe", 0, behalten},
     {199, 199, 1, H::Bitkaesten, F::Bits, "chk_gluehlampe", 8, behalten},
     {200, 200, 1, H::Verbund, F::KastenZahl, "chk_blinker_auto_off", -1, wert("0"), -1,
@@ -227,7 +232,9 @@ const Zeile teil2[] = {
     // the gear lists, so they have no range check.
     {16, 23, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("255;190;210;230;0;70;50;30"), -1, als_zahltext},
     {24, 43, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("100;200"), -1, als_zahltext},
-    {44, 44, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("127"), -1, als_zahltext},
+    // The neutral point is one byte in the module.
+    {44, 44, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("127"), -1, als_zahltext, "",
+     bereich("0 - 255")},
     {47, 47, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten, -1, als_zahltext, "20",
      mit_vorzeichen("-50 - +50")},
 };
@@ -238,7 +245,9 @@ const Zeile teil3[] = {
      "10", bereich("1 - 10")},
     {480, 485, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("50;50;2000;50;500;2000"), 1, roh(""),
      "", bereich("10 - 2500")},
-    {486, 487, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("1000;500"), 2, roh("")},
+    // The second trigger-delay frame checks like the first.
+    {486, 487, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("1000;500"), 2, roh(""), "",
+     bereich("10 - 2500")},
     {690, 690, 1, H::Option, F::Optionsindex, "opt_motor_m3", 0, behalten},
     {694, 694, 1, H::Option, F::Optionsindex, "opt_motor_m4", 0, behalten},
     {691, 691, 1, H::Liste, F::Index, "cmb_motor", 0, behalten, -1, korrigiert(K::NegativZuNull)},

@@ -2,6 +2,7 @@
 
 #include "projekt/dateibefehle.h"
 
+#include "editoren/cv_felder.h"
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/projekt_schreiben.h"
@@ -35,6 +36,8 @@ bool im_programmordner(const QString& pfad) {
 }  // namespace
 
 bool projekt_speichern_befehl(Hauptfenster& h) {
+    // A value typed into the focused CV field is checked before it is saved.
+    if (!editoren::cv_felder::fokus_feld_pruefen(h)) return false;
     bool geschrieben = false;
     if (!h.zustand.projektdatei.isEmpty() && !h.zustand.datei_fremd) {
         h.bedienung_sperren();
@@ -49,6 +52,7 @@ bool projekt_speichern_befehl(Hauptfenster& h) {
 }
 
 bool speichern_unter_befehl(Hauptfenster& h) {
+    if (!editoren::cv_felder::fokus_feld_pruefen(h)) return false;
     auto* dialog = formular::dienste().dialog;
     if (!dialog) return false;
     formular::Dateiauswahl a;

@@ -91,6 +91,8 @@ inline void alles_verstellen(Hauptfenster& h) {
         }
         projekt::cv_setzen(h, e.cv, w);
     }
+    // Typing into the battery fields (CV212, 213) chose the manual battery type.
+    projekt::cv_setzen(h, 48, "1");
     for (const auto& [nr, w] : k.uctr_funktion) {
         w->set_caption("alt");
         w->set_tooltip("Tipp");

@@ -389,7 +389,7 @@ TEST_F(Katalog, JedesFeldHatBereichUndFilter) {
         {346, true, -100, 100, "-100 - +100", 330, E::Vorzeichen},
         {350, true, 1, 36, "1 - 36", 330, E::Ziffern},    {351, false, 0, 0, "", 330, E::Ziffern},
         {16, false, 0, 0, "", 330, E::Ziffern},           {590, false, 0, 0, "", 330, E::Ziffern},
-        {126, false, 0, 0, "", 330, E::Ziffern},          {265, true, 0, 100, "0 - 100", 330, E::Ziffern},
+        {126, true, 0, 9999, "0 - 9999", 330, E::Ziffern}, {265, true, 0, 100, "0 - 100", 330, E::Ziffern},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.feld);

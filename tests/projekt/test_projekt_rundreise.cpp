@@ -98,11 +98,15 @@ void projekt_fuellen(Hauptfenster& h, const QString& ordner, const QString& ande
         slot.volume = std::int16_t(10 + s);
     }
     int i = 0;
+    QString akku;
     for (const CvEintrag& e : cv_katalog()) {
         QString w = cv_wert(h, e, i++);
         if (w == cv_lesen(h, e.cv)) w = cv_wert(h, e, i);  // differ from the fresh window
         cv_setzen(h, e.cv, w);
+        if (e.cv == 48) akku = w;
     }
+    // Typing into the battery fields (CV212, 213) chose the manual battery type.
+    cv_setzen(h, 48, akku);
     for (int n = 1; n <= anzahl_sequenzen; ++n) {
         std::uint8_t* a = h.sequenzen.a_seq(n);
         for (int b = 0; b < a_seq_groesse; ++b) a[b] = std::uint8_t(1 + (n * 31 + b * 7) % 255);
