@@ -158,7 +158,10 @@ bool Ansicht::eventFilter(QObject* o, QEvent* e) {
         if (e->type() == QEvent::FocusIn) modell_->benutzer_fokus_erhalten();
         if (e->type() == QEvent::FocusOut) {
             auto* f = static_cast<QFocusEvent*>(e);
-            if (f->reason() != Qt::PopupFocusReason) modell_->benutzer_fokus_verloren();
+            // A popup or another window (a message box) taking the focus leaves the
+            // control focused: no LostFocus.
+            if (f->reason() != Qt::PopupFocusReason && f->reason() != Qt::ActiveWindowFocusReason)
+                modell_->benutzer_fokus_verloren();
         }
     }
     return QObject::eventFilter(o, e);
