@@ -101,6 +101,32 @@ public:
         (void)ordner;
         return QString();
     }
+    // Puts what was written onto the device before the user may pull the card: each
+    // file's data, then the whole volume. False when the device refused.
+    virtual bool auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) {
+        (void)wurzel;
+        (void)dateien;
+        return true;
+    }
+    // What formatting the volume at wurzel would erase. geraet stays empty when the
+    // volume is not a removable card; fehler then says why.
+    struct Formatziel {
+        QString geraet;  // "/dev/mmcblk0p1"
+        QString name;    // volume label
+        double groesse = 0;
+        QString fehler;
+    };
+    virtual Formatziel formatziel(const QString& wurzel) const {
+        (void)wurzel;
+        return {{}, {}, 0, QStringLiteral("Formatting is not available on this system.")};
+    }
+    // Formats the volume at wurzel with its label kept and mounts it again. On success
+    // neue_wurzel is where it is mounted now; otherwise the result is the error text.
+    virtual QString formatieren(const QString& wurzel, QString& neue_wurzel) {
+        (void)wurzel;
+        (void)neue_wurzel;
+        return QStringLiteral("Formatting is not available on this system.");
+    }
 };
 
 // Playing sounds the system player started (preview); stop_alle ends them.

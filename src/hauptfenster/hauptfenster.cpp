@@ -18,7 +18,7 @@
 #include "editoren/zufallsounds.h"
 #include "projekt/dateibefehle.h"
 #include "projekt/neues_projekt.h"
-#include "sound/sd_laufwerk.h"
+#include "sound/sd_karte.h"
 
 namespace hauptfenster {
 
@@ -292,6 +292,7 @@ Hauptfenster::Hauptfenster()
     bei_entladen = [this](bool& abbrechen) { abbrechen = !form_unload(); };
     projekt::neu_und_ruecksetzen_verbinden(*this);
     projekt::dateibefehle_verbinden(*this);
+    sound::sd_verbinden(*this);
     seiten_verbinden();
     // The behaviour all CV fields share, then the rules of the configuration sub-pages,
     // in tab order.

@@ -192,6 +192,8 @@ public:
     bool sound_vorschau = false;
     QString sd_laufwerk;
     double sd_groesse = 1e9;
+    // The chosen drive holds a card with a size above 0 (the drive watch keeps it).
+    bool sd_karte_vorhanden = false;
     // rs232_port: 0 none; the COM number (Windows) or the port list's entry; rs232_geraet
     // is the system name it stands for (settings key DEVICE where ports have no number).
     int rs232_port = 0;

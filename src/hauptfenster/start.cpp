@@ -13,7 +13,7 @@
 #include "editoren/funktionssequenzen.h"
 #include "editoren/kanaele.h"
 #include "editoren/servos.h"
-#include "sound/sd_laufwerk.h"
+#include "sound/sd_karte.h"
 #include "sound/soundseite.h"
 
 #include <QDir>

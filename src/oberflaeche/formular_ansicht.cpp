@@ -1005,6 +1005,8 @@ void FormularFenster::menues_bauen() {
         auto* m = static_cast<Menueeintrag*>(e);
         QMenu* menue = menuBar()->addMenu(m->caption());
         menue->setObjectName(m->voller_name());
+        // Opening a menu is its click: the SD menu rebuilds its drive items then.
+        QObject::connect(menue, &QMenu::aboutToShow, this, [m] { m->benutzer_klick(); });
         menue_ansichten_.push_back(std::make_unique<MenueAnsicht>(*m, menue->menuAction()));
         menue_fuellen(menue, m);
         hat_menue = true;

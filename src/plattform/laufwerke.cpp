@@ -6,6 +6,13 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace plattform {
 
 namespace {
@@ -34,12 +41,48 @@ QString vergleichsform(const QString& pfad) {
 
 }  // namespace
 
+std::vector<Einhaengung> einhaengetabelle_lesen(const QByteArray& tabelle) {
+    // Fields are separated by blanks; blanks inside a field are written as \040.
+    auto entschluesseln = [](const QByteArray& feld) {
+        QByteArray b;
+        for (int i = 0; i < feld.size(); ++i) {
+            if (feld[i] == '\\' && i + 3 < feld.size()) {
+                bool ok = false;
+                const int c = feld.mid(i + 1, 3).toInt(&ok, 8);
+                if (ok) {
+                    b += char(c);
+                    i += 3;
+                    continue;
+                }
+            }
+            b += feld[i];
+        }
+        return QString::fromLocal8Bit(b);
+    };
+    std::vector<Einhaengung> l;
+    for (const QByteArray& zeile : tabelle.split('\n')) {
+        const QList<QByteArray> f = zeile.simplified().split(' ');
+        if (f.size() < 3) continue;
+        Einhaengung e;
+        e.geraet = entschluesseln(f[0]);
+        e.wurzel = entschluesseln(f[1]);
+        e.dateisystem = QString::fromLatin1(f[2]);
+        e.bereit = false;
+        e.gemessen = false;
+        l.push_back(e);
+    }
+    return l;
+}
+
 std::vector<Einhaengung> eingehaengte_volumes() {
+    QFile tabelle(QStringLiteral("/proc/self/mounts"));
+    if (tabelle.open(QIODevice::ReadOnly)) return einhaengetabelle_lesen(tabelle.readAll());
+    // Systems without a mount table file: Qt's list (which asks every volume).
     std::vector<Einhaengung> l;
     for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
         if (!s.isValid()) continue;
         Einhaengung e{s.rootPath(), QString::fromLocal8Bit(s.device()),
-                      QString::fromLatin1(s.fileSystemType()), s.isReady(), QString(), 0};
+                      QString::fromLatin1(s.fileSystemType()), s.isReady(), QString(), 0, true};
         if (e.bereit) {
             e.name = s.name();
             e.groesse = double(s.bytesTotal());
@@ -47,6 +90,15 @@ std::vector<Einhaengung> eingehaengte_volumes() {
         l.push_back(e);
     }
     return l;
+}
+
+void messen(Einhaengung& e) {
+    if (e.gemessen) return;
+    QStorageInfo s(e.wurzel);
+    e.bereit = s.isValid() && s.isReady();
+    e.name = e.bereit ? s.name() : QString();
+    e.groesse = e.bereit ? double(s.bytesTotal()) : 0;
+    e.gemessen = true;
 }
 
 bool geraet_wechselbar(const QString& geraet, const QString& sysfs) {
@@ -61,6 +113,28 @@ bool geraet_wechselbar(const QString& geraet, const QString& sysfs) {
     return ziel.contains(QLatin1String("/usb"));
 }
 
+namespace {
+
+// The mount whose root is the given folder (canonical, with "/"), or none. Only the mount
+// table is read; the roots listed there are already canonical, so none is asked.
+std::optional<Einhaengung> volume_von(const std::vector<Einhaengung>& alle, const QString& gefragt,
+                                      bool& nur_ordner) {
+    const Einhaengung* volume = nullptr;
+    QString volume_wurzel;
+    for (const Einhaengung& e : alle) {
+        const QString w = mit_schraegstrich(QDir::cleanPath(e.wurzel));
+        if (gefragt.startsWith(w) && w.size() > volume_wurzel.size()) {
+            volume = &e;
+            volume_wurzel = w;
+        }
+    }
+    nur_ordner = volume && volume_wurzel != gefragt;
+    if (!volume) return std::nullopt;
+    return *volume;
+}
+
+}  // namespace
+
 formular::Laufwerksangaben SystemLaufwerke::angaben(const QString& wurzel) const {
     formular::Laufwerksangaben a;
 #ifndef Q_OS_WIN
@@ -69,24 +143,17 @@ formular::Laufwerksangaben SystemLaufwerke::angaben(const QString& wurzel) const
 #endif
     if (wurzel.isEmpty() || !QFileInfo(wurzel).isDir()) return a;
     // The volume the folder lies on: the mount with the longest root above it.
-    const QString gefragt = vergleichsform(wurzel);
-    const Einhaengung* volume = nullptr;
-    QString volume_wurzel;
-    const std::vector<Einhaengung> alle = einhaengungen();
-    for (const Einhaengung& e : alle) {
-        const QString w = vergleichsform(e.wurzel);
-        if (gefragt.startsWith(w) && w.size() > volume_wurzel.size()) {
-            volume = &e;
-            volume_wurzel = w;
-        }
-    }
+    bool nur_ordner = false;
+    std::optional<Einhaengung> volume = volume_von(einhaengungen(), vergleichsform(wurzel), nur_ordner);
     if (!volume) return a;
-    if (volume_wurzel != gefragt) {
+    if (nur_ordner) {
         // Not the root of a volume: a folder of another volume.
         a.typ = 3;
         return a;
     }
-    a.typ = (geraet_wechselbar(volume->geraet, sysfs) || unter_wechselordner(volume_wurzel)) ? 2 : 3;
+    const QString w = mit_schraegstrich(QDir::cleanPath(volume->wurzel));
+    a.typ = (geraet_wechselbar(volume->geraet, sysfs) || unter_wechselordner(w)) ? 2 : 3;
+    messen(*volume);
     if (volume->bereit) {
         a.name = volume->name;
         a.groesse = volume->groesse;
@@ -96,10 +163,11 @@ formular::Laufwerksangaben SystemLaufwerke::angaben(const QString& wurzel) const
 
 QStringList SystemLaufwerke::wechseldatentraeger() const {
     QStringList l;
-    for (const Einhaengung& e : einhaengungen()) {
-        if (!e.bereit) continue;
+    for (Einhaengung& e : einhaengungen()) {
         const QString w = mit_schraegstrich(e.wurzel);
-        if (geraet_wechselbar(e.geraet, sysfs) || unter_wechselordner(w)) l << w;
+        if (!geraet_wechselbar(e.geraet, sysfs) && !unter_wechselordner(w)) continue;
+        messen(e);  // only the candidates are asked
+        if (e.bereit) l << w;
     }
     l.sort();
     return l;
@@ -117,6 +185,64 @@ QString SystemLaufwerke::wurzel_von(const QString& ordner) const {
         if (pfad.startsWith(w) && w.size() > beste.size()) beste = w;
     }
     return beste;
+}
+
+bool SystemLaufwerke::auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) {
+    bool gut = true;
+#ifdef Q_OS_UNIX
+    for (const QString& d : dateien) {
+        const int fd = ::open(QFile::encodeName(d).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            gut = false;
+            continue;
+        }
+        if (::fsync(fd) != 0) gut = false;
+        ::close(fd);
+    }
+    const int fd = ::open(QFile::encodeName(wurzel).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+#ifdef Q_OS_LINUX
+    if (::syncfs(fd) != 0) gut = false;
+#else
+    if (::fsync(fd) != 0) gut = false;
+    ::sync();
+#endif
+    ::close(fd);
+#else
+    // QFile flushes on close; Windows writes removable media through by default.
+    for (const QString& d : dateien) gut = gut && QFileInfo::exists(d);
+    gut = gut && QFileInfo(wurzel).isDir();
+#endif
+    return gut;
+}
+
+formular::Laufwerksdienst::Formatziel SystemLaufwerke::formatziel(const QString& wurzel) const {
+    Formatziel z;
+    bool nur_ordner = false;
+    std::optional<Einhaengung> volume;
+    if (!wurzel.isEmpty() && QFileInfo(wurzel).isDir())
+        volume = volume_von(einhaengungen(), vergleichsform(wurzel), nur_ordner);
+    if (!volume || nur_ordner) {
+        z.fehler = QStringLiteral("%1 is not the root of a mounted volume.").arg(wurzel);
+        return z;
+    }
+    // Only a real card or USB medium: never a fixed disk, a RAM disk or a network mount,
+    // even where they are mounted below /media.
+    if (!volume->geraet.startsWith(QLatin1String("/dev/")) || !geraet_wechselbar(volume->geraet, sysfs)) {
+        z.fehler = QStringLiteral("%1 (%2) is not a removable card.").arg(volume->wurzel, volume->geraet);
+        return z;
+    }
+    messen(*volume);
+    z.geraet = volume->geraet;
+    z.name = volume->name;
+    z.groesse = volume->groesse;
+    return z;
+}
+
+QString SystemLaufwerke::formatieren(const QString& wurzel, QString& neue_wurzel) {
+    const Formatziel z = formatziel(wurzel);
+    if (z.geraet.isEmpty()) return z.fehler;
+    return udisks_formatieren(z.geraet, z.name, neue_wurzel);
 }
 
 }  // namespace plattform

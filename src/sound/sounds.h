@@ -25,6 +25,10 @@ struct Soundzustand {
     double letzte_quote = 0;
     // The last check went through all 163 slots; a transfer relies on their fields.
     bool pruefung_vollstaendig = false;
+    // The SD menu's drive items: the root each stands for.
+    std::array<QString, 23> sd_menue_wurzeln;
+    // Frame caption the drive watch computed at its last tick; empty after one without a card.
+    QString sd_titel_alt;
 };
 
 // The data-cable side of a sound transfer. The cable transfer supplies it; every method

@@ -23,7 +23,7 @@ const QStringList widget_module{"QtWidgets", "QtPrintSupport", "QtOpenGLWidgets"
 // Drawing and the desktop: also the platform layer.
 const QStringList gui_module{"QtGui", "QtOpenGL"};
 // Devices, sound and network: the platform layer only.
-const QStringList system_module{"QtSerialPort", "QtMultimedia", "QtNetwork"};
+const QStringList system_module{"QtSerialPort", "QtMultimedia", "QtNetwork", "QtDBus"};
 
 // Classes of Qt Core and Gui that reach the system: the platform layer only.
 const QStringList system_klassen{"QStorageInfo",   "QProcess",      "QDesktopServices",

@@ -1,0 +1,402 @@
+#include "sound/sd_karte.h"
+
+#include "formular/dienste.h"
+#include "hauptfenster/hauptfenster.h"
+#include "projekt/projekt_laden.h"
+#include "projekt/soundmodul.h"
+#include "projekt/zahlen.h"
+#include "sound/konfigurationsabbild.h"
+#include "sound/rohdatei.h"
+#include "sound/sounds.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <limits>
+
+namespace sound {
+
+using formular::Antwort;
+using formular::Knoepfe;
+using formular::Symbol;
+using hauptfenster::Hauptfenster;
+
+namespace {
+
+const QString nl = QStringLiteral("\r\n");
+// The controller's firmware image as the program ships it beside itself.
+constexpr qint64 firmware_groesse = 499744;
+const QString fuenf_leer = QStringLiteral("     ");
+
+Antwort meldung(const QString& text, Symbol symbol, Knoepfe knoepfe = Knoepfe::Ok) {
+    if (auto* d = formular::dienste().dialog) return d->meldung(text, QString(), symbol, knoepfe);
+    return Antwort::Abbrechen;
+}
+
+void fehlschlag(Hauptfenster& h, const Dateifehler& f) {
+    meldung(fehlermeldung(h, f.nummer, f.text), Symbol::Fehler);
+    h.lab_status.set_caption(QString());
+    h.uebertragung_fehler = -1;
+}
+
+// The drive as the label and the menu show it: the letter, or the root without its "/".
+QString anzeige(const QString& laufwerk) {
+    if (projekt::ist_laufwerksbuchstabe(laufwerk)) return laufwerk.left(1);
+    QString w = laufwerk;
+    while (w.size() > 1 && (w.endsWith(QLatin1Char('/')) || w.endsWith(QLatin1Char('\\')))) w.chop(1);
+    return w;
+}
+
+// The same drive, whichever way it was written.
+bool gleiches_laufwerk(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    return anzeige(a).compare(anzeige(b), projekt::ist_laufwerksbuchstabe(a) ? Qt::CaseInsensitive
+                                                                              : Qt::CaseSensitive) == 0;
+}
+
+void sd_befehle_freigeben(Hauptfenster& h, bool frei) {
+    h.mnu_datei_import_from_sd.set_enabled(frei);
+    h.mnu_sdcard_format.set_enabled(frei);
+    h.mnu_hilfe_diagnose_sd.set_enabled(frei);
+    // The lock disables the SD menu with the transfer button; a tick during a long
+    // operation must not open the button again.
+    const bool gesperrt = !h.mnu_sdcard.enabled();
+    h.cmd_daten_uebertragen[0].set_enabled(frei && !gesperrt);
+}
+
+QString rahmentitel(const Hauptfenster& h, double bytes) {
+    return h.text(333) + QStringLiteral(" (") + groessenzahl(bytes) + QStringLiteral(" GB)");
+}
+
+// Deletes the file when present and writes it whole.
+Dateifehler ganz_schreiben(Hauptfenster& h, int schritt, const QString& pfad, const char* daten, qint64 laenge) {
+    h.fehler_status = schritt;
+    const QFileInfo fi(pfad);
+    if (!QFileInfo(fi.absolutePath()).isDir()) return schreibfehler(pfad, {});
+    h.fehler_status = schritt + 1;
+    if (fi.exists() || fi.isSymLink())
+        if (Dateifehler f = datei_loeschen(pfad)) return f;
+    h.fehler_status = schritt + 2;
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(daten, laenge) != laenge || !f.flush()) {
+        const QString grund = f.errorString();
+        f.close();
+        return schreibfehler(pfad, grund);
+    }
+    f.close();
+    if (f.error() != QFileDevice::NoError) return schreibfehler(pfad, f.errorString());
+    return {};
+}
+
+// Bytes 4 and 5 of the controller's own settings file, every other byte kept.
+Dateifehler plk_schreiben(const QString& pfad, std::uint8_t volume) {
+    QFile f(pfad);
+    const char bytes[2] = {char(volume), char(1)};
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(4) || f.write(bytes, 2) != 2 || !f.flush()) {
+        const QString grund = f.errorString();
+        f.close();
+        return schreibfehler(pfad, grund);
+    }
+    f.close();
+    return {};
+}
+
+// The five version characters at offset 4, as far as the file holds them.
+QString version_von(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes.mid(4, 5));
+}
+
+}  // namespace
+
+QString groessenzahl(double bytes) {
+    const auto gb = projekt::runden_gerade(bytes / 1e9, 0, std::numeric_limits<std::int32_t>::max());
+    QLocale ort = QLocale::system();
+    ort.setNumberOptions(QLocale::OmitGroupSeparator);
+    return ort.toString(double(gb.value_or(0)), 'f', 1);
+}
+
+QString sd_wurzel(const Hauptfenster& h) {
+    const QString& l = h.sd_laufwerk;
+    if (l.isEmpty()) return QString();
+    if (projekt::ist_laufwerksbuchstabe(l)) return l.left(1) + QStringLiteral(":/");
+    QString w = QDir::fromNativeSeparators(l);
+    if (!w.endsWith(QLatin1Char('/'))) w += QLatin1Char('/');
+    return w;
+}
+
+// ---------------------------------------------------------------- drive choice and watch
+
+void sd_menue_aufbauen(Hauptfenster& h) {
+    auto& wurzeln = h.sound.sd_menue_wurzeln;
+    wurzeln.fill(QString());
+#ifdef Q_OS_WIN
+    for (int i = 0; i <= 22; ++i) wurzeln[size_t(i)] = QString(QChar('D' + i));
+#else
+    // No drive letters here: the items stand for the removable volumes mounted now.
+    if (auto* d = formular::dienste().laufwerke) {
+        const QStringList l = d->wechseldatentraeger();
+        for (int i = 0; i < l.size() && i <= 22; ++i) wurzeln[size_t(i)] = l[i];
+    }
+#endif
+    for (int i = 0; i <= 22; ++i) {
+        auto& item = h.mnu_sdcard_lw[i];
+        const QString& w = wurzeln[size_t(i)];
+        item.set_visible(!w.isEmpty());
+        if (w.isEmpty()) {
+            item.set_caption(QString());
+            item.set_enabled(false);
+            continue;
+        }
+        projekt::laufwerk_daten(w);
+        if (projekt::laufwerk_typ == QLatin1String("Removable") &&
+            projekt::laufwerk_name != QLatin1String("USB-STICK")) {
+            item.set_caption(anzeige(w) + QStringLiteral(": [") + projekt::laufwerk_name + QStringLiteral("] (") +
+                             groessenzahl(projekt::laufwerk_groesse) + QStringLiteral(" GB)"));
+            item.set_enabled(true);
+        } else {
+            item.set_caption(anzeige(w) + QStringLiteral(":"));
+            item.set_enabled(false);
+        }
+    }
+}
+
+void sd_laufwerk_waehlen(Hauptfenster& h, int i) {
+    if (i < 0 || i > 22 || !h.mnu_sdcard_lw[i].enabled()) return;
+    const QString& w = h.sound.sd_menue_wurzeln[size_t(i)];
+    if (w.isEmpty()) return;
+    h.sd_laufwerk = w;
+    sd_laufwerk_markieren(h);
+}
+
+void sd_laufwerk_markieren(Hauptfenster& h) {
+    for (int i = 0; i <= 22; ++i) {
+        const QString& w = h.sound.sd_menue_wurzeln[size_t(i)];
+        // Before the menu was first opened the items only hold their captions.
+        const QString fuer = w.isEmpty() ? h.mnu_sdcard_lw[i].caption().section(QLatin1Char(':'), 0, 0) : w;
+        h.mnu_sdcard_lw[i].set_checked(gleiches_laufwerk(fuer, h.sd_laufwerk));
+    }
+}
+
+void sd_laufwerk_pruefen(Hauptfenster& h) {
+    projekt::laufwerk_daten(h.sd_laufwerk);
+    const QString name = anzeige(h.sd_laufwerk);
+    if (projekt::laufwerk_typ == QLatin1String("Removable") && projekt::laufwerk_groesse > 0) {
+        h.lab_sdcard.set_caption(name + QStringLiteral(": [") + projekt::laufwerk_name + QStringLiteral("]"));
+        h.sd_groesse = projekt::laufwerk_groesse;
+        h.sd_karte_vorhanden = true;
+        sd_befehle_freigeben(h, true);
+        const QString titel = rahmentitel(h, h.sd_groesse);
+        if (titel != h.sound.sd_titel_alt) {
+            h.fra_sdcard.set_caption(titel);
+            h.sound.sd_titel_alt = titel;
+        }
+        return;
+    }
+    h.lab_sdcard.set_caption(name + QStringLiteral(": ") + h.text(340));
+    h.sd_karte_vorhanden = false;
+    sd_befehle_freigeben(h, false);
+    if (h.lab_status.caption() == h.text(347)) h.lab_status.set_caption(QString());
+    h.sound.sd_titel_alt.clear();
+}
+
+void sd_groesse_waehlen(Hauptfenster& h) {
+    bool ok = false;
+    const double gb = h.cmb_sd_size.text().section(QLatin1Char(' '), 0, 0).toDouble(&ok);
+    if (ok) {
+        h.sd_groesse = gb * 1e9;
+        h.fra_sdcard.set_caption(rahmentitel(h, h.sd_groesse));
+        speicherbelegung_anzeigen(h);
+    }
+    h.cmb_sd_size.set_visible(false);
+}
+
+// ---------------------------------------------------------------- files on the card
+
+void sd_konfiguration_schreiben(Hauptfenster& h) {
+    if (!h.sd_karte_vorhanden) {
+        meldung(h.text(339), Symbol::Fehler);
+        // The caller must not go on as if the card had been written.
+        h.uebertragung_fehler = -1;
+        return;
+    }
+    formular::Sanduhr sanduhr;
+    h.fehler_status = 30;
+    try {
+        konfiguration_erstellen(h);
+    } catch (const Abbildfehler& e) {
+        fehlschlag(h, {Abbildfehler::nummer, e.text()});
+        return;
+    }
+    const QString w = sd_wurzel(h);
+    const auto& bild = h.konfigurationsabbild;
+    const auto& seq = h.sequenzen;
+    if (Dateifehler f = ganz_schreiben(h, 31, w + QStringLiteral("config.cfg"),
+                                       reinterpret_cast<const char*>(bild.data()), qint64(bild.size())))
+        return fehlschlag(h, f);
+    if (Dateifehler f = ganz_schreiben(h, 34, w + QStringLiteral("a_seq.cfg"),
+                                       reinterpret_cast<const char*>(seq.a_seq_daten.data()),
+                                       qint64(seq.a_seq_daten.size())))
+        return fehlschlag(h, f);
+    if (Dateifehler f = ganz_schreiben(h, 37, w + QStringLiteral("f_seq.cfg"),
+                                       reinterpret_cast<const char*>(seq.f_seq_daten.data()),
+                                       qint64(seq.f_seq_daten.size())))
+        return fehlschlag(h, f);
+
+    h.fehler_status = 40;
+    // Image byte 210 is the volume as the controller takes it: 100 + CV210 * 140 / 100.
+    if (Dateifehler f = plk_schreiben(w + QStringLiteral("plk.cfg"), bild[210])) return fehlschlag(h, f);
+    // The firmware beside the program. Without it (or with a damaged one) the card's
+    // firmware is left as it is.
+    QByteArray firmware;
+    {
+        QFile f(formular::dienste().programmordner + QStringLiteral("firmware.bin"));
+        if (projekt::ist_datei(f.fileName()) && f.size() == firmware_groesse && f.open(QIODevice::ReadOnly))
+            firmware = f.readAll();
+        if (firmware.size() != firmware_groesse) firmware.clear();
+    }
+    if (firmware.isEmpty()) {
+        h.fehler_status = 43;
+        return;
+    }
+    const QString karten_pfad = w + QStringLiteral("firmware.bin");
+    QString karte = fuenf_leer;
+    {
+        QFile f(karten_pfad);
+        if (f.exists() && f.open(QIODevice::ReadOnly)) karte = version_von(f.read(9));
+    }
+    const bool anders = karte != version_von(firmware);
+    h.fehler_status = 41;
+    if (anders) {
+        if (Dateifehler f = ganz_schreiben(h, 41, karten_pfad, firmware.constData(), firmware.size())) {
+            h.fehler_status = 41;
+            return fehlschlag(h, f);
+        }
+        h.fehler_status = 41;
+    }
+    h.fehler_status = 42;
+    formular::mauszeiger(formular::Mauszeiger::Normal);
+    if (anders && karte != fuenf_leer)
+        meldung(h.text(452) + nl + nl + h.text(453) + nl + h.text(454) + nl + nl + h.text(455) + nl + nl +
+                    h.text(456),
+                Symbol::Fehler);
+    h.fehler_status = 43;
+}
+
+void sd_defrag_zaehler(Hauptfenster& h) {
+    const QString pfad = sd_wurzel(h) + QStringLiteral("defrag.cfg");
+    long long n = 0;
+    {
+        QFile f(pfad);
+        if (projekt::ist_datei(pfad) && f.open(QIODevice::ReadOnly)) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("\\d+")).match(QString::fromLatin1(f.read(64)));
+            if (m.hasMatch()) n = m.captured().left(12).toLongLong();
+        }
+    }
+    if (n >= 100) {
+        const Antwort a = meldung(h.text(260) + nl + h.text(261) + nl + h.text(262) + nl + nl + h.text(263),
+                                  Symbol::Frage, Knoepfe::JaNein);
+        if (a == Antwort::Ja) {
+            if (sd_karte_formatieren(h)) {
+                n = 0;
+            } else if (!h.sd_karte_vorhanden) {
+                // The format failed half-way or the card is gone: nothing more is written.
+                h.uebertragung_fehler = -1;
+                return;
+            } else {
+                n -= 50;
+            }
+        } else {
+            n -= 50;
+        }
+    }
+    n += 1;
+    const QByteArray zeile = QByteArray::number(n) + "\r\n";
+    QFile f(sd_wurzel(h) + QStringLiteral("defrag.cfg"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(zeile);
+}
+
+bool sd_karte_formatieren(Hauptfenster& h) {
+    auto* d = formular::dienste().laufwerke;
+    const QString w = sd_wurzel(h);
+    if (!d || w.isEmpty()) return false;
+    const auto ziel = d->formatziel(w);
+    if (ziel.geraet.isEmpty()) {
+        meldung(h.text(341) + nl + nl + ziel.fehler, Symbol::Fehler);
+        return false;
+    }
+    const QString frage = h.text(263) + nl + nl + ziel.geraet + QStringLiteral("  [") + ziel.name +
+                          QStringLiteral("]  ") + groessenzahl(ziel.groesse) + QStringLiteral(" GB");
+    if (meldung(frage, Symbol::Warnung, Knoepfe::JaNein) != Antwort::Ja) return false;
+    QString neu;
+    QString fehler;
+    {
+        formular::Sanduhr sanduhr;
+        fehler = d->formatieren(w, neu);
+    }
+    // The card may come back under another root; the watch finds it there.
+    if (fehler.isEmpty() && !neu.isEmpty()) h.sd_laufwerk = neu;
+    sd_laufwerk_markieren(h);
+    sd_laufwerk_pruefen(h);
+    if (!fehler.isEmpty()) {
+        meldung(h.text(341) + nl + nl + fehler, Symbol::Fehler);
+        return false;
+    }
+    return true;
+}
+
+void sd_projekt_schreiben(Hauptfenster& h) {
+    h.uebertragung_fehler = 0;
+    h.bedienung_sperren();
+    struct Freigabe {
+        Hauptfenster& h;
+        ~Freigabe() {
+            h.bedienung_freigeben();
+            // The unlock enables the transfer button; without a card it stays off.
+            sd_laufwerk_pruefen(h);
+        }
+    } freigabe{h};
+    sd_laufwerk_pruefen(h);
+    if (!h.sd_karte_vorhanden) {
+        meldung(h.text(339), Symbol::Fehler);
+        h.uebertragung_fehler = -1;
+        return;
+    }
+    // First, so that formatting (when chosen) comes before anything of this run is written.
+    sd_defrag_zaehler(h);
+    if (h.uebertragung_fehler == -1) return;
+    sd_konfiguration_schreiben(h);
+    if (h.uebertragung_fehler == -1) return;
+    // Runs the fresh WAV check the signatures are compared with.
+    sounds_uebertragen(h, 0);
+    if (h.uebertragung_fehler == -1) return;
+    // Everything onto the device before the user is told the card may be pulled.
+    const QString w = sd_wurzel(h);
+    QStringList dateien;
+    for (const QFileInfo& fi : QDir(w).entryInfoList(QDir::Files | QDir::Hidden)) dateien << fi.filePath();
+    auto* d = formular::dienste().laufwerke;
+    if (d && !d->auf_geraet_schreiben(w, dateien)) {
+        fehlschlag(h, {fehlernummer::geraetefehler, QStringLiteral("Device I/O error: ") + w});
+        return;
+    }
+    h.lab_status.set_caption(h.text(347));
+}
+
+void sd_verbinden(Hauptfenster& h) {
+    h.mnu_sdcard.bei_klick = [&h] { sd_menue_aufbauen(h); };
+    for (int i = 0; i <= 22; ++i)
+        if (h.mnu_sdcard_lw.hat(i)) h.mnu_sdcard_lw[i].bei_klick = [&h, i] { sd_laufwerk_waehlen(h, i); };
+    h.mnu_sdcard_format.bei_klick = [&h] {
+        h.bedienung_sperren();
+        sd_karte_formatieren(h);
+        h.bedienung_freigeben();
+        sd_laufwerk_pruefen(h);
+    };
+    h.cmb_sd_size.bei_klick = [&h] { sd_groesse_waehlen(h); };
+    h.cmd_daten_uebertragen[0].bei_klick = [&h] { sd_projekt_schreiben(h); };
+}
+
+}  // namespace sound

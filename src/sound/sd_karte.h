@@ -1,0 +1,48 @@
+#pragma once
+// The SD card in the PC's card reader: choosing its drive, the once-a-second watch, the
+// controller's configuration files on it, the write counter with the format suggestion,
+// formatting, and the command that writes the whole project onto the card.
+
+#include <QString>
+
+namespace hauptfenster {
+class Hauptfenster;
+}
+
+namespace sound {
+
+// The size in GB as the menu, the watch and the size list show it: bytes / 10^9 rounded
+// to a whole number (halves to even), with one decimal in the user's number format.
+QString groessenzahl(double bytes);
+
+// The card's root with a trailing "/": "E:/" for a drive letter, else the mount root.
+QString sd_wurzel(const hauptfenster::Hauptfenster& h);
+
+// The SD menu was opened: rebuilds its drive items from the removable volumes.
+void sd_menue_aufbauen(hauptfenster::Hauptfenster& h);
+// Drive item i was chosen (only an enabled one reacts).
+void sd_laufwerk_waehlen(hauptfenster::Hauptfenster& h, int i);
+// Ticks the item of sd_laufwerk and unticks all others.
+void sd_laufwerk_markieren(hauptfenster::Hauptfenster& h);
+// The drive watch: label, size, card present, the SD commands, the frame caption.
+void sd_laufwerk_pruefen(hauptfenster::Hauptfenster& h);
+// An entry of the size list was chosen (cards that are not at hand).
+void sd_groesse_waehlen(hauptfenster::Hauptfenster& h);
+
+// Writes config.cfg, a_seq.cfg, f_seq.cfg, the volume in plk.cfg and, when the card
+// holds another version, firmware.bin. Failure: uebertragung_fehler = -1, reported.
+void sd_konfiguration_schreiben(hauptfenster::Hauptfenster& h);
+// Counts the write runs in defrag.cfg and, from the hundredth on, offers formatting.
+// Shows nothing when the count cannot be kept; a format that was chosen and failed
+// sets uebertragung_fehler = -1 (reported), since the card may be unusable then.
+void sd_defrag_zaehler(hauptfenster::Hauptfenster& h);
+// The card-format command: names the device, label and size, asks, formats, and finds
+// the card again. True when the card was formatted.
+bool sd_karte_formatieren(hauptfenster::Hauptfenster& h);
+// The command that writes the project onto the card (the SD transfer button).
+void sd_projekt_schreiben(hauptfenster::Hauptfenster& h);
+
+// Wires the SD menu, its items, the size list and the transfer button.
+void sd_verbinden(hauptfenster::Hauptfenster& h);
+
+}  // namespace sound
