@@ -3,6 +3,7 @@
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/projekt_laden.h"
+#include "projekt/regional.h"
 #include "projekt/soundmodul.h"
 #include "projekt/zahlen.h"
 #include "sound/konfigurationsabbild.h"
@@ -113,7 +114,7 @@ QString version_von(const QByteArray& bytes) {
 
 QString groessenzahl(double bytes) {
     const auto gb = projekt::runden_gerade(bytes / 1e9, 0, std::numeric_limits<std::int32_t>::max());
-    QLocale ort = QLocale::system();
+    QLocale ort = projekt::regional();
     ort.setNumberOptions(QLocale::OmitGroupSeparator);
     return ort.toString(double(gb.value_or(0)), 'f', 1);
 }

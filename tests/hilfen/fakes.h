@@ -261,8 +261,29 @@ public:
         laufwerke[wurzel] = formular::Laufwerksangaben{2, name, groesse};
     }
 
+    // Records what was to be put onto the device; schreiben_gelingt = false: the device refuses.
+    bool auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) override {
+        auf_geraet.push_back({wurzel, dateien});
+        return schreiben_gelingt;
+    }
+    // A removable one is a card "/dev/sdx1" with its label and size.
+    Formatziel formatziel(const QString& wurzel) const override {
+        auto it = laufwerke.find(wurzel);
+        if (it == laufwerke.end() || it->second.typ != 2) return {{}, {}, 0, QStringLiteral("not a card")};
+        return {QStringLiteral("/dev/sdx1"), it->second.name, it->second.groesse, {}};
+    }
+    // Runs bei_formatieren (which may empty the folder or move the card); done without one.
+    QString formatieren(const QString& wurzel, QString& neue_wurzel) override {
+        formatiert << wurzel;
+        return bei_formatieren ? bei_formatieren(wurzel, neue_wurzel) : QString();
+    }
+
     std::map<QString, formular::Laufwerksangaben> laufwerke;
     mutable QStringList gefragt;  // every root asked for, in order
+    std::vector<std::pair<QString, QStringList>> auf_geraet;
+    bool schreiben_gelingt = true;
+    QStringList formatiert;
+    std::function<QString(const QString&, QString&)> bei_formatieren;
 };
 
 class FalscherKlang : public formular::Klangdienst {

@@ -1,0 +1,406 @@
+// The SD card on a temporary folder: the configuration files and their bytes, plk.cfg,
+// the firmware, the write counter, the drive menu and watch against a fake drive list,
+// and the whole write command, also with the card pulled at every point of it.
+
+#include "sound_fixture.h"
+
+#include "projekt/cv_katalog.h"
+#include "sound/sd_karte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using formular::Antwort;
+using formular::Symbol;
+
+namespace {
+
+QByteArray lesen(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool schreiben(const QString& pfad, const QByteArray& inhalt) {
+    QFile f(pfad);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
+}
+
+// A firmware image of the shipped size with its version text at bytes 4..8.
+QByteArray firmware(const char* version, char fuellung = 'x') {
+    QByteArray b(499744, fuellung);
+    b.replace(4, 5, version);
+    return b;
+}
+
+class Karte : public testhilfen::SoundTest {
+protected:
+    void SetUp() override {
+        SoundTest::SetUp();
+        ASSERT_TRUE(ordner.isValid());
+        wurzel = ordner.path() + "/karte/";
+        ASSERT_TRUE(QDir().mkpath(wurzel));
+        dienste.laufwerke.wechsel_hinzufuegen(wurzel, "KARTE", 7948206080.0);
+        h.sd_laufwerk = wurzel;
+        // The loop sound of gear 1, so the drive-sound table warns about nothing.
+        h.soundtabelle[21].filename = "/sounds/fg1.wav";
+        sound::sd_laufwerk_pruefen(h);
+        ASSERT_TRUE(h.sd_karte_vorhanden);
+    }
+    QString datei(const QString& name) const { return wurzel + name; }
+    QStringList dateien() const { return QDir(wurzel).entryList(QDir::Files, QDir::Name); }
+    void programm_firmware(const QByteArray& b) {
+        ASSERT_TRUE(schreiben(formular::dienste().programmordner + "firmware.bin", b));
+    }
+    int fehlerboxen() const {
+        int n = 0;
+        for (const auto& a : dienste.dialog.aufrufe) n += a.symbol == Symbol::Fehler;
+        return n;
+    }
+
+    QTemporaryDir ordner;
+    QString wurzel;
+};
+
+TEST_F(Karte, SchreibtDieKonfigurationsdateienByteGenau) {
+    projekt::cv_setzen(h, 210, "100");
+    sound::sd_konfiguration_schreiben(h);
+    EXPECT_EQ(h.uebertragung_fehler, 0);
+    EXPECT_EQ(h.fehler_status, 43);
+    EXPECT_TRUE(dienste.dialog.aufrufe.empty());
+    EXPECT_EQ(dateien(), (QStringList{"a_seq.cfg", "config.cfg", "f_seq.cfg", "plk.cfg"}));
+    const auto& bild = h.konfigurationsabbild;
+    EXPECT_EQ(lesen(datei("config.cfg")), QByteArray(reinterpret_cast<const char*>(bild.data()), 2705));
+    EXPECT_EQ(bild[210], 240);
+    const auto& a = h.sequenzen.a_seq_daten;
+    const auto& f = h.sequenzen.f_seq_daten;
+    EXPECT_EQ(lesen(datei("a_seq.cfg")), QByteArray(reinterpret_cast<const char*>(a.data()), 5056));
+    EXPECT_EQ(lesen(datei("f_seq.cfg")), QByteArray(reinterpret_cast<const char*>(f.data()), 896));
+    EXPECT_EQ(lesen(datei("plk.cfg")), QByteArray("\x00\x00\x00\x00\xF0\x01", 6));
+
+    // A second run replaces the files whole; an existing plk.cfg changes in bytes 4 and 5 only.
+    QByteArray plk(64, '\0');
+    for (int i = 0; i < 64; ++i) plk[i] = char(0xA0 + i);
+    ASSERT_TRUE(schreiben(datei("plk.cfg"), plk));
+    ASSERT_TRUE(schreiben(datei("config.cfg"), QByteArray(9000, 'z')));
+    projekt::cv_setzen(h, 210, "0");
+    sound::sd_konfiguration_schreiben(h);
+    plk[4] = char(100);
+    plk[5] = char(1);
+    EXPECT_EQ(lesen(datei("plk.cfg")), plk);
+    EXPECT_EQ(lesen(datei("config.cfg")).size(), 2705);
+}
+
+TEST_F(Karte, FirmwareNurBeiAndererVersion) {
+    struct Fall {
+        const char* name;
+        const char* programm;  // nullptr: none beside the program
+        const char* karte;     // nullptr: none on the card
+        bool ersetzt;
+        bool box;
+    } faelle[] = {
+        {"same version: untouched", "V2.05", "V2.05", false, false},
+        {"none on the card: written", "V2.05", nullptr, true, false},
+        {"older on the card: replaced", "V2.05", "V2.01", true, true},
+        {"none beside the program: card left alone", nullptr, "V2.01", false, false},
+        {"none anywhere", nullptr, nullptr, false, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QFile::remove(formular::dienste().programmordner + "firmware.bin");
+        QFile::remove(datei("firmware.bin"));
+        if (f.programm) programm_firmware(firmware(f.programm));
+        // The card's copy differs in its body, so an untouched one is told from a rewritten one.
+        if (f.karte) ASSERT_TRUE(schreiben(datei("firmware.bin"), firmware(f.karte, 'k')));
+        dienste.dialog.aufrufe.clear();
+        if (f.box) dienste.dialog.antworte_meldung(Antwort::Ok);
+        sound::sd_konfiguration_schreiben(h);
+        EXPECT_EQ(h.uebertragung_fehler, 0);
+        const QByteArray auf_karte = lesen(datei("firmware.bin"));
+        if (f.ersetzt)
+            EXPECT_EQ(auf_karte, firmware(f.programm));
+        else
+            EXPECT_EQ(auf_karte, f.karte ? firmware(f.karte, 'k') : QByteArray());
+        ASSERT_EQ(dienste.dialog.aufrufe.size(), f.box ? 1u : 0u);
+        if (f.box) {
+            EXPECT_EQ(dienste.dialog.aufrufe[0].symbol, Symbol::Fehler);
+            EXPECT_EQ(dienste.dialog.aufrufe[0].text,
+                      "<452>\r\n\r\n<453>\r\n<454>\r\n\r\n<455>\r\n\r\n<456>");
+        }
+    }
+}
+
+TEST_F(Karte, OhneKarteOderOhneOrdnerWirdNichtsGeschrieben) {
+    // No card: the refusal counts as a failure.
+    h.sd_karte_vorhanden = false;
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    sound::sd_konfiguration_schreiben(h);
+    EXPECT_EQ(h.uebertragung_fehler, -1);
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    EXPECT_EQ(dienste.dialog.aufrufe[0].text, "<339>");
+    EXPECT_TRUE(dateien().isEmpty());
+
+    // The card went between the watch's tick and the write: one State/Error box.
+    h.sd_karte_vorhanden = true;
+    h.uebertragung_fehler = 0;
+    h.lab_status.set_caption("etwas");
+    ASSERT_TRUE(QDir(wurzel).removeRecursively());
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    sound::sd_konfiguration_schreiben(h);
+    EXPECT_EQ(h.uebertragung_fehler, -1);
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
+    EXPECT_TRUE(dienste.dialog.aufrufe[1].text.startsWith("State: 31\r\nError: 76\r\n"))
+        << dienste.dialog.aufrufe[1].text.toStdString();
+    EXPECT_EQ(h.lab_status.caption(), "");
+}
+
+TEST_F(Karte, SchreibzaehlerUndFormatVorschlag) {
+    struct Fall {
+        const char* name;
+        const char* vorher;  // nullptr: no defrag.cfg
+        std::vector<Antwort> antworten;  // the suggestion, then the format confirmation
+        const char* nachher;
+        bool formatiert;
+    } faelle[] = {
+        {"no file", nullptr, {}, "1\r\n", false},
+        {"no number", "leer\r\n", {}, "1\r\n", false},
+        {"99: no question yet", "99\r\n", {}, "100\r\n", false},
+        {"100, No: put off by 50", "100\r\n", {Antwort::Nein}, "51\r\n", false},
+        {"100, Yes: formatted, counted anew", "100\r\n", {Antwort::Ja, Antwort::Ja}, "1\r\n", true},
+        {"100, Yes, then not confirmed", "100\r\n", {Antwort::Ja, Antwort::Nein}, "51\r\n", false},
+    };
+    dienste.laufwerke.bei_formatieren = [this](const QString&, QString&) {
+        for (const QString& d : dateien()) QFile::remove(datei(d));
+        return QString();
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QFile::remove(datei("defrag.cfg"));
+        ASSERT_TRUE(schreiben(datei("alt.raw"), "alt"));
+        if (f.vorher) ASSERT_TRUE(schreiben(datei("defrag.cfg"), f.vorher));
+        dienste.dialog.aufrufe.clear();
+        dienste.laufwerke.formatiert.clear();
+        for (Antwort a : f.antworten) dienste.dialog.antworte_meldung(a);
+        sound::sd_defrag_zaehler(h);
+        EXPECT_EQ(lesen(datei("defrag.cfg")), f.nachher);
+        EXPECT_EQ(dienste.laufwerke.formatiert.size(), f.formatiert ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(datei("alt.raw")), !f.formatiert);
+        EXPECT_EQ(h.uebertragung_fehler, 0);
+        if (f.antworten.size() == 2) {
+            // The confirmation names the device, its label and its size.
+            EXPECT_EQ(dienste.dialog.aufrufe[1].text, "<263>\r\n\r\n/dev/sdx1  [KARTE]  8,0 GB");
+        }
+    }
+}
+
+TEST_F(Karte, FormatierenVerweigertWasKeineKarteIst) {
+    dienste.laufwerke.laufwerke[wurzel].typ = 3;
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    EXPECT_FALSE(sound::sd_karte_formatieren(h));
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    EXPECT_EQ(dienste.dialog.aufrufe[0].text, "<341>\r\n\r\nnot a card");
+    EXPECT_TRUE(dienste.laufwerke.formatiert.isEmpty());
+}
+
+TEST_F(Karte, NachDemFormatierenWirdDieKarteWiedergefunden) {
+    const QString neu = ordner.path() + "/neu/";
+    ASSERT_TRUE(QDir().mkpath(neu));
+    dienste.laufwerke.bei_formatieren = [&](const QString& alt, QString& neue_wurzel) {
+        dienste.laufwerke.laufwerke.erase(alt);
+        dienste.laufwerke.wechsel_hinzufuegen(neu, "KARTE", 7948206080.0);
+        neue_wurzel = neu;
+        return QString();
+    };
+    dienste.dialog.antworte_meldung(Antwort::Ja);
+    EXPECT_TRUE(sound::sd_karte_formatieren(h));
+    EXPECT_EQ(h.sd_laufwerk, neu);
+    EXPECT_TRUE(h.sd_karte_vorhanden);
+}
+
+// ------------------------------------------------------------ drive menu and watch
+
+TEST_F(Karte, LaufwerksmenueUndWahl) {
+    auto& l = dienste.laufwerke;
+    l.laufwerke.clear();
+    l.wechsel_hinzufuegen("/media/a/", "KARTE", 7948206080.0);
+    l.wechsel_hinzufuegen("/media/b/", "USB-STICK", 8e9);
+    l.wechsel_hinzufuegen("/media/c/", "", 0);
+    l.wechsel_hinzufuegen("/media/d/", "ZWEI", 2.5e9);
+    h.sd_laufwerk = "/media/d/";
+    h.mnu_sdcard.benutzer_klick();
+    struct {
+        const char* caption;
+        bool enabled;
+    } erwartet[] = {{"/media/a: [KARTE] (8,0 GB)", true},
+                    {"/media/b:", false},
+                    {"/media/c: [] (0,0 GB)", true},
+                    {"/media/d: [ZWEI] (2,0 GB)", true}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(h.mnu_sdcard_lw[i].caption(), erwartet[i].caption);
+        EXPECT_EQ(h.mnu_sdcard_lw[i].enabled(), erwartet[i].enabled);
+        EXPECT_TRUE(h.mnu_sdcard_lw[i].visible());
+    }
+    EXPECT_FALSE(h.mnu_sdcard_lw[4].visible());
+    // Ticks stay until a choice.
+    h.mnu_sdcard_lw[1].benutzer_klick();  // disabled: nothing
+    EXPECT_EQ(h.sd_laufwerk, "/media/d/");
+    h.mnu_sdcard_lw[0].benutzer_klick();
+    EXPECT_EQ(h.sd_laufwerk, "/media/a/");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(h.mnu_sdcard_lw[i].checked(), i == 0) << i;
+}
+
+TEST_F(Karte, LaufwerkswaechterJedeSekunde) {
+    auto& l = dienste.laufwerke;
+    const QString name = ordner.path() + "/karte";
+    struct Schritt {
+        const char* name;
+        bool karte;
+        double groesse;
+        bool gesperrt;
+        const char* label;
+        bool vorhanden;
+        bool uebertragen;  // the transfer button
+        const char* rahmen;
+    } schritte[] = {
+        {"card in", true, 7948206080.0, false, ": [KARTE]", true, true, "<333> (8,0 GB)"},
+        {"same card: caption not set again", true, 7948206080.0, false, ": [KARTE]", true, true, "gemalt"},
+        {"pulled", false, 0, false, ": <340>", false, false, "gemalt"},
+        {"back in: caption again", true, 7948206080.0, false, ": [KARTE]", true, true, "<333> (8,0 GB)"},
+        {"larger card", true, 16e9, false, ": [KARTE]", true, true, "<333> (16,0 GB)"},
+        {"reader without a medium", true, 0, false, ": <340>", false, false, "gemalt"},
+        {"locked window", true, 16e9, true, ": [KARTE]", true, false, "<333> (16,0 GB)"},
+        {"locked, pulled", false, 0, true, ": <340>", false, false, "gemalt"},
+    };
+    h.sound.sd_titel_alt.clear();
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.name);
+        l.laufwerke.erase(wurzel);
+        if (s.karte) l.wechsel_hinzufuegen(wurzel, "KARTE", s.groesse);
+        if (s.gesperrt) h.bedienung_sperren(); else h.bedienung_freigeben();
+        h.lab_status.set_caption("<347>");
+        h.fra_sdcard.set_caption("gemalt");
+        h.Timer1.bei_tick();
+        EXPECT_EQ(h.lab_sdcard.caption(), name + s.label);
+        EXPECT_EQ(h.sd_karte_vorhanden, s.vorhanden);
+        EXPECT_EQ(h.cmd_daten_uebertragen[0].enabled(), s.uebertragen);
+        for (auto* m : {&h.mnu_sdcard_format, &h.mnu_hilfe_diagnose_sd, &h.mnu_datei_import_from_sd})
+            EXPECT_EQ(m->enabled(), s.vorhanden) << m->name().toStdString();
+        EXPECT_EQ(h.fra_sdcard.caption(), s.rahmen);
+        if (s.vorhanden) EXPECT_EQ(h.sd_groesse, s.groesse);
+        // The "written" notice goes with the card.
+        EXPECT_EQ(h.lab_status.caption(), s.vorhanden ? "<347>" : "");
+    }
+}
+
+TEST_F(Karte, GroessenlisteOhneKarte) {
+    dienste.laufwerke.laufwerke.clear();
+    h.Timer1.bei_tick();
+    h.cmb_sd_size.set_visible(true);
+    h.cmb_sd_size.set_text("16 GB");
+    EXPECT_EQ(h.sd_groesse, 16e9);
+    EXPECT_EQ(h.fra_sdcard.caption(), "<333> (16,0 GB)");
+    EXPECT_FALSE(h.cmb_sd_size.visible());
+    h.Timer1.bei_tick();
+    EXPECT_EQ(h.sd_groesse, 16e9) << "without a card the chosen size stays";
+}
+
+// ------------------------------------------------------------ the write command
+
+class Schreibbefehl : public Karte {
+protected:
+    void SetUp() override {
+        Karte::SetUp();
+        wav(1, "a.wav", 1, 22050, 8, QByteArray(3000, char(0x90)));
+        wav(21, "b.wav", 1, 22050, 8, QByteArray(5000, char(0x70)));
+        programm_firmware(firmware("V3.00"));
+        h.zustand.projekt_geaendert = true;
+    }
+};
+
+TEST_F(Schreibbefehl, SchreibtAllesUndLegtEsAufDasGeraet) {
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    EXPECT_EQ(h.uebertragung_fehler, 0);
+    EXPECT_TRUE(dienste.dialog.aufrufe.empty());
+    const QStringList erwartet{"001.raw",   "021.raw",   "a_seq.cfg", "config.cfg", "defrag.cfg",
+                               "f_seq.cfg", "firmware.bin", "plk.cfg", "sounds.cfg"};
+    EXPECT_EQ(dateien(), erwartet);
+    EXPECT_EQ(lesen(datei("defrag.cfg")), "1\r\n");
+    ASSERT_EQ(dienste.laufwerke.auf_geraet.size(), 1u);
+    EXPECT_EQ(dienste.laufwerke.auf_geraet[0].first, wurzel);
+    QStringList gesichert;
+    for (const QString& p : dienste.laufwerke.auf_geraet[0].second) gesichert << QFileInfo(p).fileName();
+    gesichert.sort();
+    EXPECT_EQ(gesichert, erwartet);
+    EXPECT_EQ(h.lab_status.caption(), "<347>");
+    EXPECT_TRUE(h.mnu_sdcard.enabled()) << "unlocked at the end";
+    EXPECT_TRUE(h.cmd_daten_uebertragen[0].enabled());
+    EXPECT_TRUE(h.zustand.projekt_geaendert);
+}
+
+TEST_F(Schreibbefehl, GeraetVerweigertDasSichern) {
+    dienste.laufwerke.schreiben_gelingt = false;
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    EXPECT_EQ(h.uebertragung_fehler, -1);
+    EXPECT_EQ(fehlerboxen(), 1);
+    EXPECT_NE(h.lab_status.caption(), "<347>");
+}
+
+TEST_F(Schreibbefehl, FormatierenKommtVorDemSchreiben) {
+    ASSERT_TRUE(schreiben(datei("defrag.cfg"), "100\r\n"));
+    ASSERT_TRUE(schreiben(datei("fremd.raw"), "x"));
+    QStringList beim_formatieren;
+    dienste.laufwerke.bei_formatieren = [&](const QString&, QString&) {
+        beim_formatieren = dateien();
+        for (const QString& d : dateien()) QFile::remove(datei(d));
+        return QString();
+    };
+    dienste.dialog.antworte_meldung(Antwort::Ja);
+    dienste.dialog.antworte_meldung(Antwort::Ja);
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    EXPECT_EQ(h.uebertragung_fehler, 0);
+    EXPECT_EQ(beim_formatieren, (QStringList{"defrag.cfg", "fremd.raw"}));
+    EXPECT_EQ(lesen(datei("defrag.cfg")), "1\r\n");
+    EXPECT_TRUE(QFileInfo::exists(datei("config.cfg")));
+    EXPECT_TRUE(QFileInfo::exists(datei("021.raw")));
+    EXPECT_FALSE(QFileInfo::exists(datei("fremd.raw")));
+}
+
+TEST_F(Schreibbefehl, KarteGezogenAnJederStelle) {
+    // Pull the card at event pass k of the command, for every k until it no longer
+    // reaches a pass before the end.
+    h.zustand.projekt_geaendert = false;
+    dienste.dialog.unbenutzte_pruefen = false;
+    for (int k = 1; k < 200; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(QDir().mkpath(wurzel));
+        for (const QString& d : dateien()) QFile::remove(datei(d));
+        dienste.dialog.aufrufe.clear();
+        for (int i = 0; i < 5; ++i) dienste.dialog.antworte_meldung(Antwort::Ok);
+        int pass = 0;
+        bool gezogen = false;
+        dienste.warter.bei_durchlauf = [&] {
+            if (++pass == k) {
+                gezogen = true;
+                QDir(wurzel).removeRecursively();
+            }
+        };
+        h.cmd_daten_uebertragen[0].benutzer_klick();
+        dienste.warter.bei_durchlauf = nullptr;
+        const int boxen = fehlerboxen();
+        while (dienste.dialog.offen() > 0) dienste.dialog.meldung("", "", Symbol::Keins, formular::Knoepfe::Ok);
+        if (!gezogen) {
+            EXPECT_EQ(h.uebertragung_fehler, 0);
+            EXPECT_GT(k, 3) << "the command lets events run while it writes";
+            break;
+        }
+        // Pulled after the last write the card may already hold everything.
+        if (h.uebertragung_fehler == 0) continue;
+        EXPECT_EQ(boxen, 1);
+        EXPECT_NE(h.lab_status.caption(), "<347>");
+        EXPECT_FALSE(h.zustand.projekt_geaendert);
+        EXPECT_TRUE(h.mnu_sdcard.enabled()) << "unlocked after the failure";
+    }
+}
+
+}  // namespace
