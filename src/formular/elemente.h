@@ -227,11 +227,21 @@ private:
     bool transparent_ = false;
 };
 
+struct Mausereignis {
+    int knopf = 0;
+    int shift = 0;
+    double x = 0;
+    double y = 0;
+};
+
 class Rahmen : public Steuerelement {
 public:
     Rahmen(QString name, int index) : Steuerelement(Art::Rahmen, std::move(name), index) {}
     const QString& caption() const { return caption_; }
     void set_caption(const QString& c);
+    // A mouse button pressed inside the frame; x and y in twips of the frame.
+    void benutzer_maus_runter(const Mausereignis& m) { ausloesen(bei_maus_runter, m); }
+    std::function<void(const Mausereignis&)> bei_maus_runter;
 
 private:
     QString caption_;
@@ -251,13 +261,6 @@ struct Zeichenbefehl {
 };
 
 // Mouse event of a picture: button 1 left, 2 right, 4 middle; position in scale units.
-struct Mausereignis {
-    int knopf = 0;
-    int shift = 0;
-    double x = 0;
-    double y = 0;
-};
-
 // A picture box: a container that also holds a display list.
 class Bild : public Steuerelement {
 public:

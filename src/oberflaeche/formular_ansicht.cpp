@@ -593,6 +593,14 @@ protected:
         g->setTitle(beschriftung_ohne_kuerzel(r_.caption()));
         g->setAccessibleName(g->title());
     }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == widget_ && modell_ && e->type() == QEvent::MouseButtonPress) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            r_.benutzer_maus_runter({m->button() == Qt::RightButton ? 2 : 1, qt_umschalt(m->modifiers()),
+                                     px_zu_twips(m->position().x()), px_zu_twips(m->position().y())});
+        }
+        return Ansicht::eventFilter(o, e);
+    }
 
 private:
     Rahmen& r_;

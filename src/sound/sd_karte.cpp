@@ -397,6 +397,10 @@ void sd_verbinden(Hauptfenster& h) {
         sd_laufwerk_pruefen(h);
     };
     h.cmb_sd_size.bei_klick = [&h] { sd_groesse_waehlen(h); };
+    // A press on the frame's caption offers the size list.
+    h.fra_sdcard.bei_maus_runter = [&h](const formular::Mausereignis& m) {
+        if (m.y < 200 && m.x > 700 && m.x < 1700) h.cmb_sd_size.set_visible(true);
+    };
     h.cmd_daten_uebertragen[0].bei_klick = [&h] { sd_projekt_schreiben(h); };
 }
 

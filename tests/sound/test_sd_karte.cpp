@@ -295,7 +295,15 @@ TEST_F(Karte, LaufwerkswaechterJedeSekunde) {
 TEST_F(Karte, GroessenlisteOhneKarte) {
     dienste.laufwerke.laufwerke.clear();
     h.Timer1.bei_tick();
-    h.cmb_sd_size.set_visible(true);
+    struct {
+        double x, y;
+        bool zeigt;
+    } klicks[] = {{1000, 100, true}, {700, 100, false}, {1700, 100, false}, {1000, 200, false}, {1699, 0, true}};
+    for (const auto& k : klicks) {
+        h.cmb_sd_size.set_visible(false);
+        h.fra_sdcard.benutzer_maus_runter({1, 0, k.x, k.y});
+        EXPECT_EQ(h.cmb_sd_size.visible(), k.zeigt) << k.x << "," << k.y;
+    }
     h.cmb_sd_size.set_text("16 GB");
     EXPECT_EQ(h.sd_groesse, 16e9);
     EXPECT_EQ(h.fra_sdcard.caption(), "<333> (16,0 GB)");
