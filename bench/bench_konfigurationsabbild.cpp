@@ -1,5 +1,6 @@
 // Building the configuration image, drive-sound table included, as the SD writer and
 // the cable sender do before every transfer: a project with every slot holding a sound.
+#include "bench_hilfen.h"
 #include "hauptfenster/hauptfenster.h"
 #include "sound/konfigurationsabbild.h"
 
@@ -15,13 +16,7 @@ void BM_KonfigurationErstellen(benchmark::State& state) {
     formular::dienste().programmordner = programm.path() + "/";
     hauptfenster::Hauptfenster h;
     h.form_load();  // start-up fills the lists and makes a new project
-    for (int s = 1; s <= projekt::anzahl_slots; ++s) {
-        auto& slot = h.soundtabelle[s];
-        slot.filename = QStringLiteral("/sounds/sound_%1.wav").arg(s);
-        slot.ausgang = std::int16_t(s * 401);
-        slot.sequenz = 0x0500;
-        slot.mode = std::int16_t(s % 4);
-    }
+    bankhilfen::alle_slots_belegen(h, QStringLiteral("/sounds/"));
     h.konfig.cmb_fg_vw->set_list_index(4);
     h.konfig.cmb_fg_rw->set_list_index(4);
     for (auto _ : state) {
@@ -39,11 +34,4 @@ BENCHMARK(BM_KonfigurationErstellen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bankhilfen::ohne_fenster_ausfuehren(argc, argv); }

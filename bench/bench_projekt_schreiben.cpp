@@ -1,6 +1,7 @@
 // Saving a full project as the user waits for it: every slot with a name and a sound,
 // every sequence in use, a note and all output names; the interactive save (checks,
 // document, temporary file put in place, window state) and the document alone.
+#include "bench_hilfen.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/projekt_schreiben.h"
 
@@ -25,13 +26,10 @@ struct Projekt {
         h.tonarix_version = QStringLiteral("QTX-4-M Tonarix V1.00a");
         const QString ordner = ablage.path() + "/";
         pfad = ordner + "voll.qtx-4-m";
+        bankhilfen::alle_slots_belegen(h, ordner);
         for (int s = 1; s <= projekt::anzahl_slots; ++s) {
             auto& slot = h.soundtabelle[s];
             slot.beschreibung = QStringLiteral("Sound %1 mit einer längeren Beschreibung").arg(s);
-            slot.filename = ordner + QStringLiteral("sound_%1.wav").arg(s);
-            slot.ausgang = std::int16_t(s * 401);
-            slot.sequenz = 0x0500;
-            slot.mode = std::int16_t(s % 4);
             slot.volume = 120;
         }
         for (int n = 1; n <= projekt::anzahl_sequenzen; ++n) {
@@ -74,11 +72,4 @@ BENCHMARK(BM_ProjektDokument)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bankhilfen::ohne_fenster_ausfuehren(argc, argv); }

@@ -157,6 +157,11 @@ struct Dienste {
 
 Dienste& dienste();
 
+// A message box through the window service. Without one (a run with no window) nobody
+// can answer: the result is ohne_dialog.
+Antwort meldung(const QString& text, const QString& titel, Symbol symbol, Knoepfe knoepfe = Knoepfe::Ok,
+                Antwort ohne_dialog = Antwort::Abbrechen);
+
 // Sets the pointer through the window service, when there is one.
 void mauszeiger(Mauszeiger z);
 

@@ -22,6 +22,7 @@ namespace sound {
 
 using formular::Antwort;
 using formular::Knoepfe;
+using formular::meldung;
 using formular::Symbol;
 using hauptfenster::Hauptfenster;
 
@@ -32,13 +33,8 @@ const QString nl = QStringLiteral("\r\n");
 constexpr qint64 firmware_groesse = 499744;
 const QString fuenf_leer = QStringLiteral("     ");
 
-Antwort meldung(const QString& text, Symbol symbol, Knoepfe knoepfe = Knoepfe::Ok) {
-    if (auto* d = formular::dienste().dialog) return d->meldung(text, QString(), symbol, knoepfe);
-    return Antwort::Abbrechen;
-}
-
 void fehlschlag(Hauptfenster& h, const Dateifehler& f) {
-    meldung(fehlermeldung(h, f.nummer, f.text), Symbol::Fehler);
+    meldung(fehlermeldung(h, f.nummer, f.text), QString(), Symbol::Fehler);
     h.lab_status.set_caption(QString());
     h.uebertragung_fehler = -1;
 }
@@ -218,7 +214,7 @@ void sd_groesse_waehlen(Hauptfenster& h) {
 
 void sd_konfiguration_schreiben(Hauptfenster& h) {
     if (!h.sd_karte_vorhanden) {
-        meldung(h.text(339), Symbol::Fehler);
+        meldung(h.text(339), QString(), Symbol::Fehler);
         // The caller must not go on as if the card had been written.
         h.uebertragung_fehler = -1;
         return;
@@ -282,7 +278,7 @@ void sd_konfiguration_schreiben(Hauptfenster& h) {
     if (anders && karte != fuenf_leer)
         meldung(h.text(452) + nl + nl + h.text(453) + nl + h.text(454) + nl + nl + h.text(455) + nl + nl +
                     h.text(456),
-                Symbol::Fehler);
+                QString(), Symbol::Fehler);
     h.fehler_status = 43;
 }
 
@@ -299,7 +295,7 @@ void sd_defrag_zaehler(Hauptfenster& h) {
     }
     if (n >= 100) {
         const Antwort a = meldung(h.text(260) + nl + h.text(261) + nl + h.text(262) + nl + nl + h.text(263),
-                                  Symbol::Frage, Knoepfe::JaNein);
+                                  QString(), Symbol::Frage, Knoepfe::JaNein);
         if (a == Antwort::Ja) {
             if (sd_karte_formatieren(h)) {
                 n = 0;
@@ -326,12 +322,12 @@ bool sd_karte_formatieren(Hauptfenster& h) {
     if (!d || w.isEmpty()) return false;
     const auto ziel = d->formatziel(w);
     if (ziel.geraet.isEmpty()) {
-        meldung(h.text(341) + nl + nl + ziel.fehler, Symbol::Fehler);
+        meldung(h.text(341) + nl + nl + ziel.fehler, QString(), Symbol::Fehler);
         return false;
     }
     const QString frage = h.text(263) + nl + nl + ziel.geraet + QStringLiteral("  [") + ziel.name +
                           QStringLiteral("]  ") + groessenzahl(ziel.groesse) + QStringLiteral(" GB");
-    if (meldung(frage, Symbol::Warnung, Knoepfe::JaNein) != Antwort::Ja) return false;
+    if (meldung(frage, QString(), Symbol::Warnung, Knoepfe::JaNein) != Antwort::Ja) return false;
     QString neu;
     QString fehler;
     {
@@ -343,7 +339,7 @@ bool sd_karte_formatieren(Hauptfenster& h) {
     sd_laufwerk_markieren(h);
     sd_laufwerk_pruefen(h);
     if (!fehler.isEmpty()) {
-        meldung(h.text(341) + nl + nl + fehler, Symbol::Fehler);
+        meldung(h.text(341) + nl + nl + fehler, QString(), Symbol::Fehler);
         return false;
     }
     return true;
@@ -362,7 +358,7 @@ void sd_projekt_schreiben(Hauptfenster& h) {
     } freigabe{h};
     sd_laufwerk_pruefen(h);
     if (!h.sd_karte_vorhanden) {
-        meldung(h.text(339), Symbol::Fehler);
+        meldung(h.text(339), QString(), Symbol::Fehler);
         h.uebertragung_fehler = -1;
         return;
     }

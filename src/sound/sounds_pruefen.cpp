@@ -18,18 +18,13 @@ namespace sound {
 
 using formular::Antwort;
 using formular::Knoepfe;
+using formular::meldung;
 using formular::Symbol;
 using hauptfenster::Hauptfenster;
 
 namespace {
 
 const QString nl = QStringLiteral("\r\n");
-
-Antwort meldung(const QString& text, const QString& titel, Symbol symbol,
-                Knoepfe knoepfe = Knoepfe::Ok) {
-    auto* d = formular::dienste().dialog;
-    return d ? d->meldung(text, titel, symbol, knoepfe) : Antwort::Ok;
-}
 
 QString regional_formatiert(double wert, int ganz, int nach) {
     QString t = projekt::formatieren(wert, ganz, nach);
@@ -159,7 +154,7 @@ void sounds_pruefen(Hauptfenster& h) {
             if (!stumm)
                 a = meldung(h.text(292) + slot.filename + h.text(293) + QString::number(s) +
                                 h.text(294) + nl + nl + h.text(295),
-                            h.text(291), Symbol::Fehler, Knoepfe::OkAbbrechen);
+                            h.text(291), Symbol::Fehler, Knoepfe::OkAbbrechen, Antwort::Ok);
             slot.filename.clear();
             speicherbelegung_anzeigen(h);
             h.seite_anzeigen();

@@ -16,6 +16,7 @@
 namespace sound {
 
 using formular::Knoepfe;
+using formular::meldung;
 using formular::Symbol;
 using hauptfenster::Hauptfenster;
 
@@ -24,10 +25,6 @@ namespace {
 const QString nl = QStringLiteral("\r\n");
 constexpr int zeilen_max = 1000;             // a signature is far shorter
 constexpr qint64 cfg_lesen_max = 1 << 20;    // 163 lines of that fit many times
-
-void meldung(const QString& text, const QString& titel, Symbol symbol) {
-    if (auto* d = formular::dienste().dialog) d->meldung(text, titel, symbol, Knoepfe::Ok);
-}
 
 // The card's root with a trailing "/": a Windows drive letter or a mount root.
 QString karten_wurzel(const QString& laufwerk) {

@@ -4,6 +4,7 @@
 // projects, and an earlier module's project next to the file it converts to.
 
 #include "hauptfenster/hauptfenster.h"
+#include "hilfen/dateien.h"
 #include "hilfen/fakes.h"
 #include "hilfen/wav.h"
 #include "projekt/cv_katalog.h"
@@ -33,10 +34,7 @@ using hauptfenster::Hauptfenster;
 
 namespace {
 
-QByteArray lesen(const QString& pfad) {
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testhilfen::lesen;
 
 void anlegen(const QString& pfad, const QByteArray& inhalt) {
     QDir().mkpath(QFileInfo(pfad).path());

@@ -2,6 +2,7 @@
 // project folder, refused targets and failed writes.
 
 #include "projekt/projekt_schreiben.h"
+#include "hilfen/dateien.h"
 
 #include "hauptfenster/hauptfenster.h"
 #include "hilfen/fakes.h"
@@ -23,6 +24,8 @@ using hauptfenster::Hauptfenster;
 
 namespace {
 
+using testhilfen::lesen;
+
 const QString version = QStringLiteral("QTX-4-M Tonarix V1.00a");
 
 QString nr(int n, int stellen) { return QStringLiteral("%1").arg(n, stellen, 10, QChar(u'0')); }
@@ -31,11 +34,6 @@ QString wiederholt(const QString& teil, int mal) {
     QString t;
     for (int i = 0; i < mal; ++i) t += teil;
     return t;
-}
-
-QByteArray lesen(const QString& pfad) {
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void anlegen(const QString& pfad, const QByteArray& inhalt = "RIFF") {

@@ -3,6 +3,7 @@
 // and the whole write command, also with the card pulled at every point of it.
 
 #include "sound_fixture.h"
+#include "hilfen/dateien.h"
 
 #include "projekt/cv_katalog.h"
 #include "sound/sd_karte.h"
@@ -16,15 +17,8 @@ using formular::Symbol;
 
 namespace {
 
-QByteArray lesen(const QString& pfad) {
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool schreiben(const QString& pfad, const QByteArray& inhalt) {
-    QFile f(pfad);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
-}
+using testhilfen::lesen;
+using testhilfen::schreiben;
 
 // A firmware image of the shipped size with its version text at bytes 4..8.
 QByteArray firmware(const char* version, char fuellung = 'x') {

@@ -3,6 +3,7 @@
 // failures.
 
 #include "sound_fixture.h"
+#include "hilfen/dateien.h"
 
 #include "projekt/soundmodul.h"
 
@@ -18,15 +19,8 @@ using formular::Symbol;
 
 namespace {
 
-QByteArray lesen(const QString& pfad) {
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool schreiben(const QString& pfad, const QByteArray& inhalt) {
-    QFile f(pfad);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
-}
+using testhilfen::lesen;
+using testhilfen::schreiben;
 
 QByteArray s16(std::initializer_list<int> werte) {
     QByteArray b;
