@@ -127,6 +127,13 @@ public:
         (void)neue_wurzel;
         return QStringLiteral("Formatting is not available on this system.");
     }
+    // Gives the removable card at wurzel a new volume label; false when it is no such
+    // card or the system refused.
+    virtual bool name_setzen(const QString& wurzel, const QString& name) {
+        (void)wurzel;
+        (void)name;
+        return false;
+    }
 };
 
 // Playing sounds the system player started (preview); stop_alle ends them.

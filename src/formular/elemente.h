@@ -12,6 +12,7 @@ namespace formular {
 namespace taste {
 constexpr int zurueck = 8, tab = 9, enter = 13, escape = 27, entfernen = 46;
 constexpr int f1 = 112;  // f1 + n - 1 = Fn
+constexpr int ziffernblock_0 = 96;  // the number pad's 0; its 1..9 follow
 }  // namespace taste
 // Shift state bits of key and mouse events.
 namespace umschalt {
@@ -429,6 +430,34 @@ public:
 private:
     int funktion_nr_ = 0;
     QString caption_;
+};
+
+// A toolbar: a strip along the window's top that holds Werkzeugknopf children in order.
+class Werkzeugleiste : public Steuerelement {
+public:
+    Werkzeugleiste(QString name, int index)
+        : Steuerelement(Art::Werkzeugleiste, std::move(name), index) {}
+};
+
+// One button of a toolbar: a key the owner's click rule tells apart, a picture name the
+// view draws, or a separator. The tooltip is the element's own.
+class Werkzeugknopf : public Steuerelement {
+public:
+    Werkzeugknopf(QString name, int index) : Steuerelement(Art::Werkzeugknopf, std::move(name), index) {}
+    const QString& schluessel() const { return schluessel_; }
+    void set_schluessel(const QString& s) { aendern(schluessel_, s, Aenderung::Eigenschaft); }
+    const QString& bild() const { return bild_; }
+    void set_bild(const QString& b) { aendern(bild_, b, Aenderung::Eigenschaft); }
+    bool trenner() const { return trenner_; }
+    void set_trenner(bool t) { aendern(trenner_, t, Aenderung::Eigenschaft); }
+    // The user pressed the button (the view calls this only while it is enabled).
+    void benutzer_klick() { ausloesen(bei_klick); }
+    std::function<void()> bei_klick;
+
+private:
+    QString schluessel_;
+    QString bild_;
+    bool trenner_ = false;
 };
 
 }  // namespace formular

@@ -19,7 +19,7 @@ QString Steuerelement::voller_name() const {
 }
 
 bool Steuerelement::ist_container() const {
-    return art_ == Art::Rahmen || art_ == Art::Bild;
+    return art_ == Art::Rahmen || art_ == Art::Bild || art_ == Art::Werkzeugleiste;
 }
 
 void Steuerelement::set_eltern(Steuerelement* eltern) {

@@ -84,6 +84,8 @@ enum class Art {
     Schaltflaeche,
     Funktionswahl,
     Gitter,
+    Werkzeugleiste,
+    Werkzeugknopf,
 };
 
 // What changed, for the views.

@@ -193,6 +193,8 @@ Hauptfenster::Hauptfenster()
                       for (int i = 0; i < 5; ++i)
                           mnu_s_sequenz.anlegen(i, &mnu_s_seq).set_caption(QString::fromUtf8(t[i]));
                   })),
+      tbr_main(anlegen<Werkzeugleiste>("tbr_main", -1, nullptr, {0, 0, 15285, 390})),
+      Toolbar1(*this, "Toolbar1"),
       xts_main(anlegen<Registerleiste>("xts_main", -1, nullptr, {120, 405, 15000, 345})),
       pic_sounds(anlegen<Bild>("pic_sounds", -1, nullptr, {240, 780, 14805, 7050})),
       pic_konfig_1(anlegen<Bild>("pic_konfig_1", -1, nullptr, {240, 750, 14805, 7080})),
@@ -289,6 +291,7 @@ Hauptfenster::Hauptfenster()
     Comm1 = datenkabel::port_anlegen();
     datenkabel::verbinden(*this);
     mnu_datei_beenden.bei_klick = [this] { benutzer_schliessen(); };
+    menues_verbinden();
     bei_entladen = [this](bool& abbrechen) { abbrechen = !form_unload(); };
     projekt::neu_und_ruecksetzen_verbinden(*this);
     projekt::dateibefehle_verbinden(*this);
@@ -310,6 +313,7 @@ Hauptfenster::Hauptfenster()
     editoren::servos::verbinden(*this);
     editoren::funktionssequenzen::verbinden(*this);
     editoren::funktionen::verbinden(*this);
+    befehle_ohne_handler_sperren();
 }
 
 Hauptfenster::~Hauptfenster() = default;

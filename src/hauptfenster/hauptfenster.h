@@ -27,6 +27,8 @@ namespace hauptfenster {
 using formular::Fortschrittsbalken;
 using formular::Menueeintrag;
 using formular::Registerleiste;
+using formular::Werkzeugknopf;
+using formular::Werkzeugleiste;
 using formular::Zeitgeber;
 
 // The 22 sound rows of the sound pages.
@@ -128,6 +130,19 @@ public:
     Menueeintrag& mnu_a_seq;
     Menueeintrag& mnu_s_seq;
     Menueeintrag& mnu_f_seq;
+
+    // --- toolbar and service keys (menues.cpp)
+    // Toolbar1(1..12): separators 1, 7, 10; the others name their command by key.
+    Werkzeugleiste& tbr_main;
+    Steuerfeld<Werkzeugknopf> Toolbar1;
+    // A button of the toolbar was pressed: ignored while the window is locked.
+    void werkzeugleiste_klick(int knopf);
+    // Form_KeyDown (the window sees every key first): F10, F11, F12, Alt+B, Alt+0..9.
+    void taste_runter(int& code, int shift);
+    // The rate keys Alt+0..9 work from the first Alt+B until the program ends.
+    bool ratentasten_scharf = false;
+    // The diagnosis opened by F12 runs the production test.
+    bool pruefmodus = false;
 
     // --- page containers and tab strips
     Registerleiste& xts_main;
@@ -287,6 +302,9 @@ private:
     void trenner(const QString& name, Menueeintrag& eltern);
     void feste_listen_fuellen();
     void sprachmenue_aufbauen();
+    // Builds the toolbar and wires the menu items, toolbar and keys of menues.cpp.
+    void menues_verbinden();
+    void befehle_ohne_handler_sperren();
     void schritt(int n) { if (start_schritt) start_schritt(n); }
 };
 

@@ -291,7 +291,8 @@ void Hauptfenster::form_load() {
 
     // Clean state, simulation menu, drive watch.
     zustand.projekt_geaendert = false;
-    mnu_hilfe_soundsimulation.set_enabled(true);
+    // (only once the item has its window: until then it stays disabled)
+    mnu_hilfe_soundsimulation.set_enabled(bool(mnu_hilfe_soundsimulation.bei_klick));
     Timer1.set_intervall(1000);
     Timer1.set_enabled(true);
     schritt(21);

@@ -2,6 +2,7 @@
 
 #include "oberflaeche/bild_ansicht.h"
 #include "oberflaeche/schrift.h"
+#include "oberflaeche/symbole.h"
 #include "oberflaeche/twips.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTextCursor>
+#include <QToolBar>
 
 namespace oberflaeche {
 
@@ -61,7 +63,9 @@ static QColor als_qcolor(Farbe f) {
 static int qt_taste_zu_code(const QKeyEvent* k) {
     int key = k->key();
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return (k->modifiers() & Qt::KeypadModifier) ? taste::ziffernblock_0 + (key - Qt::Key_0)
+                                                      : '0' + (key - Qt::Key_0);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return taste::f1 + (key - Qt::Key_F1);
     switch (key) {
         case Qt::Key_Backspace: return taste::zurueck;
@@ -773,6 +777,58 @@ public:
     explicit LeereAnsicht(Steuerelement& e) : Ansicht(e, nullptr) {}
 };
 
+// A toolbar: a flat strip at the control's place; its buttons add their actions to it.
+class WerkzeugleisteAnsicht : public Ansicht {
+public:
+    WerkzeugleisteAnsicht(Werkzeugleiste& w, QWidget* eltern) : Ansicht(w, leiste(eltern)) {}
+
+private:
+    static QToolBar* leiste(QWidget* eltern) {
+        auto* t = new QToolBar(eltern);
+        t->setMovable(false);
+        t->setFloatable(false);
+        t->setIconSize(QSize(20, 20));
+        t->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        return t;
+    }
+};
+
+// One toolbar button: an action of its toolbar, in the order the buttons were made.
+class WerkzeugknopfAnsicht : public Ansicht {
+public:
+    WerkzeugknopfAnsicht(Werkzeugknopf& k, QWidget* eltern) : Ansicht(k, nullptr), k_(&k) {
+        auto* leiste = qobject_cast<QToolBar*>(eltern);
+        if (!leiste) return;
+        aktion_ = k.trenner() ? leiste->addSeparator() : leiste->addAction(QString());
+        aktion_->setObjectName(k.voller_name());
+        QObject::connect(aktion_, &QAction::triggered, this, [this] {
+            if (modell_ && k_->enabled()) k_->benutzer_klick();
+        });
+        zeigen();
+    }
+    ~WerkzeugknopfAnsicht() override {
+        if (aktion_) delete aktion_.data();
+    }
+    void modell_geaendert(Steuerelement& e, Aenderung was) override {
+        Ansicht::modell_geaendert(e, was);
+        zeigen();
+    }
+
+private:
+    void zeigen() {
+        if (!modell_ || !aktion_) return;
+        if (!aktion_->isSeparator()) {
+            aktion_->setIcon(werkzeug_symbol(k_->bild()));
+            aktion_->setText(k_->tooltip().isEmpty() ? k_->schluessel() : k_->tooltip());
+            aktion_->setToolTip(k_->tooltip());
+        }
+        aktion_->setEnabled(k_->enabled());
+        aktion_->setVisible(k_->visible());
+    }
+    Werkzeugknopf* k_;
+    QPointer<QAction> aktion_;
+};
+
 }  // namespace
 
 std::unique_ptr<Ansicht> ansicht_fuer(Steuerelement& e, QWidget* eltern) {
@@ -798,6 +854,10 @@ std::unique_ptr<Ansicht> ansicht_fuer(Steuerelement& e, QWidget* eltern) {
             return std::make_unique<SchaltflaechenAnsicht>(static_cast<Schaltflaeche&>(e), eltern);
         case Art::Funktionswahl:
             return std::make_unique<FunktionswahlAnsicht>(static_cast<Funktionswahl&>(e), eltern);
+        case Art::Werkzeugleiste:
+            return std::make_unique<WerkzeugleisteAnsicht>(static_cast<Werkzeugleiste&>(e), eltern);
+        case Art::Werkzeugknopf:
+            return std::make_unique<WerkzeugknopfAnsicht>(static_cast<Werkzeugknopf&>(e), eltern);
         case Art::Menueeintrag:
         case Art::Zeitgeber:
         case Art::Gitter: return std::make_unique<LeereAnsicht>(e);

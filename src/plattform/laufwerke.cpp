@@ -245,4 +245,10 @@ QString SystemLaufwerke::formatieren(const QString& wurzel, QString& neue_wurzel
     return udisks_formatieren(z.geraet, z.name, neue_wurzel);
 }
 
+bool SystemLaufwerke::name_setzen(const QString& wurzel, const QString& name) {
+    // Only a removable card's label, the same check formatting makes.
+    const Formatziel z = formatziel(wurzel);
+    return !z.geraet.isEmpty() && udisks_name_setzen(z.geraet, name).isEmpty();
+}
+
 }  // namespace plattform

@@ -39,6 +39,7 @@ public:
     bool auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) override;
     Formatziel formatziel(const QString& wurzel) const override;
     QString formatieren(const QString& wurzel, QString& neue_wurzel) override;
+    bool name_setzen(const QString& wurzel, const QString& name) override;
 
     // Where the mounted volumes and the block devices' sysfs entries come from;
     // tests put a planted list and folder here.
@@ -52,6 +53,8 @@ public:
 // through the system's disk service: unmount, format, mount again. Empty on success,
 // with neue_wurzel the new mount root; else the error text.
 QString udisks_formatieren(const QString& geraet, const QString& name, QString& neue_wurzel);
+// Sets the volume label of the file system on geraet; empty on success, else the error.
+QString udisks_name_setzen(const QString& geraet, const QString& name);
 
 bool geraet_wechselbar(const QString& geraet, const QString& sysfs = QStringLiteral("/sys"));
 

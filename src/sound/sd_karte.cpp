@@ -58,6 +58,7 @@ void sd_befehle_freigeben(Hauptfenster& h, bool frei) {
     h.mnu_datei_import_from_sd.set_enabled(frei);
     h.mnu_sdcard_format.set_enabled(frei);
     h.mnu_hilfe_diagnose_sd.set_enabled(frei);
+    if (h.Toolbar1.hat(8)) h.Toolbar1[8].set_enabled(frei);
     // The lock disables the SD menu with the transfer button; a tick during a long
     // operation must not open the button again.
     const bool gesperrt = !h.mnu_sdcard.enabled();

@@ -302,6 +302,7 @@ TEST_F(Start, EndetUnveraendertMitLaufenderLaufwerksueberwachung) {
     // pages do; start-up must end clean all the same.
     fenster->konfig.cmb_prop_volume->bei_klick = [this] { fenster->zustand.projekt_geaendert = true; };
     fenster->mnu_hilfe_soundsimulation.set_enabled(false);
+    fenster->mnu_hilfe_soundsimulation.bei_klick = [] {};
     fenster->Timer1.set_enabled(false);
     fenster->Timer1.set_intervall(0);
     fenster->form_load();

@@ -278,7 +278,15 @@ public:
         return bei_formatieren ? bei_formatieren(wurzel, neue_wurzel) : QString();
     }
 
+    // Records the label; a removable one takes it.
+    bool name_setzen(const QString& wurzel, const QString& name) override {
+        namen.push_back({wurzel, name});
+        auto it = laufwerke.find(wurzel);
+        return it != laufwerke.end() && it->second.typ == 2;
+    }
+
     std::map<QString, formular::Laufwerksangaben> laufwerke;
+    std::vector<std::pair<QString, QString>> namen;  // every label set, in order
     mutable QStringList gefragt;  // every root asked for, in order
     std::vector<std::pair<QString, QStringList>> auf_geraet;
     bool schreiben_gelingt = true;

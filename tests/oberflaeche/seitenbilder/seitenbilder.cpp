@@ -21,6 +21,9 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -86,6 +89,27 @@ private:
                 unterleisten(n, besucht);
             }
             r->set_aktiver_tab(0);
+        }
+    }
+
+    // Each menu of the bar opened, drawn into a picture of the window's top part.
+    void menues(const QString& sprache) {
+        sprache_ = sprache;
+        QMenuBar* leiste = f_.menuBar();
+        int n = 0;
+        for (QAction* a : leiste->actions()) {
+            QMenu* m = a->menu();
+            if (!m || !a->isVisible()) continue;
+            const QPoint unten = leiste->mapTo(&f_, leiste->actionGeometry(a).bottomLeft());
+            m->popup(f_.mapToGlobal(unten));
+            QCoreApplication::processEvents();
+            QPixmap bild = f_.grab(QRect(0, 0, f_.width(), std::max(unten.y() + m->height() + 10, 160)));
+            QPainter p(&bild);
+            p.drawPixmap(unten, m->grab());
+            p.end();
+            bild.save(QStringLiteral("%1/%2_menue_%3.png").arg(ordner_, sprache_).arg(++n));
+            m->hide();
+            QCoreApplication::processEvents();
         }
     }
 
@@ -197,8 +221,10 @@ int main(int argc, char** argv) {
     Fotograf foto(h, fenster, ordner);
     h.sprache_waehlen(0);
     foto.alle_seiten(QStringLiteral("de"));
+    foto.menues(QStringLiteral("de"));
     h.sprache_waehlen(1);
     foto.alle_seiten(QStringLiteral("en"));
+    foto.menues(QStringLiteral("en"));
     QTextStream(stdout) << foto.befunde << " findings; pictures in " << ordner << "\n";
     return 0;
 }
