@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -221,3 +222,35 @@ TEST(Ansichten, AnzeigelisteWirdGemalt) {
 }
 
 }  // namespace
+
+TEST(Ansichten, WerkzeugleisteZeigtIhreKnoepfeInReihenfolge) {
+    formular::Formular m("frm_test");
+    auto& leiste = m.anlegen<formular::Werkzeugleiste>("tbr", -1, nullptr, {0, 0, 6000, 390});
+    auto& a = m.anlegen<formular::Werkzeugknopf>("knopf", 1, &leiste);
+    a.set_bild("neu");
+    a.set_tooltip("Neues Projekt");
+    m.anlegen<formular::Werkzeugknopf>("knopf", 2, &leiste).set_trenner(true);
+    auto& b = m.anlegen<formular::Werkzeugknopf>("knopf", 3, &leiste);
+    b.set_bild("sd_karte");
+    int klicks = 0;
+    a.bei_klick = [&] { ++klicks; };
+    b.bei_klick = [&] { ++klicks; };
+    FormularFenster f(m);
+    auto* t = f.findChild<QToolBar*>("tbr");
+    ASSERT_NE(t, nullptr);
+    const QList<QAction*> aktionen = t->actions();
+    ASSERT_EQ(aktionen.size(), 3);
+    EXPECT_EQ(aktionen[0]->objectName(), "knopf(1)");
+    EXPECT_TRUE(aktionen[1]->isSeparator());
+    EXPECT_FALSE(aktionen[0]->icon().isNull());
+    EXPECT_EQ(aktionen[0]->toolTip(), "Neues Projekt");
+    aktionen[0]->trigger();
+    EXPECT_EQ(klicks, 1);
+    // A disabled button shows disabled and runs nothing.
+    b.set_enabled(false);
+    EXPECT_FALSE(aktionen[2]->isEnabled());
+    aktionen[2]->trigger();
+    EXPECT_EQ(klicks, 1);
+    a.set_tooltip("New project");
+    EXPECT_EQ(aktionen[0]->toolTip(), "New project");
+}

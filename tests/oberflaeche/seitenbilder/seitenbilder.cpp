@@ -92,6 +92,7 @@ private:
         }
     }
 
+public:
     // Each menu of the bar opened, drawn into a picture of the window's top part.
     void menues(const QString& sprache) {
         sprache_ = sprache;
@@ -113,6 +114,7 @@ private:
         }
     }
 
+private:
     void foto(const QString& name) {
         QCoreApplication::processEvents();
         const QString datei = QStringLiteral("%1/%2_%3.png").arg(ordner_, sprache_, name);
