@@ -11,6 +11,7 @@
 #include "oberflaeche/twips.h"
 #include "plattform/klang.h"
 #include "plattform/laufwerke.h"
+#include "plattform/oeffner.h"
 #include "plattform/seriell.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     plattform::SystemLaufwerke laufwerke;
     plattform::SystemKlang klang;
     plattform::SystemSchnittstellen schnittstellen;
+    plattform::SystemOeffner oeffner;
 
     auto& d = formular::dienste();
     d.uhr = &uhr;
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
     d.laufwerke = &laufwerke;
     d.klang = &klang;
     d.schnittstellen = &schnittstellen;
+    d.oeffner = &oeffner;
     d.programmordner = QCoreApplication::applicationDirPath() + "/";
 #ifdef Q_OS_WIN
     d.programme_ordner = qEnvironmentVariable("ProgramFiles");

@@ -51,6 +51,8 @@ public:
     virtual void zeigen(Formular& f) = 0;
     // The hourglass while the program is busy, or the normal pointer again.
     virtual void mauszeiger(Mauszeiger) {}
+    // The system's number for the form's window (0 when it has none).
+    virtual long long fensterkennung(const Formular&) const { return 0; }
 };
 
 // A monotonic clock in milliseconds.
@@ -144,6 +146,18 @@ public:
     virtual void stop_alle() = 0;
 };
 
+// Hands documents and addresses to the system's default application, and starts other
+// programs. Nothing waits for what it started.
+class Oeffnerdienst {
+public:
+    virtual ~Oeffnerdienst() = default;
+    // A file path ("/x/manual.pdf") or an address with its scheme ("https://...",
+    // "mailto:..."); false when the system could not open it.
+    virtual bool oeffnen(const QString& ziel) = 0;
+    // Starts programm with the arguments in the folder, without a shell between.
+    virtual bool starten(const QString& programm, const QStringList& argumente, const QString& ordner) = 0;
+};
+
 // Program-wide services. The program installs the real ones in main(); tests their fakes.
 struct Dienste {
     Dialogdienst* dialog = nullptr;
@@ -152,6 +166,7 @@ struct Dienste {
     Textmass* textmass = nullptr;
     Laufwerksdienst* laufwerke = nullptr;
     Klangdienst* klang = nullptr;
+    Oeffnerdienst* oeffner = nullptr;
     datenkabel::Schnittstellendienst* schnittstellen = nullptr;
     QString programmordner;  // folder of the executable, "/" separated, with trailing "/"
     QString programme_ordner;  // the system's program-files folder; empty where there is none

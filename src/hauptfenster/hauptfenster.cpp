@@ -1,4 +1,5 @@
 #include "hauptfenster/hauptfenster.h"
+#include "hauptfenster/hilfe.h"
 
 #include "datenkabel/verbindung.h"
 #include "editoren/ausgaenge.h"
@@ -313,6 +314,7 @@ Hauptfenster::Hauptfenster()
     editoren::servos::verbinden(*this);
     editoren::funktionssequenzen::verbinden(*this);
     editoren::funktionen::verbinden(*this);
+    hilfe::verbinden(*this);
     befehle_ohne_handler_sperren();
 }
 

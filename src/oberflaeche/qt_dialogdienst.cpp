@@ -142,6 +142,11 @@ static void vor_besitzer(FormularFenster& w, QWidget* besitzer) {
     if (oben && w.windowHandle()) w.windowHandle()->setTransientParent(oben);
 }
 
+long long QtDialogdienst::fensterkennung(const Formular& f) const {
+    FormularFenster* w = vorhandenes_fenster(f);
+    return w ? static_cast<long long>(w->winId()) : 0;
+}
+
 void QtDialogdienst::modal_zeigen(Formular& f) {
     QPointer<FormularFenster> w = &fenster(f);
     vor_besitzer(*w, besitzer());

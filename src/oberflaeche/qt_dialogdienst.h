@@ -32,6 +32,7 @@ public:
     std::optional<QString> eingabe(const QString& text, const QString& titel,
                                    const QString& vorgabe) override;
     void modal_zeigen(formular::Formular& f) override;
+    long long fensterkennung(const formular::Formular& f) const override;
     void zeigen(formular::Formular& f) override;
     void mauszeiger(formular::Mauszeiger z) override;
 

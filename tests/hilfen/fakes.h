@@ -313,6 +313,27 @@ public:
     int fett_twips = 100;
 };
 
+// Records what was to be opened or started; oeffnen_gelingt = false: the system refuses.
+class FalscherOeffner : public formular::Oeffnerdienst {
+public:
+    bool oeffnen(const QString& ziel) override {
+        geoeffnet << ziel;
+        return oeffnen_gelingt;
+    }
+    bool starten(const QString& programm, const QStringList& argumente, const QString& ordner) override {
+        gestartet.push_back({programm, argumente, ordner});
+        return true;
+    }
+    struct Start {
+        QString programm;
+        QStringList argumente;
+        QString ordner;
+    };
+    QStringList geoeffnet;
+    std::vector<Start> gestartet;
+    bool oeffnen_gelingt = true;
+};
+
 // Installs the fakes above into formular::dienste() and puts the previous
 // services back on destruction. programmordner, screen size and the other plain
 // values may be changed freely through formular::dienste(); they come back too.
@@ -326,6 +347,7 @@ public:
         d.textmass = &textmass;
         d.laufwerke = &laufwerke;
         d.klang = &klang;
+        d.oeffner = &oeffner;
     }
     ~DiensteFuerTest() { formular::dienste() = vorher_; }
     DiensteFuerTest(const DiensteFuerTest&) = delete;
@@ -337,6 +359,7 @@ public:
     FesteZeichenbreite textmass;
     FalscheLaufwerke laufwerke;
     FalscherKlang klang;
+    FalscherOeffner oeffner;
 
 private:
     formular::Dienste vorher_;

@@ -10,6 +10,7 @@
 #include "formular/warten_qt.h"
 #include "formular/zeitgeber_qt.h"
 #include "hauptfenster/hauptfenster.h"
+#include "hauptfenster/hilfe.h"
 #include "oberflaeche/formular_ansicht.h"
 #include "oberflaeche/qt_dialogdienst.h"
 #include "oberflaeche/qt_textmass.h"
@@ -179,6 +180,16 @@ private:
     QString ordner_, sprache_;
 };
 
+// The about box as it opens over the main window.
+void info_bild(oberflaeche::QtDialogdienst& dialog, hauptfenster::Hauptfenster& h, const QString& datei) {
+    hauptfenster::hilfe::Infofenster info(h);
+    info.set_sichtbar(true);
+    auto& fenster = dialog.fenster(info);
+    QCoreApplication::processEvents();
+    fenster.grab().save(datei);
+    info.set_sichtbar(false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,9 +235,11 @@ int main(int argc, char** argv) {
     h.sprache_waehlen(0);
     foto.alle_seiten(QStringLiteral("de"));
     foto.menues(QStringLiteral("de"));
+    info_bild(dialog, h, ordner + "/de_info.png");
     h.sprache_waehlen(1);
     foto.alle_seiten(QStringLiteral("en"));
     foto.menues(QStringLiteral("en"));
+    info_bild(dialog, h, ordner + "/en_info.png");
     QTextStream(stdout) << foto.befunde << " findings; pictures in " << ordner << "\n";
     return 0;
 }
