@@ -221,7 +221,7 @@ Hauptfenster::Hauptfenster()
       txt_projektnotiz(anlegen<Textfeld>("txt_projektnotiz", -1, &pic_notiz, {120, 360, 14415, 6375})),
       shp_speicher(*this, "shp_speicher"),
       fra_status(anlegen<Rahmen>("fra_status", -1, nullptr, {240, 7920, 9000, 1100})),
-      lab_status(anlegen<Bezeichnung>("lab_status", -1, &fra_status, {120, 240, 8700, 255})),
+      lab_status(anlegen<Bezeichnung>("lab_status", -1, &fra_status, {120, 240, 8700, 780})),
       bar_fortschritt(*this, "bar_fortschritt"),
       lab_fortschritt(*this, "lab_fortschritt"),
       fra_sdcard(anlegen<Rahmen>("fra_sdcard", -1, nullptr, {9360, 7920, 2800, 1100})),
@@ -269,6 +269,8 @@ Hauptfenster::Hauptfenster()
     // The hint area holds three lines; the folder label breaks after a folder name.
     lab_ausgeloest.set_wortumbruch(true);
     lab_projekt.set_wortumbruch(true);
+    // A long status message takes up to three lines of the status frame.
+    lab_status.set_wortumbruch(true);
     Label1.anlegen(266, &pic_sounds, {0, 6700, 14000, 255});
     txt_projektnotiz.set_mehrzeilig(true);
     txt_projektnotiz.set_schrift({QStringLiteral("Courier New"), 9, false, false, false});
