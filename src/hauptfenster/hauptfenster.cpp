@@ -73,7 +73,8 @@ Soundzeilen::Soundzeilen(formular::Formular& f, formular::Steuerelement* seite)
             o.set_gruppe(&gruppe);
         }
         txt_volume.anlegen(i, &zeile, {13080, 0, 375, 285});
-        lab_laenge.anlegen(i, &zeile, {13440, 0, 855, 255});
+        // The length stands clear of the volume field.
+        lab_laenge.anlegen(i, &zeile, {13500, 0, 855, 255});
     }
     scroll_sound = &f.anlegen<formular::Bildlaufleiste>("scroll_sound", -1, seite,
                                                         {14400, 1440, 255, 5295});

@@ -1,5 +1,6 @@
 #include "hauptfenster/konfig_elemente.h"
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -577,8 +578,11 @@ void KonfigElemente::zufallsounds_aufbauen(formular::Formular& f) {
         s.als({28, 29, 32, 31, 10, 11, 12});
         // Column heads in two lines below the caption: the times' head over its two
         // fields, the box columns wide enough for the translated heads.
-        constexpr int spalte = 700, zeit = 4600;
-        for (int j = 0; j < 4; ++j) s.beschriftung(u(spalten[j]), {1700 + spalte * j, 390, 680, 195});
+        constexpr int spalte = 780, zeit = 4600;
+        for (int j = 0; j < 4; ++j) {
+            const int x = 1700 + spalte * j;
+            s.beschriftung(u(spalten[j]), {x, 390, std::min(spalte, zeit - x) - 30, 195});
+        }
         s.beschriftung(u("Zeiten (Sek.)"), {zeit, 180, 1800, 195});
         s.beschriftung(u("min."), {zeit, 390, 600, 195});
         s.beschriftung(u("max."), {zeit + 700, 390, 600, 195});
