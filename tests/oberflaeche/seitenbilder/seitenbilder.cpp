@@ -16,6 +16,7 @@
 #include "editoren/funktionen.h"
 #include "editoren/funktionsauswahl.h"
 #include "formular/warten_qt.h"
+#include "oberflaeche/seitenbilder/seitengang.h"
 #include "formular/zeitgeber_qt.h"
 #include "hauptfenster/hauptfenster.h"
 #include "oberflaeche/formular_ansicht.h"
@@ -52,12 +53,6 @@ using namespace formular;
 
 namespace {
 
-bool gezeigt(const Steuerelement* e) {
-    for (; e; e = e->eltern())
-        if (!e->visible()) return false;
-    return true;
-}
-
 class Fotograf {
 public:
     Fotograf(hauptfenster::Hauptfenster& h, oberflaeche::FormularFenster& f,
@@ -66,21 +61,7 @@ public:
 
     void alle_seiten(const QString& sprache) {
         sprache_ = sprache;
-        for (int s = 0; s < h_.xts_main.anzahl(); ++s) {
-            h_.xts_main.set_aktiver_tab(s);
-            if (s != 5) {
-                foto(QStringLiteral("%1").arg(s + 1));
-                continue;
-            }
-            for (int k = 0; k < h_.xts_konfig.anzahl(); ++k) {
-                h_.xts_konfig.set_aktiver_tab(k);
-                const QString name = QStringLiteral("6_%1").arg(k + 1, 2, 10, QLatin1Char('0'));
-                foto(name);
-                unterleisten(name, {});
-            }
-            h_.xts_konfig.set_aktiver_tab(0);
-        }
-        h_.xts_main.set_aktiver_tab(0);
+        seitenbilder::alle_zeigen(h_, [this](const QString& name) { foto(name); });
     }
 
     // The picker played through on picker k of the Nautic 1 switch rows, choosing nr.
@@ -160,26 +141,6 @@ private:
         QTextStream(stdout) << sprache_ << " picker: " << was << "\n";
     }
 
-    // Every tab of each shown sub-strip, and of the strips those tabs show in turn.
-    void unterleisten(const QString& name, std::set<const Registerleiste*> besucht) {
-        std::vector<Registerleiste*> leisten;
-        for (Steuerelement* e : h_.elemente())
-            if (e->art() == Art::Registerleiste && e != &h_.xts_main && e != &h_.xts_konfig &&
-                gezeigt(e) && !besucht.count(static_cast<Registerleiste*>(e)))
-                leisten.push_back(static_cast<Registerleiste*>(e));
-        for (Registerleiste* r : leisten) {
-            if (!gezeigt(r)) continue;
-            besucht.insert(r);
-            for (int t = 1; t < r->anzahl(); ++t) {
-                r->set_aktiver_tab(t);
-                const QString n = QStringLiteral("%1_%2_%3").arg(name, r->name()).arg(t + 1);
-                foto(n);
-                unterleisten(n, besucht);
-            }
-            r->set_aktiver_tab(0);
-        }
-    }
-
 public:
     // Each menu of the bar opened, drawn into a picture of the window's top part.
     void menues(const QString& sprache) {
@@ -210,55 +171,10 @@ private:
         pruefen(name, f_.flaeche());
     }
 
-    void melden(const QString& seite, const QWidget* w, const QString& was) {
-        ++befunde;
-        QTextStream(stdout) << sprache_ << " " << seite << ": " << w->objectName() << " " << was << "\n";
-    }
-
-    // Captions wider than their control, controls on or beyond their frame's border.
     void pruefen(const QString& seite, QWidget* flaeche) {
-        for (QWidget* w : flaeche->findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(flaeche) || w->objectName().isEmpty()) continue;
-            const QFontMetrics fm = w->fontMetrics();
-            int noetig = 0;
-            QString text;
-            if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap()) {
-                text = l->text();
-                noetig = fm.horizontalAdvance(text);
-            } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-                text = g->title();
-                noetig = text.isEmpty() ? 0 : fm.horizontalAdvance(text) + 12;
-            } else if (auto* b = qobject_cast<QPushButton*>(w)) {
-                text = b->text();
-                noetig = fm.horizontalAdvance(QString(text).remove(QLatin1Char('&'))) + 4;
-            } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-                // Box, the gap beside it, the caption.
-                text = b->text();
-                const bool option = qobject_cast<QRadioButton*>(w);
-                const QStyle* st = w->style();
-                noetig = st->pixelMetric(option ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth) +
-                         st->pixelMetric(option ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing) +
-                         fm.horizontalAdvance(text);
-                // A tall control wraps its caption: it fits when the lines fit.
-                const int rest = w->width() - (noetig - fm.horizontalAdvance(text));
-                if (w->height() >= 2 * fm.height() &&
-                    fm.boundingRect(QRect(0, 0, rest, 10000), Qt::TextWordWrap, text).height() <= w->height())
-                    noetig = 0;
-            } else if (auto* t = qobject_cast<QTabBar*>(w); t && t->count() > 0) {
-                for (int i = 0; i < t->count(); ++i)
-                    if (t->tabRect(i).width() < fm.horizontalAdvance(t->tabText(i)))
-                        melden(seite, w, QStringLiteral("tab %1 \"%2\" cut").arg(i).arg(t->tabText(i)));
-            }
-            if (!text.trimmed().isEmpty() && noetig > w->width())
-                melden(seite, w, QStringLiteral("\"%1\" needs %2 px, has %3").arg(text).arg(noetig).arg(w->width()));
-            if (auto* g = qobject_cast<QGroupBox*>(w->parentWidget())) {
-                const int oben = g->fontMetrics().height() / 2 + 1;
-                const QRect r = w->geometry();
-                if (r.top() <= oben || r.left() < 2 || r.right() > g->width() - 3 || r.bottom() > g->height() - 3)
-                    melden(seite, w, QStringLiteral("on or beyond the border of %1 (%2,%3 %4x%5 in %6x%7)")
-                                         .arg(g->objectName()).arg(r.x()).arg(r.y()).arg(r.width())
-                                         .arg(r.height()).arg(g->width()).arg(g->height()));
-            }
+        for (const QString& b : seitenbilder::befunde(flaeche)) {
+            ++befunde;
+            QTextStream(stdout) << sprache_ << " " << seite << ": " << b << "\n";
         }
     }
 
