@@ -38,11 +38,12 @@ const std::vector<Spalte>& spalten() {
         {1, 2520, 2655, verketten({reihe(45, 55), {luecke}, reihe(56, 65), {129, 154}})},
         {2, 120, 2895,
          verketten({{0, 66, 67, 68, 69, 70, 138, 71, 72, 128, 73}, reihe(124, 127), reihe(130, 137)})},
-        {3, 120, 2535, reihe(74, 78)},
+        {3, 120, 2610, reihe(74, 78)},
         {4, 120, 1935, verketten({reihe(79, 82), {87}})},
         {4, 2160, 1935, verketten({reihe(83, 86), {88}})},
         {4, 4200, 1935, reihe(112, 115)},
-        {4, 6240, 1935, reihe(116, 119)},
+        // The last column ends inside its frame's border.
+        {4, 6240, 1815, reihe(116, 119)},
         {5, 120, 2535, {149, 150, luecke, 151, 152}},
         {6, 120, 2535, verketten({reihe(139, 141), reihe(143, 147), {luecke, 148}})},
     };
@@ -67,6 +68,18 @@ Funktionsauswahl::Funktionsauswahl()
     maximieren_erlaubt = false;
     set_geometrie({0, 0, 15075, 8310});
     cmd_ok.set_caption(QStringLiteral("OK"));
+    // Every paint outlines the client area in dark grey, two pixels wide (in pixels of
+    // the layout, 15 twips each), under the controls.
+    bei_zeichnen = [this] {
+        const formular::Farbe grau = formular::rgb(64, 64, 64);
+        const double r = geometrie().breite / 15.0 - 1, u = geometrie().hoehe / 15.0 - 1;
+        for (int i = 0; i < 2; ++i) {
+            linie(i, i, r - i, i, grau);
+            linie(r - i, i, r - i, u - i, grau);
+            linie(r - i, u - i, i, u - i, grau);
+            linie(i, u - i, i, i, grau);
+        }
+    };
     cmd_ok.bei_klick = [this] { uebernehmen(); };
 
     for (int f = 0; f < 7; ++f) fra_funktionsauswahl.anlegen(f, nullptr, rahmen_lage[f]);

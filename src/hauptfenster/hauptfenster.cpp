@@ -74,7 +74,8 @@ Soundzeilen::Soundzeilen(formular::Formular& f, formular::Steuerelement* seite)
             o.set_gruppe(&gruppe);
         }
         txt_volume.anlegen(i, &zeile, {13080, 0, 375, 285});
-        lab_laenge.anlegen(i, &zeile, {13440, 0, 855, 255});
+        // The length stands clear of the volume field.
+        lab_laenge.anlegen(i, &zeile, {13500, 0, 855, 255});
     }
     scroll_sound = &f.anlegen<formular::Bildlaufleiste>("scroll_sound", -1, seite,
                                                         {14400, 1440, 255, 5295});
@@ -222,11 +223,11 @@ Hauptfenster::Hauptfenster()
       txt_projektnotiz(anlegen<Textfeld>("txt_projektnotiz", -1, &pic_notiz, {120, 360, 14415, 6375})),
       shp_speicher(*this, "shp_speicher"),
       fra_status(anlegen<Rahmen>("fra_status", -1, nullptr, {240, 7920, 9000, 1100})),
-      lab_status(anlegen<Bezeichnung>("lab_status", -1, &fra_status, {120, 240, 8700, 255})),
+      lab_status(anlegen<Bezeichnung>("lab_status", -1, &fra_status, {120, 240, 8700, 780})),
       bar_fortschritt(*this, "bar_fortschritt"),
       lab_fortschritt(*this, "lab_fortschritt"),
       fra_sdcard(anlegen<Rahmen>("fra_sdcard", -1, nullptr, {9360, 7920, 2800, 1100})),
-      lab_sdcard(anlegen<Bezeichnung>("lab_sdcard", -1, &fra_sdcard, {120, 300, 900, 255})),
+      lab_sdcard(anlegen<Bezeichnung>("lab_sdcard", -1, &fra_sdcard, {120, 300, 945, 255})),
       fra_m_lnk_3(anlegen<Rahmen>("fra_m_lnk_3", -1, nullptr, {12280, 7920, 2765, 1100})),
       cmb_port(anlegen<Liste>("cmb_port", -1, &fra_m_lnk_3, {120, 300, 1200, 315})),
       cmb_sd_size(anlegen<Liste>("cmb_sd_size", -1, &fra_sdcard, {1080, 300, 1000, 315})),
@@ -270,6 +271,8 @@ Hauptfenster::Hauptfenster()
     // The hint area holds three lines; the folder label breaks after a folder name.
     lab_ausgeloest.set_wortumbruch(true);
     lab_projekt.set_wortumbruch(true);
+    // A long status message takes up to three lines of the status frame.
+    lab_status.set_wortumbruch(true);
     Label1.anlegen(266, &pic_sounds, {0, 6700, 14000, 255});
     txt_projektnotiz.set_mehrzeilig(true);
     txt_projektnotiz.set_schrift({QStringLiteral("Courier New"), 9, false, false, false});

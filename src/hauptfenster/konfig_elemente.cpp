@@ -1,6 +1,8 @@
 #include "hauptfenster/konfig_elemente.h"
 
+#include <algorithm>
 #include <deque>
+#include <utility>
 
 namespace hauptfenster {
 
@@ -33,6 +35,8 @@ constexpr int feld_hoehe = 285;
 constexpr int listen_hoehe = 315;
 constexpr int knopf_hoehe = 300;
 constexpr int regler_hoehe = 300;
+// A caption in two lines of the page's font.
+constexpr int zwei_zeilen = 420;
 
 QString u(const char* t) { return QString::fromUtf8(t); }
 
@@ -42,8 +46,11 @@ class Fluss {
 public:
     Fluss(KonfigElemente& k, formular::Formular& f, int rahmen, int spaltenbreite = 0,
           int links = 120, int oben = 240, int luft = 30)
-        : k_(k), f_(f), r_(k.fra_config[rahmen]), breite_(spaltenbreite), x_(links), y_(oben),
-          oben_(oben), luft_(luft) {
+        : Fluss(k, f, k.fra_config[rahmen], spaltenbreite, links, oben, luft) {}
+    Fluss(KonfigElemente& k, formular::Formular& f, Rahmen& rahmen, int spaltenbreite = 0,
+          int links = 120, int oben = 240, int luft = 30)
+        : k_(k), f_(f), r_(rahmen), breite_(spaltenbreite), x_(links), y_(oben), oben_(oben),
+          luft_(luft) {
         if (breite_ <= 0) breite_ = r_.breite() - links - 120;
     }
 
@@ -51,6 +58,11 @@ public:
     // The next captions this flow places become these elements of Label1, in order.
     Fluss& als(std::initializer_list<int> label1) {
         label1_.insert(label1_.end(), label1);
+        return *this;
+    }
+    // The next control this flow places gets room for its caption in two lines.
+    Fluss& zweizeilig() {
+        zweizeilig_ = true;
         return *this;
     }
     int y() const { return y_; }
@@ -77,17 +89,17 @@ public:
     Bezeichnung& text(const char* c) { return beschriftung(u(c), platz(kasten_hoehe)); }
 
     Kontrollkasten& kasten(Steuerfeld<Kontrollkasten>& a, int i, const char* c) {
-        auto& e = a.anlegen(i, &r_, platz(kasten_hoehe));
+        auto& e = a.anlegen(i, &r_, platz(kasten_zeilen()));
         e.set_caption(u(c));
         return e;
     }
     Kontrollkasten& kasten(const char* name, const char* c) {
-        auto& e = f_.anlegen<Kontrollkasten>(u(name), -1, &r_, platz(kasten_hoehe));
+        auto& e = f_.anlegen<Kontrollkasten>(u(name), -1, &r_, platz(kasten_zeilen()));
         e.set_caption(u(c));
         return e;
     }
     Optionsfeld& option(Steuerfeld<Optionsfeld>& a, int i, const char* c, Optionsgruppe& g) {
-        auto& e = a.anlegen(i, &r_, platz(kasten_hoehe));
+        auto& e = a.anlegen(i, &r_, platz(kasten_zeilen()));
         e.set_caption(u(c));
         e.set_gruppe(&g);
         return e;
@@ -95,12 +107,16 @@ public:
     // A caption, the field of a CV and an optional caption behind the field.
     Textfeld& feld(int cv, const char* c, int breite = 600, const char* danach = nullptr,
                    int danach_breite = 0) {
-        Rechteck p = platz(feld_hoehe);
+        const bool zwei = std::exchange(zweizeilig_, false);
+        Rechteck p = platz(zwei ? zwei_zeilen : feld_hoehe);
         int rest = danach ? danach_breite + 60 : 0;
         int lb = p.breite - breite - 60 - rest;
         if (c && *c) {
-            const Rechteck lp{p.links, p.oben + 30, lb, 255};
-            (reserviert() ? label1_anlegen(lp) : k_.lab_cv.anlegen(cv, &r_, lp)).set_caption(u(c));
+            // The first line beside the field, as a caption of one line stands.
+            const Rechteck lp{p.links, p.oben + 30, lb, p.hoehe - 30};
+            auto& l = reserviert() ? label1_anlegen(lp) : k_.lab_cv.anlegen(cv, &r_, lp);
+            l.set_caption(u(c));
+            l.set_wortumbruch(zwei);
         }
         auto& t = k_.txt_cv.anlegen(cv, &r_, {p.links + lb + 60, p.oben, breite, feld_hoehe});
         if (danach)
@@ -140,6 +156,7 @@ public:
     }
 
 private:
+    int kasten_zeilen() { return std::exchange(zweizeilig_, false) ? 2 * kasten_hoehe : kasten_hoehe; }
     Rechteck neben_beschriftung(const Rechteck& p, const char* c, int breite) {
         if (!c || !*c) return {p.links, p.oben, breite, p.hoehe};
         int lb = p.breite - breite - 60;
@@ -164,6 +181,7 @@ private:
     int breite_;
     int x_, y_, oben_, luft_;
     std::deque<int> label1_;
+    bool zweizeilig_ = false;
 };
 
 Schaltflaeche& knopf_an(KonfigElemente& k, int nr, int rahmen, const Rechteck& p) {
@@ -199,9 +217,40 @@ void sequenzkopf(KonfigElemente& k, int n) {
 
 }  // namespace
 
+// Frames whose caption follows a label's: the label holds the text the language writes.
+class KonfigElemente::Ueberschriften : public formular::Beobachter {
+public:
+    ~Ueberschriften() override {
+        for (auto& [label, rahmen] : paare_) label->abmelden(this);
+    }
+    void folgen(Rahmen& rahmen, Bezeichnung& label) {
+        paare_.emplace_back(&label, &rahmen);
+        label.anmelden(this);
+        rahmen.set_caption(label.caption());
+    }
+    void modell_geaendert(formular::Steuerelement& e, formular::Aenderung was) override {
+        for (auto it = paare_.begin(); it != paare_.end(); ++it) {
+            if (it->first != &e) continue;
+            if (was == formular::Aenderung::Entfernt) {
+                paare_.erase(it);
+                return;
+            }
+            it->second->set_caption(it->first->caption());
+            return;
+        }
+    }
+
+private:
+    std::vector<std::pair<Bezeichnung*, Rahmen*>> paare_;
+};
+
+KonfigElemente::~KonfigElemente() = default;
+
 KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* seite,
                                Steuerfeld<Bezeichnung>& label1)
-    : fra_config(f, "fra_config"),
+    : ueberschriften_(std::make_unique<Ueberschriften>()),
+      fra_config(f, "fra_config"),
+      fra_multifunktion(f, "fra_multifunktion"),
       txt_cv(f, "txt_cv"),
       lab_cv(f, "lab_cv"),
       lab_konfig(f, "lab_konfig"),
@@ -322,18 +371,25 @@ void KonfigElemente::modul_aufbauen(formular::Formular& f) {
         for (const char* t : akku_typen) akku << u(t);
         cmb_akku->set_eintraege(akku);
     }
-    // Frame 3: multi-function.
+    // Frame 3: multi-function, one frame of its own per function. The language writes
+    // the headings into Label1; each frame shows its heading as its caption.
     {
-        Fluss s(k, f, 3, 0, 120, 240, 15);
+        auto& r = fra_config[3];
         // Heading and rows 1..3 of each function; from the second on the rows count down.
         const int elemente[4][4] = {
             {169, 170, 171, 172}, {176, 175, 174, 173}, {180, 179, 178, 177}, {184, 183, 182, 181}};
-        for (int m = 1; m <= 4; ++m) {
-            s.als({elemente[m - 1][0]})
-                .beschriftung("Multi-Funktion " + QString::number(m), s.platz(kasten_hoehe));
+        constexpr int hoehe = 1140, abstand = 60;
+        for (int m = 0; m < 4; ++m) {
+            const int oben = 210 + m * (hoehe + abstand);
+            auto& innen = fra_multifunktion.anlegen(m, &r, {120, oben, r.breite() - 240, hoehe});
+            auto& kopf = Label1.anlegen(elemente[m][0], &r, {120, oben, 1500, 255});
+            kopf.set_visible(false);
+            ueberschriften_->folgen(innen, kopf);
+            kopf.set_caption("Multi-Funktion " + QString::number(m + 1));
+            Fluss s(k, f, innen, 0, 120, 195, 15);
             for (int j = 1; j <= 3; ++j)
-                s.als({elemente[m - 1][j]})
-                    .wahl(264 + 3 * (m - 1) + j - 1, QByteArray::number(j).append(':').constData(), 3000);
+                s.als({elemente[m][j]})
+                    .wahl(264 + 3 * m + j - 1, QByteArray::number(j).append(':').constData(), 3000);
         }
     }
     // Frame 21: WAV player.
@@ -374,18 +430,23 @@ void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
             o.set_gruppe(&g);
         }
         txt_cv.anlegen(702, &fra_config[5], {2880, 1640, 500, feld_hoehe});
-        Fluss s(k, f, 5, 0, 120, 2220);
-        s.feld(703, "Max. Geschwindigk. Drehen auf der Stelle (%):");
+        // Its caption is wider than the frame leaves beside a field: two lines.
+        Fluss s(k, f, 5, 0, 120, 2140);
+        s.zweizeilig().feld(703, "Max. Geschwindigk. Drehen auf der Stelle (%):");
     }
     // Frame 6: channel inversion of the motors.
     {
+        // The motors and their channels side by side; the steering box below takes the
+        // frame's whole width.
         Fluss s(k, f, 6, 2300, 120, 240, 15);
         s.kasten(chk_cv004, 0, "Motor M1 invertieren");
-        s.kasten(chk_cv004, 1, "Lenkung bei R\u00fcckw\u00e4rtsfahrt invertieren");
         s.kasten(chk_cv004, 4, "Motor M2 invertieren");
+        const int unten = s.y();
         s.spalte(1300);
         s.kasten(chk_cv142, 0, "Prop #1");
         s.kasten(chk_cv142, 1, "Prop #2");
+        chk_cv004.anlegen(1, &s.rahmen(), {120, unten, s.rahmen().breite() - 240, kasten_hoehe})
+            .set_caption(u("Lenkung bei R\u00fcckw\u00e4rtsfahrt invertieren"));
     }
     // Frame 7 load control, frame 10 hand brake: two groups of one array.
     {
@@ -448,8 +509,8 @@ void KonfigElemente::fahrsound_aufbauen(formular::Formular& f) {
         s.kasten(chk_cv005, 0, "Fahrsound beim Gasgeben automatisch einschalten.");
         s.als({26}).feld(12, "Schwelle f\u00fcr Verz\u00f6gern:");
         s.als({27}).feld(13, "Schwelle f\u00fcr Beschleunigen:");
-        s.als({23}).feld(47, "Drehzahl\u00e4nderung bei Funktion 'Fahrsound Drehzahl\u00e4nderung':");
-        s.als({50, 70}).feld(202, "Ausschalten nach", 600, "Sek. im Stand", 1100);
+        s.als({23}).zweizeilig().feld(47, "Drehzahl\u00e4nderung bei Funktion 'Fahrsound Drehzahl\u00e4nderung':");
+        s.als({50, 70}).feld(202, "Ausschalten nach", 600, "Sek. im Stand", 1300);
         s.als({21}).feld(203, "Zeit f\u00fcr Warmstart:");
         s.als({22}).feld(204, "Schwelle Bremsger\u00e4usch:");
         s.als({24}).feld(208, "Schwelle Kurvenquietschen:");
@@ -469,14 +530,16 @@ void KonfigElemente::fahrsound_aufbauen(formular::Formular& f) {
     }
     // Frame 14: driving noises and gears (the gear diagram takes the right-hand part).
     {
-        Fluss s(k, f, 14, 3000);
+        Fluss s(k, f, 14, 3200);
         s.als({63}).feld(44, "Nullpunkt:");
         s.als({0}).feld(10, "Nullpunkttotbereich:");
         s.als({1}).feld(11, "Hystersis Stand/Fahrt/G\u00e4nge:");
         cmb_fg_vw = &s.als({51}).liste("cmb_fg_vw", "G\u00e4nge vorw\u00e4rts:", 700);
         cmb_fg_rw = &s.als({52}).liste("cmb_fg_rw", "G\u00e4nge r\u00fcckw\u00e4rts:", 700);
-        s.kasten(chk_cv470, 2, "Schaltsound parallel zum Fahrsound");
-        s.kasten(chk_cv008, 5, "Beim Anhalten Gangwechsel/Zur\u00fcckschalten \u00fcberspringen");
+        // The two boxes below the fields and the diagram, over the frame's whole width.
+        Fluss b(k, f, 14, 0, 120, fra_config[14].hoehe() - 90 - 2 * kasten_hoehe - 30);
+        b.kasten(chk_cv470, 2, "Schaltsound parallel zum Fahrsound");
+        b.kasten(chk_cv008, 5, "Beim Anhalten Gangwechsel/Zur\u00fcckschalten \u00fcberspringen");
         const QStringList gaenge{"1", "2", "3", "4", "5"};
         cmb_fg_vw->set_eintraege(gaenge);
         cmb_fg_rw->set_eintraege(gaenge);
@@ -515,8 +578,11 @@ void KonfigElemente::zufallsounds_aufbauen(formular::Formular& f) {
         s.als({28, 29, 32, 31, 10, 11, 12});
         // Column heads in two lines below the caption: the times' head over its two
         // fields, the box columns wide enough for the translated heads.
-        constexpr int spalte = 700, zeit = 4600;
-        for (int j = 0; j < 4; ++j) s.beschriftung(u(spalten[j]), {1700 + spalte * j, 390, 680, 195});
+        constexpr int spalte = 780, zeit = 4600;
+        for (int j = 0; j < 4; ++j) {
+            const int x = 1700 + spalte * j;
+            s.beschriftung(u(spalten[j]), {x, 390, std::min(spalte, zeit - x) - 30, 195});
+        }
         s.beschriftung(u("Zeiten (Sek.)"), {zeit, 180, 1800, 195});
         s.beschriftung(u("min."), {zeit, 390, 600, 195});
         s.beschriftung(u("max."), {zeit + 700, 390, 600, 195});
@@ -649,7 +715,7 @@ void KonfigElemente::nautic_aufbauen(formular::Formular& f) {
         for (int z = 0; z < 24; ++z) {
             int x = 120 + (z / 12) * 5460, y = 600 + (z % 12) * 330;
             uctr_funktion.anlegen((n == 0 ? 6 : 30) + z, &r, {x + 1600, y, 2800, feld_hoehe});
-            memory.anlegen(z, &r, {x + 4500, y + 15, 800, kasten_hoehe}).set_caption(u("Memory"));
+            memory.anlegen(z, &r, {x + 4500, y + 15, 900, kasten_hoehe}).set_caption(u("Memory"));
         }
         knopf_an(k, n == 0 ? 7 : 8, zuordnung, {9500, 4650, 1400, knopf_hoehe});
 
@@ -740,7 +806,8 @@ void KonfigElemente::ausgaenge_aufbauen(formular::Formular& f) {
     }
     // Frame 31: output and light options.
     {
-        Fluss s(k, f, 31, 4200);
+        // Column widths for the longest captions of either language.
+        Fluss s(k, f, 31, 5040);
         s.kasten(chk_cv004, 2, "Bremslicht im Stand immer ein");
         s.kasten(chk_cv004, 3, "Warnblinker bei R\u00fcckw\u00e4rtsfahrt automatisch ein");
         s.kasten(chk_cv005, 3, "Amerikanischer Blinkermodus");
@@ -761,19 +828,22 @@ void KonfigElemente::ausgaenge_aufbauen(formular::Formular& f) {
         s.kasten(chk_cv477, 1, "Stand- und Abblendlicht immer ein, wenn Fahrsound ein ist");
         s.kasten(chk_cv477, 2, "Stand- und Abblendlicht immer ein, wenn Fahrsound 2 ein ist");
         // The middle column is wider: the language puts the ship field 3960 twips right of its box.
-        s.spalte(4800);
+        s.spalte(4950);
         // A box and the field of its number side by side.
-        auto kasten_mit_feld = [&](Kontrollkasten*& kasten, const char* name, const char* c, int cv) {
+        // The fields that the language puts into a gap of their box's caption are narrow,
+        // so the words after the gap stay readable.
+        auto kasten_mit_feld = [&](Kontrollkasten*& kasten, const char* name, const char* c, int cv,
+                                   int breite = 550) {
             kasten = &s.kasten(name, c);
             auto g = kasten->geometrie();
             kasten->set_groesse(g.breite - 610, g.hoehe);
-            txt_cv.anlegen(cv, &s.rahmen(), {g.rechts() - 550, g.oben - 15, 550, feld_hoehe});
+            txt_cv.anlegen(cv, &s.rahmen(), {g.rechts() - breite, g.oben - 15, breite, feld_hoehe});
             s.y_setzen(s.y() + 30);
         };
         kasten_mit_feld(chk_blinker_auto_off, "chk_blinker_auto_off",
-                        "Blinker nach           mal blinken, automatisch abschalten", 200);
+                        "Blinker nach           mal blinken, automatisch abschalten", 200, 420);
         kasten_mit_feld(chk_bremslichtnachleuchten, "chk_bremslichtnachleuchten",
-                        "Bremslichtnachleuchten:             Sekunden", 201);
+                        "Bremslichtnachleuchten:             Sekunden", 201, 420);
         kasten_mit_feld(chk_anker_auto, "chk_anker_auto",
                         "Automatisches 'In Fahrt' / 'Vor Anker' beim Schiff:", 214);
         cmb_lichtflackern =
@@ -785,14 +855,15 @@ void KonfigElemente::ausgaenge_aufbauen(formular::Formular& f) {
         s.als({189}).feld(92, "Rauchgenerator Stufe 2 (%):");
         s.als({190}).feld(93, "Rauchgenerator Stufe 3 (%):");
         s.als({193}).feld(219, "Nachlauf f\u00fcr Rauchgenerator L\u00fcfter:");
-        s.spalte(3600);
-        s.als({2}).feld(205, "Schwelle Bremslicht:");
-        s.als({7}).feld(218, "Schwelle Gefahrenbremslicht:");
-        s.als({3}).feld(206, "Blinktakt: an (x 10ms):");
-        s.als({4}).feld(207, "aus (x 10ms):");
-        s.als({8}).feld(262, "Lenkschwelle Blinker ein:");
-        s.als({9}).feld(263, "Lenkschwelle Blinker aus:");
-        s.als({194}).feld(264, "Lenkschwelle Kurvenlichter");
+        s.spalte(2700);
+        // The right column is narrow: its captions may take two lines.
+        s.als({2}).zweizeilig().feld(205, "Schwelle Bremslicht:");
+        s.als({7}).zweizeilig().feld(218, "Schwelle Gefahrenbremslicht:");
+        s.als({3}).zweizeilig().feld(206, "Blinktakt: an (x 10ms):");
+        s.als({4}).zweizeilig().feld(207, "aus (x 10ms):");
+        s.als({8}).zweizeilig().feld(262, "Lenkschwelle Blinker ein:");
+        s.als({9}).zweizeilig().feld(263, "Lenkschwelle Blinker aus:");
+        s.als({194}).zweizeilig().feld(264, "Lenkschwelle Kurvenlichter");
     }
     // Frame 32: light switch (the grid fills the upper part).
     {
@@ -866,7 +937,7 @@ void KonfigElemente::servos_aufbauen(formular::Formular& f) {
         s.option(*sv.sound, 0, "Sound bei Servobewegung", g).set_wert(true);
         s.option(*sv.sound, 1, "Sound wenn nicht in Grundstellung", g);
         s.kasten(*sv.weg, sv.weg_bit, sv.weg_text);
-        s.kasten(*sv.weg, sv.grund_bit,
+        s.zweizeilig().kasten(*sv.weg, sv.grund_bit,
                  "Automatisch in Grundstellung fahren, wenn keine Position gew\u00e4hlt ist")
             .set_wert(1);
         s.kasten(*sv.stand, sv.stand_bit, "\u00c4nderung nur im Stand m\u00f6glich");

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace hauptfenster {
 
@@ -30,8 +31,20 @@ struct KonfigElemente {
     // are its elements.
     KonfigElemente(formular::Formular& f, formular::Steuerelement* seite,
                    Steuerfeld<Bezeichnung>& label1);
+    ~KonfigElemente();
+    KonfigElemente(const KonfigElemente&) = delete;
+    KonfigElemente& operator=(const KonfigElemente&) = delete;
+
+private:
+    class Ueberschriften;
+    std::unique_ptr<Ueberschriften> ueberschriften_;
+
+public:
 
     Steuerfeld<Rahmen> fra_config;
+    // Multi-functions 1..4 inside frame 3; their captions follow the headings
+    // Label1(169), (176), (180), (184), which stay hidden.
+    Steuerfeld<Rahmen> fra_multifunktion;
 
     // CV fields, index = CV number; 350..355 are the sequence editors' header fields.
     Steuerfeld<Textfeld> txt_cv;

@@ -142,7 +142,9 @@ void Ansicht::eigenschaften_zeigen() {
             case Art::Schaltflaeche:
             case Art::Funktionswahl: p.setColor(QPalette::Button, c); break;
             default:
+                // Buttons such as options fill with their background role, Button.
                 p.setColor(QPalette::Window, c);
+                p.setColor(widget_->backgroundRole(), c);
                 widget_->setAutoFillBackground(true);
                 break;
         }

@@ -50,6 +50,13 @@ public:
             default: return QProxyStyle::pixelMetric(m, o, w);
         }
     }
+    // A field's text starts one pixel inside its border, as in the layout: the narrow
+    // fields of the layout (a volume of 100 in 25 pixels) show their whole number.
+    QRect subElementRect(SubElement e, const QStyleOption* o, const QWidget* w) const override {
+        QRect r = QProxyStyle::subElementRect(e, o, w);
+        if (e == SE_LineEditContents) r.adjust(-1, 0, 1, 0);
+        return r;
+    }
 };
 
 }  // namespace

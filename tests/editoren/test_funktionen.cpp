@@ -245,10 +245,26 @@ TEST_F(Funktionen, DialogIstGeladenVersteckUndZentriert) {
             ++sichtbar;
             ASSERT_NE(o->eltern(), nullptr) << nr;
             EXPECT_LE(o->geometrie().unten(), o->eltern()->hoehe()) << nr << " lies inside its frame";
+            EXPECT_LE(o->geometrie().rechts(), o->eltern()->breite() - 30) << nr << " leaves the frame's border free";
         }
     }
     EXPECT_EQ(sichtbar, 155 - 18);
     EXPECT_EQ(d.caption(), h.text(592));
+
+    // Its own drawing: a dark grey outline two pixels wide along the client area's edges,
+    // which no line leaves.
+    d.benutzer_malt();
+    const double r = d.geometrie().breite / 15.0 - 1, u = d.geometrie().hoehe / 15.0 - 1;
+    ASSERT_EQ(d.zeichnung().size(), 8u);
+    std::set<std::pair<double, double>> ecken;
+    for (const auto& z : d.zeichnung()) {
+        EXPECT_EQ(z.farbe, formular::rgb(64, 64, 64));
+        for (double v : {z.x1, z.x2}) EXPECT_TRUE(v >= 0 && v <= r);
+        for (double v : {z.y1, z.y2}) EXPECT_TRUE(v >= 0 && v <= u);
+        ecken.insert({z.x1, z.y1});
+    }
+    EXPECT_EQ(ecken, (std::set<std::pair<double, double>>{
+                         {0, 0}, {r, 0}, {r, u}, {0, u}, {1, 1}, {r - 1, 1}, {r - 1, u - 1}, {1, u - 1}}));
 }
 
 }  // namespace

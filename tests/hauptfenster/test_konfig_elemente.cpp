@@ -85,7 +85,10 @@ TEST(KonfigElemente, HalterSitzenInIhremRahmenMitIhrerBeschriftung) {
     for (const auto& f : faelle) {
         auto* e = h.finden(QString::fromLatin1(f.name), f.index);
         ASSERT_NE(e, nullptr) << f.name << "(" << f.index << ")";
-        EXPECT_EQ(e->eltern(), &h.konfig.fra_config[f.rahmen]) << f.name << "(" << f.index << ")";
+        // Directly on the frame or on a frame inside it.
+        const formular::Steuerelement* r = e->eltern();
+        if (r && r->eltern() == &h.konfig.fra_config[f.rahmen]) r = r->eltern();
+        EXPECT_EQ(r, &h.konfig.fra_config[f.rahmen]) << f.name << "(" << f.index << ")";
         if (!f.caption) continue;
         QString c;
         if (auto* k = dynamic_cast<formular::Kontrollkasten*>(e)) c = k->caption();

@@ -34,13 +34,19 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         for (int i = 0; i <= 750; ++i) f.write(QByteArray::number(i) + "=t" + QByteArray::number(i) + "\r\n");
     }
+    // The configuration frame an element lies in, also through a frame inside it.
+    static const formular::Steuerelement* konfigrahmen(const Hauptfenster& h, const formular::Steuerelement* e) {
+        for (; e; e = e->eltern())
+            for (const auto& [rnr, r] : h.konfig.fra_config)
+                if (e->eltern() == r) return r;
+        return nullptr;
+    }
     // Label1 elements on a configuration frame, with their captions; 136..143 carry the
     // random sounds' names, not language texts.
     static std::map<int, QString> seitenlabels(const Hauptfenster& h) {
         std::map<int, QString> m;
         for (const auto& [nr, l] : h.Label1)
-            for (const auto& [rnr, r] : h.konfig.fra_config)
-                if (l->eltern() == r && (nr < 136 || nr > 143)) m[nr] = l->caption();
+            if (konfigrahmen(h, l) && (nr < 136 || nr > 143)) m[nr] = l->caption();
         return m;
     }
     static std::map<int, QString> nach_sprache(const QString& sprache) {
@@ -106,7 +112,7 @@ TEST_F(KonfigLabel1, ElementeSitzenNebenIhremSteuerelement) {
         ASSERT_TRUE(h.Label1.hat(f.label1));
         auto& l = h.Label1[f.label1];
         EXPECT_EQ(h.finden("Label1", f.label1), &l);
-        EXPECT_EQ(l.eltern(), &h.konfig.fra_config[f.rahmen]);
+        EXPECT_EQ(konfigrahmen(h, &l), &h.konfig.fra_config[f.rahmen]);
         EXPECT_TRUE(l.caption().startsWith(QString::fromUtf8(f.layout))) << l.caption().toStdString();
         if (!f.name) continue;
         auto* e = h.finden(QString::fromLatin1(f.name), f.index);
@@ -150,6 +156,27 @@ TEST_F(KonfigLabel1, EnglishErsetztDieDeutschenLayouttexte) {
     EXPECT_EQ(englisch.at(169), "Multi-function 1");
     EXPECT_EQ(englisch.at(173), "Function 3:");
     EXPECT_EQ(englisch.at(191), "Positions +:");
+}
+
+// The multi-functions are frames inside frame 3 whose captions follow their headings,
+// also when the language rewrites them; the headings themselves stay hidden.
+TEST_F(KonfigLabel1, MultifunktionsrahmenZeigenIhreUeberschrift) {
+    mitliefern("English.lang");
+    Hauptfenster h;
+    const int kopf[] = {169, 176, 180, 184};
+    for (int m = 0; m < 4; ++m) {
+        auto& r = h.konfig.fra_multifunktion[m];
+        EXPECT_EQ(r.eltern(), &h.konfig.fra_config[3]);
+        EXPECT_EQ(r.caption(), "Multi-Funktion " + QString::number(m + 1));
+        EXPECT_FALSE(h.Label1[kopf[m]].visible());
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(h.konfig.uctr_funktion[264 + 3 * m + j].eltern(), &r);
+    }
+    h.sprache = QStringLiteral("English");
+    h.sprache_anwenden();
+    EXPECT_EQ(h.konfig.fra_multifunktion[0].caption(), "Multi-function 1");
+    EXPECT_EQ(h.konfig.fra_multifunktion[3].caption(), "Multi-function 4");
+    h.Label1[180].set_caption(QStringLiteral("M3"));
+    EXPECT_EQ(h.konfig.fra_multifunktion[2].caption(), "M3");
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ TEST_F(FunktionsauswahlFenster, PickerOeffnetModalUndDoppelklickWaehlt) {
         QTest::mouseClick(o40, Qt::LeftButton, {}, QPoint(8, o40->height() / 2));
         EXPECT_EQ(dialog().aktuelle_wahl(), 40);
         EXPECT_EQ(o40->palette().color(QPalette::Window), QColor(170, 255, 170));
+        // Drawn green, not only set so.
+        EXPECT_EQ(o40->grab().toImage().pixelColor(o40->width() - 3, 2), QColor(170, 255, 170));
         if (const QString bild = qEnvironmentVariable("TONARIX_BILD"); !bild.isEmpty()) w->grab().save(bild);
         QTest::mouseDClick(o40, Qt::LeftButton, {}, QPoint(8, o40->height() / 2));
     });

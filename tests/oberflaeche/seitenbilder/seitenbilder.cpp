@@ -4,10 +4,19 @@
 // captions that do not fit their control and controls that touch their frame's border,
 // one line each, so a layout slip shows without looking at every picture.
 //
+// Then it plays the function picker through as a user would, in each language: a click
+// on a switch-row picker of the Nautic page opens the selection dialog (checked centred
+// over the window, pictured, its captions checked), a double click chooses a function,
+// the picker shows its name; the project is saved, a new one made, the saved one opened
+// again, and the name is back. A step that fails is printed and counts as a finding.
+//
 // A tool for looking at the pages, not part of the program: it drives the real form
 // and the real Qt window (FormularFenster) and grabs it with QWidget::grab.
 
+#include "editoren/funktionen.h"
+#include "editoren/funktionsauswahl.h"
 #include "formular/warten_qt.h"
+#include "oberflaeche/seitenbilder/seitengang.h"
 #include "formular/zeitgeber_qt.h"
 #include "hauptfenster/hauptfenster.h"
 #include "hauptfenster/hilfe.h"
@@ -16,6 +25,9 @@
 #include "oberflaeche/qt_textmass.h"
 #include "oberflaeche/schrift.h"
 #include "oberflaeche/twips.h"
+#include "projekt/dateibefehle.h"
+#include "projekt/neues_projekt.h"
+#include "projekt/projekt_laden.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,7 +44,9 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
+#include <QTimer>
 
 #include <set>
 
@@ -40,57 +54,92 @@ using namespace formular;
 
 namespace {
 
-bool gezeigt(const Steuerelement* e) {
-    for (; e; e = e->eltern())
-        if (!e->visible()) return false;
-    return true;
-}
-
 class Fotograf {
 public:
-    Fotograf(hauptfenster::Hauptfenster& h, oberflaeche::FormularFenster& f, QString ordner)
-        : h_(h), f_(f), ordner_(std::move(ordner)) {}
+    Fotograf(hauptfenster::Hauptfenster& h, oberflaeche::FormularFenster& f,
+             oberflaeche::QtDialogdienst& dialog, QString ordner)
+        : h_(h), f_(f), dialog_(dialog), ordner_(std::move(ordner)) {}
 
     void alle_seiten(const QString& sprache) {
         sprache_ = sprache;
-        for (int s = 0; s < h_.xts_main.anzahl(); ++s) {
-            h_.xts_main.set_aktiver_tab(s);
-            if (s != 5) {
-                foto(QStringLiteral("%1").arg(s + 1));
-                continue;
-            }
-            for (int k = 0; k < h_.xts_konfig.anzahl(); ++k) {
-                h_.xts_konfig.set_aktiver_tab(k);
-                const QString name = QStringLiteral("6_%1").arg(k + 1, 2, 10, QLatin1Char('0'));
-                foto(name);
-                unterleisten(name, {});
-            }
-            h_.xts_konfig.set_aktiver_tab(0);
-        }
+        seitenbilder::alle_zeigen(h_, [this](const QString& name) { foto(name); });
+    }
+
+    // The picker played through on picker k of the Nautic 1 switch rows, choosing nr.
+    void auswahl_durchspielen(int k, int nr) {
+        using editoren::funktionen::funktion_2_cmb;
+        auto& w = h_.konfig.uctr_funktion[k];
+        auto& d = *h_.frm_funktionsauswahl;
+        h_.xts_main.set_aktiver_tab(5);
+        h_.xts_konfig.set_aktiver_tab(6);
+        h_.xts_nautic.set_aktiver_tab(0);
+        QCoreApplication::processEvents();
+        QWidget* box = f_.widget_von(&w);
+        auto* fenster = dialog_.vorhandenes_fenster(d);
+        if (!box || !box->isVisible() || !fenster) return fehler("picker or dialog window missing");
+        const QString name = funktion_2_cmb(h_, nr);
+        // While the dialog runs modally: look at it, then choose with a double click.
+        bool offen = false;
+        QTimer::singleShot(300, [&] {
+            offen = fenster->isVisible() && fenster->isModal();
+            const QPoint mitte = fenster->frameGeometry().center() - f_.frameGeometry().center();
+            if (!offen) fehler("the dialog did not open modally");
+            if (std::abs(mitte.x()) > 20 || std::abs(mitte.y()) > 20)
+                fehler(QStringLiteral("the dialog is %1,%2 px off the window's centre").arg(mitte.x()).arg(mitte.y()));
+            for (int g = 0; g < 7; ++g)
+                if (QWidget* r = fenster->widget_von(&d.fra_funktionsauswahl[g]); !r || !r->isVisible())
+                    fehler(QStringLiteral("group frame %1 not shown").arg(g));
+            int gruen = 0;
+            for (const auto& [n, o] : d.opt_funktion)
+                if (o->hintergrund() == editoren::funktionen::Funktionsauswahl::markierung) ++gruen;
+            if (gruen != 1) fehler(QStringLiteral("%1 options marked green").arg(gruen));
+            fenster->grab().save(QStringLiteral("%1/%2_auswahl.png").arg(ordner_, sprache_));
+            pruefen(QStringLiteral("auswahl"), fenster->flaeche());
+            QWidget* option = fenster->widget_von(&d.opt_funktion[nr]);
+            if (!option) return fehler("option missing");
+            QTest::mouseDClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+            // A dialog that stays open would hold the tool: close it.
+            QTimer::singleShot(300, [&] {
+                if (fenster->isVisible()) {
+                    fehler("the double click did not close the dialog");
+                    d.set_sichtbar(false);
+                }
+            });
+        });
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(10, box->height() / 2));
+        QCoreApplication::processEvents();
+        if (!offen) return;
+        if (w.funktion_nr() != nr || w.funktion() != name || box->accessibleName() != name)
+            fehler(QStringLiteral("picker shows %1 \"%2\" after choosing %3 \"%4\"")
+                       .arg(w.funktion_nr()).arg(w.funktion()).arg(nr).arg(name));
+        foto(QStringLiteral("6_07_gewaehlt"));
+
+        // Saved, replaced by a new project, opened again.
+        QTemporaryDir ordner;
+        const QString datei = ordner.filePath(QStringLiteral("probe.qtx-4-m"));
+        h_.zustand.projektdatei = datei;
+        h_.zustand.datei_fremd = false;
+        if (!projekt::projekt_speichern_befehl(h_)) return fehler("saving failed");
+        projekt::neues_projekt(h_);
+        if (w.funktion_nr() != 0) fehler("a new project kept the function");
+        if (!projekt::projekt_laden(h_, datei)) return fehler("opening failed");
+        h_.xts_main.set_aktiver_tab(5);
+        h_.xts_konfig.set_aktiver_tab(6);
+        QCoreApplication::processEvents();
+        if (w.funktion_nr() != nr || w.funktion() != name || box->accessibleName() != name)
+            fehler(QStringLiteral("reopened, the picker shows %1 \"%2\"").arg(w.funktion_nr()).arg(w.funktion()));
+        foto(QStringLiteral("6_07_wieder_geoeffnet"));
+        projekt::neues_projekt(h_);
+        h_.xts_konfig.set_aktiver_tab(0);
         h_.xts_main.set_aktiver_tab(0);
     }
 
     int befunde = 0;
 
 private:
-    // Every tab of each shown sub-strip, and of the strips those tabs show in turn.
-    void unterleisten(const QString& name, std::set<const Registerleiste*> besucht) {
-        std::vector<Registerleiste*> leisten;
-        for (Steuerelement* e : h_.elemente())
-            if (e->art() == Art::Registerleiste && e != &h_.xts_main && e != &h_.xts_konfig &&
-                gezeigt(e) && !besucht.count(static_cast<Registerleiste*>(e)))
-                leisten.push_back(static_cast<Registerleiste*>(e));
-        for (Registerleiste* r : leisten) {
-            if (!gezeigt(r)) continue;
-            besucht.insert(r);
-            for (int t = 1; t < r->anzahl(); ++t) {
-                r->set_aktiver_tab(t);
-                const QString n = QStringLiteral("%1_%2_%3").arg(name, r->name()).arg(t + 1);
-                foto(n);
-                unterleisten(n, besucht);
-            }
-            r->set_aktiver_tab(0);
-        }
+    void fehler(const QString& was) {
+        ++befunde;
+        QTextStream(stdout) << sprache_ << " picker: " << was << "\n";
     }
 
 public:
@@ -120,63 +169,19 @@ private:
         QCoreApplication::processEvents();
         const QString datei = QStringLiteral("%1/%2_%3.png").arg(ordner_, sprache_, name);
         f_.grab().save(datei);
-        pruefen(name);
+        pruefen(name, f_.flaeche());
     }
 
-    void melden(const QString& seite, const QWidget* w, const QString& was) {
-        ++befunde;
-        QTextStream(stdout) << sprache_ << " " << seite << ": " << w->objectName() << " " << was << "\n";
-    }
-
-    // Captions wider than their control, controls on or beyond their frame's border.
-    void pruefen(const QString& seite) {
-        for (QWidget* w : f_.flaeche()->findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(&f_) || w->objectName().isEmpty()) continue;
-            const QFontMetrics fm = w->fontMetrics();
-            int noetig = 0;
-            QString text;
-            if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap()) {
-                text = l->text();
-                noetig = fm.horizontalAdvance(text);
-            } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-                text = g->title();
-                noetig = text.isEmpty() ? 0 : fm.horizontalAdvance(text) + 12;
-            } else if (auto* b = qobject_cast<QPushButton*>(w)) {
-                text = b->text();
-                noetig = fm.horizontalAdvance(QString(text).remove(QLatin1Char('&'))) + 4;
-            } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-                // Box, the gap beside it, the caption.
-                text = b->text();
-                const bool option = qobject_cast<QRadioButton*>(w);
-                const QStyle* st = w->style();
-                noetig = st->pixelMetric(option ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth) +
-                         st->pixelMetric(option ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing) +
-                         fm.horizontalAdvance(text);
-                // A tall control wraps its caption: it fits when the lines fit.
-                const int rest = w->width() - (noetig - fm.horizontalAdvance(text));
-                if (w->height() >= 2 * fm.height() &&
-                    fm.boundingRect(QRect(0, 0, rest, 10000), Qt::TextWordWrap, text).height() <= w->height())
-                    noetig = 0;
-            } else if (auto* t = qobject_cast<QTabBar*>(w); t && t->count() > 0) {
-                for (int i = 0; i < t->count(); ++i)
-                    if (t->tabRect(i).width() < fm.horizontalAdvance(t->tabText(i)))
-                        melden(seite, w, QStringLiteral("tab %1 \"%2\" cut").arg(i).arg(t->tabText(i)));
-            }
-            if (!text.trimmed().isEmpty() && noetig > w->width())
-                melden(seite, w, QStringLiteral("\"%1\" needs %2 px, has %3").arg(text).arg(noetig).arg(w->width()));
-            if (auto* g = qobject_cast<QGroupBox*>(w->parentWidget())) {
-                const int oben = g->fontMetrics().height() / 2 + 1;
-                const QRect r = w->geometry();
-                if (r.top() <= oben || r.left() < 2 || r.right() > g->width() - 3 || r.bottom() > g->height() - 3)
-                    melden(seite, w, QStringLiteral("on or beyond the border of %1 (%2,%3 %4x%5 in %6x%7)")
-                                         .arg(g->objectName()).arg(r.x()).arg(r.y()).arg(r.width())
-                                         .arg(r.height()).arg(g->width()).arg(g->height()));
-            }
+    void pruefen(const QString& seite, QWidget* flaeche) {
+        for (const QString& b : seitenbilder::befunde(flaeche)) {
+            ++befunde;
+            QTextStream(stdout) << sprache_ << " " << seite << ": " << b << "\n";
         }
     }
 
     hauptfenster::Hauptfenster& h_;
     oberflaeche::FormularFenster& f_;
+    oberflaeche::QtDialogdienst& dialog_;
     QString ordner_, sprache_;
 };
 
@@ -231,15 +236,17 @@ int main(int argc, char** argv) {
     dialog.besitzer = [&dialog, &h]() -> QWidget* { return dialog.vorhandenes_fenster(h); };
     h.form_load();
 
-    Fotograf foto(h, fenster, ordner);
+    Fotograf foto(h, fenster, dialog, ordner);
     h.sprache_waehlen(0);
     foto.alle_seiten(QStringLiteral("de"));
     foto.menues(QStringLiteral("de"));
     info_bild(dialog, h, ordner + "/de_info.png");
+    foto.auswahl_durchspielen(6, 45);
     h.sprache_waehlen(1);
     foto.alle_seiten(QStringLiteral("en"));
     foto.menues(QStringLiteral("en"));
     info_bild(dialog, h, ordner + "/en_info.png");
+    foto.auswahl_durchspielen(17, 130);
     QTextStream(stdout) << foto.befunde << " findings; pictures in " << ordner << "\n";
     return 0;
 }
