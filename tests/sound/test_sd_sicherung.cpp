@@ -251,6 +251,20 @@ TEST_F(Sicherung, FehlerZeigenDenSchritt) {
     }
 }
 
+TEST_F(Sicherung, MisslungeneSicherungEndetDenSchreibbefehl) {
+    wav(21, "b.wav", 1, 22050, 8, QByteArray(500, char(0x70)));
+    ASSERT_TRUE(schreiben(wurzel + "backup", "kein Ordner"));
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    EXPECT_TRUE(fehlertext().startsWith("State: 300\r\n")) << fehlertext().toStdString();
+    EXPECT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    EXPECT_EQ(h.uebertragung_fehler, -1);
+    EXPECT_EQ(h.lab_status.caption(), "") << "no success message";
+    EXPECT_TRUE(dienste.laufwerke.auf_geraet.empty());
+    EXPECT_TRUE(h.mnu_sdcard.enabled());
+    EXPECT_TRUE(QFileInfo::exists(wurzel + "projekt.bak"));
+}
+
 // ------------------------------------------------------------ import
 
 // A card carrying a project copy and raw sounds, and an empty folder to import into.
@@ -337,8 +351,14 @@ TEST_F(Import, Ablehnungen) {
 }
 
 TEST_F(Import, NamenVonDerKarte) {
-    const QStringList namen{"gut.wav", "..", ".", "dir\\", "a/../../x.wav", "x:y.wav", "CON.wav", "t\tab.wav"};
+    const QStringList namen{"gut.wav", "..", ".", "dir\\", "a/../../x.wav", "x:y.wav", "CON.wav", "t\tab.wav",
+                            "riesig.wav"};
     karte(namen);
+    // A raw sound longer than a WAV header can say (sparse: nothing is read of it).
+    {
+        QFile f(wurzel + "009.raw");
+        ASSERT_TRUE(f.resize(sound::roh_max + 1));
+    }
     const auto vorher = baum(ziel_basis.path());
     dienste.dialog.antworte_speichern(ziel);
     dienste.dialog.antworte_meldung(Antwort::Ok);
@@ -346,7 +366,8 @@ TEST_F(Import, NamenVonDerKarte) {
     ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
     const auto& box = dienste.dialog.aufrufe[1];
     EXPECT_EQ(box.symbol, Symbol::Warnung);
-    EXPECT_EQ(box.text, "<748>\r\n\r\n002: ..\r\n003: .\r\n004: dir\\\r\n006: x:y.wav\r\n007: CON.wav\r\n008: t\tab.wav");
+    EXPECT_EQ(box.text, "<748>\r\n\r\n002: ..\r\n003: .\r\n004: dir\\\r\n006: x:y.wav\r\n007: CON.wav\r\n008: t\tab.wav"
+                        "\r\n009: riesig.wav");
     EXPECT_EQ(h.lab_status.caption(), "<705>");
     EXPECT_EQ(QDir(ziel_ordner).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"gut.wav", "neu.qtx-4-m", "x.wav"}));
@@ -357,7 +378,7 @@ TEST_F(Import, NamenVonDerKarte) {
     // The project names the rebuilt files, and no sound for the refused names.
     EXPECT_EQ(h.soundtabelle[1].filename, ziel_ordner + "gut.wav");
     EXPECT_EQ(h.soundtabelle[5].filename, ziel_ordner + "x.wav");
-    for (int s : {2, 3, 4, 6, 7, 8}) EXPECT_EQ(h.soundtabelle[s].filename, "") << s;
+    for (int s : {2, 3, 4, 6, 7, 8, 9}) EXPECT_EQ(h.soundtabelle[s].filename, "") << s;
     EXPECT_EQ(lesen(ziel_ordner + "x.wav").mid(44), roh(100, 5));
 }
 
