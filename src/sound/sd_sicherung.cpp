@@ -22,6 +22,7 @@ namespace sound {
 
 using formular::Antwort;
 using formular::Knoepfe;
+using formular::meldung;
 using formular::Symbol;
 using hauptfenster::Hauptfenster;
 
@@ -29,11 +30,6 @@ namespace {
 
 const QString nl = QStringLiteral("\r\n");
 constexpr qint64 block_max = 16 * 1024 * 1024;
-
-Antwort meldung(const QString& text, const QString& titel, Symbol symbol, Knoepfe knoepfe = Knoepfe::Ok) {
-    if (auto* d = formular::dienste().dialog) return d->meldung(text, titel, symbol, knoepfe);
-    return Antwort::Abbrechen;
-}
 
 QString dreistellig(int s) { return QString::number(s).rightJustified(3, u'0'); }
 

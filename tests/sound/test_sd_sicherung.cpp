@@ -4,6 +4,8 @@
 
 #include "sound_fixture.h"
 
+#include "hilfen/dateien.h"
+
 #include "projekt/ini_datei.h"
 #include "projekt/projekt_laden.h"
 #include "projekt/projektmodell.h"
@@ -20,18 +22,10 @@
 
 using formular::Antwort;
 using formular::Symbol;
+using testhilfen::lesen;
+using testhilfen::schreiben;
 
 namespace {
-
-QByteArray lesen(const QString& pfad) {
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool schreiben(const QString& pfad, const QByteArray& inhalt) {
-    QFile f(pfad);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
-}
 
 std::uint32_t le32(const QByteArray& b, int ab) {
     std::uint32_t w = 0;
