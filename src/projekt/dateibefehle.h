@@ -22,6 +22,11 @@ QString sd_backup_ordner(const hauptfenster::Hauptfenster& h);
 bool projekt_speichern_befehl(hauptfenster::Hauptfenster& h);
 // The Save-as command; returns true when the project was written.
 bool speichern_unter_befehl(hauptfenster::Hauptfenster& h);
+// The save dialog of Save as (start folder, suffix, filter); empty when cancelled.
+QString speicherort_waehlen(hauptfenster::Hauptfenster& h);
+// Save as's refusal of a chosen path in the program-files folder or in a read-only
+// folder: shows the warning and returns true.
+bool speicherort_verweigert(hauptfenster::Hauptfenster& h, const QString& pfad);
 // Wires Open, the recent files, Save and Save as to their menu items.
 void dateibefehle_verbinden(hauptfenster::Hauptfenster& h);
 

@@ -51,10 +51,9 @@ bool projekt_speichern_befehl(Hauptfenster& h) {
     return geschrieben;
 }
 
-bool speichern_unter_befehl(Hauptfenster& h) {
-    if (!editoren::cv_felder::fokus_feld_pruefen(h)) return false;
+QString speicherort_waehlen(Hauptfenster& h) {
     auto* dialog = formular::dienste().dialog;
-    if (!dialog) return false;
+    if (!dialog) return QString();
     formular::Dateiauswahl a;
     a.startordner = h.zustand.projekt_startordner;
     // The suffix is appended as given: the files end in ".qtx-4-m", which every filter of
@@ -62,14 +61,24 @@ bool speichern_unter_befehl(Hauptfenster& h) {
     a.standard_endung = QStringLiteral("qtx-4-m");
     a.filter = h.text(279);
     a.muss_existieren = false;
-    const QString pfad = dialog->datei_speichern(a);
+    return dialog->datei_speichern(a);
+}
+
+bool speicherort_verweigert(Hauptfenster& h, const QString& pfad) {
+    const QString ordner = pfad_von(pfad);
+    if (!im_programmordner(pfad) && !ordner_schreibgeschuetzt(ordner)) return false;
+    ablehnung_zeigen(h, ordner);
+    return true;
+}
+
+bool speichern_unter_befehl(Hauptfenster& h) {
+    if (!editoren::cv_felder::fokus_feld_pruefen(h)) return false;
+    const QString pfad = speicherort_waehlen(h);
     if (pfad.isEmpty()) return false;
 
     const QString ordner = pfad_von(pfad);
     bool geschrieben = false;
-    if (im_programmordner(pfad) || ordner_schreibgeschuetzt(ordner)) {
-        ablehnung_zeigen(h, ordner);
-    } else {
+    if (!speicherort_verweigert(h, pfad)) {
         h.bedienung_sperren();
         geschrieben = projekt_speichern(h, pfad, false);
         h.bedienung_freigeben();

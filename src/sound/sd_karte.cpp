@@ -8,6 +8,7 @@
 #include "projekt/zahlen.h"
 #include "sound/konfigurationsabbild.h"
 #include "sound/rohdatei.h"
+#include "sound/sd_sicherung.h"
 #include "sound/sounds.h"
 
 #include <QDir>
@@ -371,10 +372,17 @@ void sd_projekt_schreiben(Hauptfenster& h) {
     // Runs the fresh WAV check the signatures are compared with.
     sounds_uebertragen(h, 0);
     if (h.uebertragung_fehler == -1) return;
+    // The project copy for the import and the backup of the sources; each reports its
+    // own failure, which must not end in the success message.
+    if (!sd_projekt_sichern(h)) {
+        h.uebertragung_fehler = -1;
+        return;
+    }
     // Everything onto the device before the user is told the card may be pulled.
     const QString w = sd_wurzel(h);
     QStringList dateien;
-    for (const QFileInfo& fi : QDir(w).entryInfoList(QDir::Files | QDir::Hidden)) dateien << fi.filePath();
+    for (const QString& ordner : {w, w + QStringLiteral("backup")})
+        for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden)) dateien << fi.filePath();
     auto* d = formular::dienste().laufwerke;
     if (d && !d->auf_geraet_schreiben(w, dateien)) {
         fehlschlag(h, {fehlernummer::geraetefehler, QStringLiteral("Device I/O error: ") + w});
@@ -399,6 +407,7 @@ void sd_verbinden(Hauptfenster& h) {
         if (m.y < 200 && m.x > 700 && m.x < 1700) h.cmb_sd_size.set_visible(true);
     };
     h.cmd_daten_uebertragen[0].bei_klick = [&h] { sd_projekt_schreiben(h); };
+    h.mnu_datei_import_from_sd.bei_klick = [&h] { sd_projekt_importieren(h); };
 }
 
 }  // namespace sound

@@ -3,6 +3,7 @@
 // onto the SD card or over the data cable.
 
 #include "projekt/projektmodell.h"
+#include "sound/rohdatei.h"
 
 #include <QString>
 
@@ -65,6 +66,15 @@ QString laengentext_von(std::int64_t samples);
 // Text of the transfer's error box: step, error number and text; for a permission error
 // also the hint at the card's write protection.
 QString fehlermeldung(const hauptfenster::Hauptfenster& h, int nummer, const QString& text);
+
+// Reads the lines of a sounds.cfg into sounds_cfg_alt, line k into entry k; `zeile` gets
+// the number of lines read. The file comes from a card or a controller: lines past 163
+// and lines too long to be a signature are ignored, and at most 1 MiB is read.
+Dateifehler alte_signaturen_lesen(hauptfenster::Hauptfenster& h, const QString& pfad, int& zeile);
+
+// Writes lines 1..163 as a sounds.cfg, in full or not at all.
+Dateifehler signaturen_schreiben(const QString& pfad,
+                                 const std::array<QString, projekt::anzahl_slots + 1>& zeilen);
 
 // Converts the changed sounds and writes them with a new sounds.cfg: wohin = 1 over the
 // data cable through `kabel`, any other value onto the SD card sd_laufwerk. Runs a fresh

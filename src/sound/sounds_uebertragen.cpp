@@ -54,6 +54,8 @@ void fehlschlag(Hauptfenster& h, const Dateifehler& f) {
     h.uebertragung_fehler = -1;
 }
 
+}  // namespace
+
 // Reads the lines of an old sounds.cfg into sounds_cfg_alt. It comes from a card or a
 // controller: lines past 163 and lines too long to be a signature are ignored.
 Dateifehler alte_signaturen_lesen(Hauptfenster& h, const QString& pfad, int& zeile) {
@@ -88,6 +90,8 @@ Dateifehler signaturen_schreiben(const QString& pfad, const std::array<QString, 
         return schreibfehler(pfad, f.errorString());
     return {};
 }
+
+namespace {
 
 struct Lauf {
     Hauptfenster& h;

@@ -7,6 +7,7 @@
 #include "plattform/laufwerke.h"
 #include "projekt/regional.h"
 #include "sound/sd_karte.h"
+#include "sound/sd_sicherung.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,11 @@ TEST_F(TmpfsKarte, ProjektAufDieKarteSchreiben) {
     RecordProperty("dateien", liste.join(", ").toStdString());
     EXPECT_EQ(liste, (QStringList{"001.raw 8000", "021.raw 8000", "a_seq.cfg 5056", "config.cfg 2705",
                                   "defrag.cfg 3", "f_seq.cfg 896", "firmware.bin 499744", "plk.cfg 6",
+                                  "projekt.bak " + QString::number(QFileInfo(wurzel + "projekt.bak").size()),
                                   "sounds.cfg " + QString::number(QFileInfo(wurzel + "sounds.cfg").size())}));
+
+    EXPECT_EQ(QDir(wurzel + "backup").entryList(QDir::Files, QDir::Name),
+              (QStringList{"1.wav", "21.wav", "sounds.cfg"}));
 
     // A RAM disk below /media is no card to format.
     const auto ziel = laufwerke.formatziel(wurzel);
@@ -97,6 +102,15 @@ TEST_F(TmpfsKarte, ProjektAufDieKarteSchreiben) {
     EXPECT_TRUE(dienste.dialog.aufrufe[0].text.contains("Error: 70")) << dienste.dialog.aufrufe[0].text.toStdString();
     EXPECT_EQ(h.lab_status.caption(), "");
     EXPECT_TRUE(h.mnu_sdcard.enabled());
+
+    // The backup on it: nothing to copy, and its box names the signature step.
+    dienste.dialog.aufrufe.clear();
+    dienste.dialog.antworte_meldung(formular::Antwort::Ok);
+    EXPECT_FALSE(sound::sd_backup_schreiben(h));
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    EXPECT_TRUE(dienste.dialog.aufrufe[0].text.startsWith("State: 303\r\nError: 70\r\n"))
+        << dienste.dialog.aufrufe[0].text.toStdString();
+    EXPECT_EQ(h.lab_status.caption(), "");
 }
 
 TEST(Einhaengetabelle, FelderUndMaskierteLeerzeichen) {

@@ -323,8 +323,8 @@ TEST_F(Schreibbefehl, SchreibtAllesUndLegtEsAufDasGeraet) {
     h.cmd_daten_uebertragen[0].benutzer_klick();
     EXPECT_EQ(h.uebertragung_fehler, 0);
     EXPECT_TRUE(dienste.dialog.aufrufe.empty());
-    const QStringList erwartet{"001.raw",   "021.raw",   "a_seq.cfg", "config.cfg", "defrag.cfg",
-                               "f_seq.cfg", "firmware.bin", "plk.cfg", "sounds.cfg"};
+    const QStringList erwartet{"001.raw",   "021.raw",      "a_seq.cfg", "config.cfg",  "defrag.cfg",
+                               "f_seq.cfg", "firmware.bin", "plk.cfg",   "projekt.bak", "sounds.cfg"};
     EXPECT_EQ(dateien(), erwartet);
     EXPECT_EQ(lesen(datei("defrag.cfg")), "1\r\n");
     ASSERT_EQ(dienste.laufwerke.auf_geraet.size(), 1u);
@@ -332,7 +332,10 @@ TEST_F(Schreibbefehl, SchreibtAllesUndLegtEsAufDasGeraet) {
     QStringList gesichert;
     for (const QString& p : dienste.laufwerke.auf_geraet[0].second) gesichert << QFileInfo(p).fileName();
     gesichert.sort();
-    EXPECT_EQ(gesichert, erwartet);
+    // The backup's files too.
+    QStringList alle = erwartet + QStringList{"a.wav", "b.wav", "sounds.cfg"};
+    alle.sort();
+    EXPECT_EQ(gesichert, alle);
     EXPECT_EQ(h.lab_status.caption(), "<347>");
     EXPECT_TRUE(h.mnu_sdcard.enabled()) << "unlocked at the end";
     EXPECT_TRUE(h.cmd_daten_uebertragen[0].enabled());

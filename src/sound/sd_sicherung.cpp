@@ -1,0 +1,305 @@
+#include "sound/sd_sicherung.h"
+
+#include "formular/dienste.h"
+#include "hauptfenster/hauptfenster.h"
+#include "projekt/dateibefehle.h"
+#include "projekt/ini_datei.h"
+#include "projekt/projekt_laden.h"
+#include "projekt/projekt_schreiben.h"
+#include "projekt/soundmodul.h"
+#include "sound/sd_karte.h"
+#include "sound/sounds.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <vector>
+
+namespace sound {
+
+using formular::Antwort;
+using formular::Knoepfe;
+using formular::meldung;
+using formular::Symbol;
+using hauptfenster::Hauptfenster;
+
+namespace {
+
+const QString nl = QStringLiteral("\r\n");
+constexpr qint64 block_max = 16 * 1024 * 1024;
+
+QString dreistellig(int s) { return QString::number(s).rightJustified(3, u'0'); }
+
+void le(QByteArray& a, std::uint32_t wert, int bytes) {
+    for (int i = 0; i < bytes; ++i) a += char((wert >> (8 * i)) & 0xFF);
+}
+
+// A file or a link of that name (a dangling link counts: it would be replaced too).
+bool vorhanden(const QString& pfad) {
+    const QFileInfo fi(pfad);
+    return fi.exists() || fi.isSymLink();
+}
+
+// Copies a source WAV through a temporary file beside the target.
+Dateifehler kopieren(const QString& von, const QString& nach) {
+    QFile quelle(von);
+    if (!projekt::ist_datei(von) || !quelle.open(QIODevice::ReadOnly)) return lesefehler(von, quelle.errorString());
+    QSaveFile ziel(nach);
+    if (!ziel.open(QIODevice::WriteOnly)) return schreibfehler(nach, ziel.errorString());
+    while (!quelle.atEnd()) {
+        const QByteArray stueck = quelle.read(1 << 20);
+        if (quelle.error() != QFileDevice::NoError) {
+            ziel.cancelWriting();
+            return lesefehler(von, quelle.errorString());
+        }
+        if (ziel.write(stueck) != stueck.size()) break;
+    }
+    if (!ziel.commit()) return schreibfehler(nach, ziel.errorString());
+    return {};
+}
+
+// Reserved device names of Windows, which a file name must not take before its first point.
+bool geraetename(const QString& name) {
+    QString stamm = name.section(QLatin1Char('.'), 0, 0);
+    while (stamm.endsWith(QLatin1Char(' '))) stamm.chop(1);
+    stamm = stamm.toUpper();
+    static const QStringList feste{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                   QStringLiteral("NUL")};
+    if (feste.contains(stamm)) return true;
+    return stamm.size() == 4 && (stamm.startsWith(QLatin1String("COM")) || stamm.startsWith(QLatin1String("LPT"))) &&
+           stamm[3] >= QLatin1Char('1') && stamm[3] <= QLatin1Char('9');
+}
+
+}  // namespace
+
+QByteArray wav_kopf(std::uint32_t laenge) {
+    QByteArray a;
+    a.reserve(44);
+    a += "RIFF";
+    le(a, laenge + 36, 4);
+    a += "WAVEfmt ";
+    le(a, 16, 4);     // format block
+    le(a, 1, 2);      // PCM
+    le(a, 1, 2);      // one channel
+    le(a, 22050, 4);  // samples per second
+    le(a, 44100, 4);  // bytes per second
+    le(a, 2, 2);      // bytes per frame
+    le(a, 16, 2);     // bits per sample
+    a += "data";
+    le(a, laenge, 4);
+    return a;
+}
+
+QString importname(const QString& filename) {
+    const QString name = filename.mid(qMax(filename.lastIndexOf(QLatin1Char('\\')), filename.lastIndexOf(QLatin1Char('/'))) + 1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char(':')))
+        return QString();
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return QString();
+    if (geraetename(name)) return QString();
+    return name;
+}
+
+Dateifehler wav_aus_roh(const QString& roh, const QString& ziel) {
+    QFile quelle(roh);
+    if (!projekt::ist_datei(roh) || !quelle.open(QIODevice::ReadOnly)) return lesefehler(roh, quelle.errorString());
+    const qint64 laenge = quelle.size();
+    if (laenge > roh_max)
+        return {fehlernummer::ungueltiges_format, QStringLiteral("Too long for a WAV file: ") + QDir::toNativeSeparators(roh)};
+    // Our own temporary file rather than QSaveFile: that one would write through a link
+    // at the target into wherever the link points.
+    QTemporaryFile temp(projekt::pfad_von(ziel) + QStringLiteral(".tonarix_wav_XXXXXX"));
+    if (!temp.open()) return schreibfehler(ziel, temp.errorString());
+    const QByteArray kopf = wav_kopf(std::uint32_t(laenge));
+    if (temp.write(kopf) != kopf.size()) return schreibfehler(ziel, temp.errorString());
+    qint64 kopiert = 0;
+    while (kopiert < laenge) {
+        projekt::warten(0);
+        const QByteArray block = quelle.read(qMin(block_max, laenge - kopiert));
+        if (block.isEmpty()) return lesefehler(roh, quelle.errorString());
+        if (temp.write(block) != block.size()) return schreibfehler(ziel, temp.errorString());
+        kopiert += block.size();
+    }
+    if (!temp.flush()) return schreibfehler(ziel, temp.errorString());
+    temp.close();
+    if (vorhanden(ziel) && !QFile::remove(ziel)) return schreibfehler(ziel, QStringLiteral("cannot replace it"));
+    temp.setAutoRemove(false);
+    if (!temp.rename(ziel)) {
+        const QString grund = temp.errorString();
+        temp.remove();
+        return schreibfehler(ziel, grund);
+    }
+    return {};
+}
+
+bool sd_backup_schreiben(Hauptfenster& h) {
+    auto fehlschlag = [&h](const Dateifehler& f) {
+        meldung(fehlermeldung(h, f.nummer, f.text), QString(), Symbol::Fehler);
+        h.lab_status.set_caption(QString());
+        return false;
+    };
+    h.fehler_status = 300;
+    const QString wurzel = sd_wurzel(h);
+    if (wurzel.isEmpty()) return fehlschlag({fehlernummer::pfad_nicht_gefunden, QStringLiteral("No SD card")});
+    const QString ordner = wurzel + QStringLiteral("backup/");
+    const QFileInfo fo(wurzel + QStringLiteral("backup"));
+    if (!fo.isDir()) {
+        if (fo.exists() || fo.isSymLink())
+            return fehlschlag({fehlernummer::zugriffsfehler,
+                               QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(ordner)});
+        if (!QDir().mkdir(ordner)) return fehlschlag(schreibfehler(wurzel + QStringLiteral("backup"), {}));
+    }
+
+    h.fehler_status = 301;
+    auto& alt = h.sound.sounds_cfg_alt;
+    for (auto& zeile : alt) zeile.clear();
+    const QString cfg = ordner + QStringLiteral("sounds.cfg");
+    if (projekt::ist_datei(cfg)) {
+        int zeilen = 0;
+        if (const Dateifehler f = alte_signaturen_lesen(h, cfg, zeilen)) return fehlschlag(f);
+    }
+
+    h.fehler_status = 302;
+    for (int s = 1; s <= projekt::anzahl_slots; ++s) {
+        projekt::warten(0);
+        const projekt::Soundslot& slot = h.soundtabelle[s];
+        if (slot.filename.isEmpty() || signatur(slot) == alt[size_t(s)]) continue;
+        if (const Dateifehler f = kopieren(slot.filename, ordner + projekt::dateiname_von(slot.filename)))
+            return fehlschlag(f);
+    }
+
+    h.fehler_status = 303;
+    std::array<QString, projekt::anzahl_slots + 1> neu;
+    for (int s = 1; s <= projekt::anzahl_slots; ++s) neu[size_t(s)] = signatur(h.soundtabelle[s]);
+    if (const Dateifehler f = signaturen_schreiben(cfg, neu)) return fehlschlag(f);
+
+    // Project files of the earlier sound module would be taken for this project's copy.
+    h.fehler_status = 304;
+    const QDir d(ordner);
+    for (const QString& name : d.entryList({QStringLiteral("*.plk")}, QDir::Files | QDir::Hidden))
+        QFile::remove(d.filePath(name));
+
+    // A project never saved has no file name to keep its copy under.
+    const QString projektname = projekt::dateiname_von(h.zustand.projektdatei);
+    if (!projektname.isEmpty() && !projekt::projekt_speichern(h, ordner + projektname, true)) {
+        h.lab_status.set_caption(QString());
+        return false;
+    }
+    h.fehler_status = 305;
+    return true;
+}
+
+bool sd_projekt_sichern(Hauptfenster& h) {
+    const QString wurzel = sd_wurzel(h);
+    if (wurzel.isEmpty() || !projekt::projekt_speichern(h, wurzel + QStringLiteral("projekt.bak"), true)) {
+        h.lab_status.set_caption(QString());
+        return false;
+    }
+    return sd_backup_schreiben(h);
+}
+
+void sd_projekt_importieren(Hauptfenster& h) {
+    const QString wurzel = sd_wurzel(h);
+    const QString bak = wurzel + QStringLiteral("projekt.bak");
+    const QString nicht_moeglich = h.text(704);
+    if (wurzel.isEmpty() || !projekt::ist_datei(bak)) {
+        meldung(nicht_moeglich + QStringLiteral("!"), QString(), Symbol::Fehler);
+        return;
+    }
+    const projekt::IniDatei kopie = QFileInfo(bak).size() <= projekt::groesste_projektdatei
+                                        ? projekt::IniDatei::lesen(bak, projekt::Kodierung::Ansi)
+                                        : projekt::IniDatei();
+    // Projects of the earlier sound module are not imported.
+    const QString version = kopie.wert(QStringLiteral("SOUNDMODUL"), QStringLiteral("VERSION"));
+    if (!version.startsWith(QLatin1String("QTX-4-M "), Qt::CaseInsensitive)) {
+        meldung(nicht_moeglich + QStringLiteral("!"), QString(), Symbol::Fehler);
+        h.lab_status.set_caption(nicht_moeglich + QStringLiteral("."));
+        return;
+    }
+    // The import replaces the open project.
+    if (!projekt::aenderungen_fragen(h)) return;
+    const QString pfad = projekt::speicherort_waehlen(h);
+    if (pfad.isEmpty() || projekt::speicherort_verweigert(h, pfad)) return;
+    const QString ordner = projekt::pfad_von(pfad);
+
+    // The names come from the card: only plain file names are written, and only into the
+    // chosen folder. A slot whose name is none, or whose raw sound is too long for a WAV,
+    // is named at the end and left without a sound in the copy.
+    struct Ziel {
+        int slot;
+        QString name;
+    };
+    std::vector<Ziel> ziele;
+    QStringList nicht_importiert;
+    projekt::IniDatei neu = kopie;
+    bool umbenannt = false;
+    for (int s = 1; s <= projekt::anzahl_slots; ++s) {
+        const QString abschnitt = QStringLiteral("SOUND") + dreistellig(s);
+        const QString filename = kopie.wert(abschnitt, QStringLiteral("FILENAME"), QString(), projekt::puffer_lang);
+        if (filename.isEmpty()) continue;
+        QString name = importname(filename);
+        // Nor may a WAV take the place of the project file itself.
+        if (name.compare(projekt::dateiname_von(pfad), Qt::CaseInsensitive) == 0) name.clear();
+        // A raw sound the 32-bit header cannot describe.
+        if (const QFileInfo roh(wurzel + rohname(s)); roh.isFile() && roh.size() > roh_max) name.clear();
+        if (name.isEmpty()) nicht_importiert << dreistellig(s) + QStringLiteral(": ") + filename;
+        if (name != filename) {
+            neu.setzen(abschnitt, QStringLiteral("FILENAME"), name);
+            umbenannt = true;
+        }
+        if (!name.isEmpty()) ziele.push_back({s, name});
+    }
+
+    // WAVs of those names may be the user's own sources: replaced only when the user agrees.
+    QStringList bestehende;
+    for (const Ziel& z : ziele)
+        if (vorhanden(ordner + z.name) && !bestehende.contains(z.name)) bestehende << z.name;
+    if (!bestehende.isEmpty() &&
+        meldung(h.text(745) + QString::number(bestehende.size()) + h.text(746) + nl +
+                    QDir::toNativeSeparators(ordner + bestehende.first()) + nl + nl + h.text(747),
+                h.text(307), Symbol::Frage, Knoepfe::JaNein) != Antwort::Ja)
+        return;
+
+    formular::mauszeiger(formular::Mauszeiger::Sanduhr);
+    h.lab_status.set_caption(h.text(703));
+    h.bedienung_sperren();
+    auto fehlschlag = [&h, &nicht_moeglich] {
+        h.bedienung_freigeben();
+        formular::mauszeiger(formular::Mauszeiger::Normal);
+        h.lab_status.set_caption(nicht_moeglich);
+    };
+
+    bool kopiert = false;
+    if (umbenannt) {
+        kopiert = neu.speichern(pfad);
+    } else {
+        QFile quelle(bak);
+        QSaveFile ziel(pfad);
+        kopiert = quelle.open(QIODevice::ReadOnly) && ziel.open(QIODevice::WriteOnly);
+        if (kopiert) {
+            const QByteArray inhalt = quelle.readAll();
+            kopiert = quelle.error() == QFileDevice::NoError && ziel.write(inhalt) == inhalt.size() && ziel.commit();
+        }
+    }
+    if (!kopiert) return fehlschlag();
+
+    for (const Ziel& z : ziele)
+        if (wav_aus_roh(wurzel + rohname(z.slot), ordner + z.name)) return fehlschlag();
+
+    h.zustand.sd_import_aktiv = true;
+    const bool geladen = projekt::projekt_laden(h, pfad);
+    h.bedienung_freigeben();
+    formular::mauszeiger(formular::Mauszeiger::Normal);
+    if (!geladen) {
+        h.lab_status.set_caption(nicht_moeglich);
+        return;
+    }
+    if (!nicht_importiert.isEmpty())
+        meldung(h.text(748) + nl + nl + nicht_importiert.join(nl), h.text(702), Symbol::Warnung);
+    h.lab_status.set_caption(h.text(705));
+}
+
+}  // namespace sound

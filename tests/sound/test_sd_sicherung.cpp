@@ -1,0 +1,462 @@
+// The backup on the SD card and the import of a card's project, on a card in a temporary
+// folder: the WAV header, the names a card may give, the backup's runs one after another,
+// the import's refusals and questions, and the round trip from a write to an import.
+
+#include "sound_fixture.h"
+
+#include "hilfen/dateien.h"
+
+#include "projekt/ini_datei.h"
+#include "projekt/projekt_laden.h"
+#include "projekt/projektmodell.h"
+#include "sound/sd_karte.h"
+#include "sound/sd_sicherung.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <map>
+
+using formular::Antwort;
+using formular::Symbol;
+using testhilfen::lesen;
+using testhilfen::schreiben;
+
+namespace {
+
+std::uint32_t le32(const QByteArray& b, int ab) {
+    std::uint32_t w = 0;
+    for (int i = 3; i >= 0; --i) w = (w << 8) | std::uint8_t(b[ab + i]);
+    return w;
+}
+std::uint16_t le16(const QByteArray& b, int ab) { return std::uint16_t(std::uint8_t(b[ab]) | std::uint8_t(b[ab + 1]) << 8); }
+
+// Every file below a folder with its content, to see that nothing else changed.
+std::map<QString, QByteArray> baum(const QString& ordner) {
+    std::map<QString, QByteArray> m;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        m[p] = lesen(p);
+    }
+    return m;
+}
+
+// A raw sound of n bytes whose bytes tell their position.
+QByteArray roh(qsizetype n, int saat = 0) {
+    QByteArray b(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i) b[i] = char((i * 7 + saat) & 0xFF);
+    return b;
+}
+
+TEST(WavKopf, TausendByteWerden1044) {
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    testhilfen::DiensteFuerTest dienste;
+    const QString r = d.filePath("001.raw"), w = d.filePath("x.wav");
+    ASSERT_TRUE(schreiben(r, roh(1000)));
+    ASSERT_FALSE(sound::wav_aus_roh(r, w));
+    const QByteArray b = lesen(w);
+    ASSERT_EQ(b.size(), 1044);
+    EXPECT_EQ(b.left(4), "RIFF");
+    EXPECT_EQ(le32(b, 4), 1036u);
+    EXPECT_EQ(b.mid(8, 8), "WAVEfmt ");
+    EXPECT_EQ(le32(b, 16), 16u);
+    EXPECT_EQ(le16(b, 20), 1);
+    EXPECT_EQ(le16(b, 22), 1);
+    EXPECT_EQ(le32(b, 24), 22050u);
+    EXPECT_EQ(le32(b, 28), 44100u);
+    EXPECT_EQ(le16(b, 32), 2);
+    EXPECT_EQ(le16(b, 34), 16);
+    EXPECT_EQ(b.mid(36, 4), "data");
+    EXPECT_EQ(le32(b, 40), 1000u);
+    EXPECT_EQ(b.mid(44), roh(1000));
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
+}
+
+TEST(WavKopf, GrosseRohdateiInBloeckenUndLinkAlsZiel) {
+    QTemporaryDir d, draussen;
+    ASSERT_TRUE(d.isValid() && draussen.isValid());
+    testhilfen::DiensteFuerTest dienste;
+    const QString r = d.filePath("002.raw"), w = d.filePath("gross.wav");
+    const QByteArray daten = roh(16 * 1024 * 1024 + 3, 5);
+    ASSERT_TRUE(schreiben(r, daten));
+    // A link at the target is replaced; the file it points to stays as it was.
+    const QString fremd = draussen.filePath("fremd.wav");
+    ASSERT_TRUE(schreiben(fremd, "fremd"));
+    ASSERT_TRUE(QFile::link(fremd, w));
+    const int vorher = dienste.warter.aufrufe;
+    ASSERT_FALSE(sound::wav_aus_roh(r, w));
+    EXPECT_EQ(dienste.warter.aufrufe - vorher, 2) << "events run before each of the two blocks";
+    EXPECT_FALSE(QFileInfo(w).isSymLink());
+    const QByteArray b = lesen(w);
+    EXPECT_EQ(le32(b, 40), std::uint32_t(daten.size()));
+    EXPECT_TRUE(b.mid(44) == daten);
+    EXPECT_EQ(lesen(fremd), "fremd");
+
+    // A missing raw leaves no file behind.
+    EXPECT_EQ(sound::wav_aus_roh(d.filePath("003.raw"), d.filePath("neu.wav")).nummer, 53);
+    EXPECT_FALSE(QFileInfo::exists(d.filePath("neu.wav")));
+}
+
+TEST(Importname, NurSchlichteDateinamen) {
+    const struct {
+        const char* filename;
+        const char* name;  // "" = refused
+    } faelle[] = {
+        {"motor.wav", "motor.wav"},
+        {"C:\\Sounds\\motor.wav", "motor.wav"},
+        {"a/../../x.wav", "x.wav"},
+        {"dir\\", ""},
+        {"..", ""},
+        {".", ""},
+        {"sub/..", ""},
+        {"x:y.wav", ""},
+        {"CON.wav", ""},
+        {"con", ""},
+        {"Nul.tar.gz", ""},
+        {"COM1.wav", ""},
+        {"lpt9", ""},
+        {"COM10.wav", "COM10.wav"},
+        {"console.wav", "console.wav"},
+        {"a\tb.wav", ""},
+        {"a\x7f.wav", ""},
+        {"ohne punkt", "ohne punkt"},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(sound::importname(f.filename), f.name) << f.filename;
+}
+
+// A card in a temporary folder with a project of two slots on the PC.
+class Sicherung : public testhilfen::SoundTest {
+protected:
+    void SetUp() override {
+        SoundTest::SetUp();
+        ASSERT_TRUE(ordner.isValid());
+        wurzel = ordner.path() + "/karte/";
+        ASSERT_TRUE(QDir().mkpath(wurzel));
+        dienste.laufwerke.wechsel_hinzufuegen(wurzel, "KARTE", 7948206080.0);
+        h.sd_laufwerk = wurzel;
+        sound::sd_laufwerk_pruefen(h);
+        ASSERT_TRUE(h.sd_karte_vorhanden);
+    }
+    QString backup(const QString& name = {}) const { return wurzel + "backup/" + name; }
+    QStringList im_backup() const { return QDir(backup()).entryList(QDir::Files, QDir::Name); }
+    QString fehlertext() const {
+        for (const auto& a : dienste.dialog.aufrufe)
+            if (a.symbol == Symbol::Fehler) return a.text;
+        return QString();
+    }
+
+    QTemporaryDir ordner;
+    QString wurzel;
+};
+
+TEST_F(Sicherung, LaeufeNacheinander) {
+    wav(1, "a.wav", 1, 22050, 8, QByteArray(300, char(0x90)));
+    wav(2, "b.wav", 1, 22050, 8, QByteArray(500, char(0x70)));
+    // A second a.wav from another folder in a later slot: its file wins in the backup.
+    const QString spaeter = wav(3, "x/a.wav", 1, 22050, 8, QByteArray(700, char(0x60)));
+    h.zustand.projektdatei = ordner.path() + "/proj.qtx-4-m";
+    sound::sounds_pruefen(h);
+    ASSERT_TRUE(QDir().mkpath(backup()));
+    ASSERT_TRUE(schreiben(backup("old.plk"), "alt"));
+    ASSERT_TRUE(schreiben(backup("OLD2.PLK"), "alt"));
+
+    struct Lauf {
+        const char* name;
+        std::function<void()> vorher;
+        QStringList neu_kopiert;  // WAVs the run copied
+    } laeufe[] = {
+        {"first run: every WAV", [] {}, {"a.wav", "b.wav"}},
+        {"nothing changed: no WAV", [] {}, {}},
+        {"a changed volume: that slot again", [&] { h.soundtabelle[2].volume = 50; }, {"b.wav"}},
+        {"no project file: no copy of it", [&] { h.zustand.projektdatei.clear(); }, {}},
+    };
+    const QString titel = h.caption();
+    const auto recent = h.recent_liste;
+    for (const Lauf& l : laeufe) {
+        SCOPED_TRACE(l.name);
+        l.vorher();
+        // Marks show what the run rewrote; a line past the 163rd is no signature.
+        for (const char* n : {"a.wav", "b.wav", "proj.qtx-4-m"})
+            if (QFileInfo::exists(backup(n))) {
+                ASSERT_TRUE(schreiben(backup(n), "mark"));
+            }
+        if (QFileInfo::exists(backup("sounds.cfg"))) {
+            ASSERT_TRUE(schreiben(backup("sounds.cfg"), lesen(backup("sounds.cfg")) + "extra\r\n"));
+        }
+        const bool mit_projekt = !h.zustand.projektdatei.isEmpty();
+        h.lab_status.set_caption("vorher");
+        EXPECT_TRUE(sound::sd_backup_schreiben(h));
+        EXPECT_EQ(h.fehler_status, 305);
+        EXPECT_TRUE(dienste.dialog.aufrufe.empty());
+        EXPECT_EQ(h.lab_status.caption(), "vorher");
+        QStringList kopiert;
+        for (const char* n : {"a.wav", "b.wav"})
+            if (lesen(backup(n)) != "mark") kopiert << n;
+        EXPECT_EQ(kopiert, l.neu_kopiert);
+        if (kopiert.contains("a.wav")) EXPECT_EQ(lesen(backup("a.wav")), lesen(spaeter)) << "the later slot's";
+        EXPECT_EQ(im_backup(), QStringList({"a.wav", "b.wav", "proj.qtx-4-m", "sounds.cfg"}));
+        EXPECT_EQ(lesen(backup("proj.qtx-4-m")) != "mark", mit_projekt);
+        // sounds.cfg holds the current signatures, and the project copy is written anew.
+        const QList<QByteArray> zeilen = lesen(backup("sounds.cfg")).split('\n');
+        ASSERT_EQ(zeilen.size(), 164);
+        EXPECT_EQ(zeilen[1].trimmed(), sound::signatur(h.soundtabelle[2]).toLatin1());
+        EXPECT_EQ(zeilen[163], "");
+        if (mit_projekt) {
+            const auto kopie = projekt::IniDatei::aus_bytes(lesen(backup("proj.qtx-4-m")));
+            EXPECT_EQ(kopie.wert("SOUND003", "FILENAME"), "a.wav") << "bare names";
+        }
+    }
+    // The silent save names no project.
+    EXPECT_EQ(h.caption(), titel);
+    EXPECT_EQ(h.recent_liste, recent);
+}
+
+TEST_F(Sicherung, FehlerZeigenDenSchritt) {
+    wav(1, "a.wav", 1, 22050, 8, QByteArray(300, char(0x90)));
+    sound::sounds_pruefen(h);
+    struct Fall {
+        const char* name;
+        std::function<void()> anrichten;
+        const char* anfang;
+    } faelle[] = {
+        {"backup is a file", [&] { ASSERT_TRUE(schreiben(wurzel + "backup", "x")); }, "State: 300\r\nError: 75"},
+        {"sounds.cfg cannot be replaced",
+         [&] { ASSERT_TRUE(QDir().mkpath(backup("sounds.cfg/x"))); }, "State: 303\r\n"},
+        {"source WAV gone", [&] { QFile::remove(h.soundtabelle[1].filename); }, "State: 302\r\nError: 53"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QDir(backup()).removeRecursively();
+        QFile::remove(wurzel + "backup");
+        f.anrichten();
+        dienste.dialog.aufrufe.clear();
+        dienste.dialog.antworte_meldung(Antwort::Ok);
+        h.lab_status.set_caption("vorher");
+        h.uebertragung_fehler = 0;
+        EXPECT_FALSE(sound::sd_backup_schreiben(h));
+        EXPECT_TRUE(fehlertext().startsWith(f.anfang)) << fehlertext().toStdString();
+        EXPECT_EQ(h.lab_status.caption(), "");
+        EXPECT_EQ(h.uebertragung_fehler, 0) << "the backup sets no flag";
+    }
+}
+
+TEST_F(Sicherung, MisslungeneSicherungEndetDenSchreibbefehl) {
+    wav(21, "b.wav", 1, 22050, 8, QByteArray(500, char(0x70)));
+    ASSERT_TRUE(schreiben(wurzel + "backup", "kein Ordner"));
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    EXPECT_TRUE(fehlertext().startsWith("State: 300\r\n")) << fehlertext().toStdString();
+    EXPECT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    EXPECT_EQ(h.uebertragung_fehler, -1);
+    EXPECT_EQ(h.lab_status.caption(), "") << "no success message";
+    EXPECT_TRUE(dienste.laufwerke.auf_geraet.empty());
+    EXPECT_TRUE(h.mnu_sdcard.enabled());
+    EXPECT_TRUE(QFileInfo::exists(wurzel + "projekt.bak"));
+}
+
+// ------------------------------------------------------------ import
+
+// A card carrying a project copy and raw sounds, and an empty folder to import into.
+class Import : public Sicherung {
+protected:
+    void SetUp() override {
+        Sicherung::SetUp();
+        ASSERT_TRUE(ziel_basis.isValid());
+        ziel_ordner = ziel_basis.path() + "/projekte/";
+        ASSERT_TRUE(QDir().mkpath(ziel_ordner));
+        ziel = ziel_ordner + "neu.qtx-4-m";
+        h.zustand.projektdatei = "/alt/alt.qtx-4-m";
+        h.zustand.projekt_geaendert = false;
+        titel_vorher = h.caption();
+    }
+    // projekt.bak with these FILENAMEs in slots 1.., and a raw of 100 bytes for each.
+    void karte(const QStringList& namen, const QString& version = "QTX-4-M V1.0") {
+        QByteArray b = "[SOUNDMODUL]\r\nVERSION=" + version.toLatin1() + "\r\n";
+        for (int s = 1; s <= namen.size(); ++s) {
+            b += "\r\n[SOUND" + QByteArray::number(s).rightJustified(3, '0') + "]\r\nFILENAME=" +
+                 namen[s - 1].toLatin1() + "\r\nVOLUME=40\r\n";
+            ASSERT_TRUE(schreiben(wurzel + sound::rohname(s), roh(100, s)));
+        }
+        ASSERT_TRUE(schreiben(wurzel + "projekt.bak", b));
+    }
+    void importieren() { h.mnu_datei_import_from_sd.benutzer_klick(); }
+    bool gesperrt() const { return !h.mnu_sdcard.enabled(); }
+
+    QTemporaryDir ziel_basis;
+    QString ziel_ordner, ziel, titel_vorher;
+};
+
+TEST_F(Import, Ablehnungen) {
+    struct Fall {
+        const char* name;
+        std::function<void()> anrichten;
+        QStringList boxen;  // texts of the boxes shown
+        const char* status;
+        bool dialog;  // the save dialog is shown (and answered with `ziel` or Cancel)
+        bool abbrechen = false;
+    } faelle[] = {
+        {"no projekt.bak", [&] { QFile::remove(wurzel + "projekt.bak"); }, {"<704>!"}, "vorher", false},
+        {"earlier module's project", [&] { karte({"a.wav"}, "PLK-QA-5 V2"); }, {"<704>!"}, "<704>.", false},
+        {"empty version", [&] { karte({"a.wav"}, ""); }, {"<704>!"}, "<704>.", false},
+        {"Cancel in the dialog", [] {}, {}, "vorher", true, true},
+        {"read-only target folder",
+         [&] { QFile::setPermissions(ziel_ordner, QFileDevice::ReadOwner | QFileDevice::ExeOwner); },
+         {"<276>" + QDir::toNativeSeparators(ziel_ordner) + "<277>\r\n\r\n<278>"}, "vorher", true},
+        {"program-files folder",
+         [&] { formular::dienste().programme_ordner = ziel_basis.path(); },
+         {"<276>" + QDir::toNativeSeparators(ziel_ordner) + "<277>\r\n\r\n<278>"}, "vorher", true},
+        {"changed project, Cancel on the question",
+         [&] { h.zustand.projekt_geaendert = true; }, {"<273>/alt/alt.qtx-4-m<274>"}, "vorher", false},
+    };
+    formular::Dateiauswahl auswahl;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        karte({"a.wav"});
+        f.anrichten();
+        dienste.dialog.aufrufe.clear();
+        if (f.dialog) dienste.dialog.antworte_speichern(f.abbrechen ? "" : ziel);
+        for (int i = 0; i < f.boxen.size(); ++i) dienste.dialog.antworte_meldung(Antwort::Abbrechen);
+        h.lab_status.set_caption("vorher");
+        importieren();
+        QStringList boxen;
+        for (const auto& a : dienste.dialog.aufrufe)
+            if (a.art == testhilfen::SkriptDialog::Art::Meldung) boxen << a.text;
+            else auswahl = a.auswahl;
+        EXPECT_EQ(boxen, f.boxen);
+        EXPECT_EQ(h.lab_status.caption(), f.status);
+        EXPECT_FALSE(gesperrt());
+        EXPECT_EQ(dienste.dialog.zeiger_jetzt(), formular::Mauszeiger::Normal);
+        EXPECT_TRUE(QDir(ziel_ordner).isEmpty()) << "nothing copied";
+        EXPECT_EQ(h.zustand.projektdatei, "/alt/alt.qtx-4-m");
+        QFile::setPermissions(ziel_ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        formular::dienste().programme_ordner.clear();
+        h.zustand.projekt_geaendert = false;
+    }
+    // The dialog is the one Save as shows.
+    EXPECT_EQ(auswahl.filter, "<279>");
+    EXPECT_EQ(auswahl.startordner, h.zustand.projekt_startordner);
+    EXPECT_EQ(auswahl.standard_endung, "qtx-4-m");
+    EXPECT_TRUE(auswahl.dateiname.isEmpty());
+}
+
+TEST_F(Import, NamenVonDerKarte) {
+    const QStringList namen{"gut.wav", "..", ".", "dir\\", "a/../../x.wav", "x:y.wav", "CON.wav", "t\tab.wav",
+                            "riesig.wav"};
+    karte(namen);
+    // A raw sound longer than a WAV header can say (sparse: nothing is read of it).
+    {
+        QFile f(wurzel + "009.raw");
+        ASSERT_TRUE(f.resize(sound::roh_max + 1));
+    }
+    const auto vorher = baum(ziel_basis.path());
+    dienste.dialog.antworte_speichern(ziel);
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    importieren();
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
+    const auto& box = dienste.dialog.aufrufe[1];
+    EXPECT_EQ(box.symbol, Symbol::Warnung);
+    EXPECT_EQ(box.text, "<748>\r\n\r\n002: ..\r\n003: .\r\n004: dir\\\r\n006: x:y.wav\r\n007: CON.wav\r\n008: t\tab.wav"
+                        "\r\n009: riesig.wav");
+    EXPECT_EQ(h.lab_status.caption(), "<705>");
+    EXPECT_EQ(QDir(ziel_ordner).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"gut.wav", "neu.qtx-4-m", "x.wav"}));
+    // Nothing beside the chosen folder changed.
+    auto nachher = baum(ziel_basis.path());
+    for (const char* n : {"gut.wav", "neu.qtx-4-m", "x.wav"}) nachher.erase(ziel_ordner + n);
+    EXPECT_EQ(nachher, vorher);
+    // The project names the rebuilt files, and no sound for the refused names.
+    EXPECT_EQ(h.soundtabelle[1].filename, ziel_ordner + "gut.wav");
+    EXPECT_EQ(h.soundtabelle[5].filename, ziel_ordner + "x.wav");
+    for (int s : {2, 3, 4, 6, 7, 8, 9}) EXPECT_EQ(h.soundtabelle[s].filename, "") << s;
+    EXPECT_EQ(lesen(ziel_ordner + "x.wav").mid(44), roh(100, 5));
+}
+
+TEST_F(Import, VorhandeneWavNurNachFrage) {
+    for (Antwort a : {Antwort::Nein, Antwort::Ja}) {
+        SCOPED_TRACE(a == Antwort::Ja ? "Yes" : "No");
+        karte({"eigen.wav", "neu.wav", "eigen.wav"});
+        ASSERT_TRUE(schreiben(ziel_ordner + "eigen.wav", "die eigene Quelle"));
+        dienste.dialog.aufrufe.clear();
+        dienste.dialog.antworte_speichern(ziel);
+        dienste.dialog.antworte_meldung(a);
+        importieren();
+        ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u) << "asked once";
+        EXPECT_EQ(dienste.dialog.aufrufe[1].text,
+                  "<745>1<746>\r\n" + QDir::toNativeSeparators(ziel_ordner + "eigen.wav") + "\r\n\r\n<747>");
+        EXPECT_FALSE(gesperrt());
+        if (a == Antwort::Nein) {
+            EXPECT_EQ(QDir(ziel_ordner).entryList(QDir::Files), QStringList{"eigen.wav"}) << "nothing written";
+            EXPECT_EQ(lesen(ziel_ordner + "eigen.wav"), "die eigene Quelle");
+            EXPECT_EQ(h.zustand.projektdatei, "/alt/alt.qtx-4-m");
+        } else {
+            EXPECT_EQ(lesen(ziel_ordner + "eigen.wav").mid(44), roh(100, 3)) << "the later slot's sound";
+            EXPECT_EQ(h.zustand.projektdatei, ziel);
+            EXPECT_EQ(h.lab_status.caption(), "<705>");
+        }
+    }
+}
+
+TEST_F(Import, FehlendeRohdatei) {
+    karte({"a.wav", "b.wav"});
+    QFile::remove(wurzel + "002.raw");
+    dienste.dialog.antworte_speichern(ziel);
+    importieren();
+    EXPECT_EQ(h.lab_status.caption(), "<704>");
+    EXPECT_FALSE(gesperrt());
+    EXPECT_EQ(dienste.dialog.zeiger_jetzt(), formular::Mauszeiger::Normal);
+    EXPECT_EQ(h.zustand.projektdatei, "/alt/alt.qtx-4-m");
+    EXPECT_EQ(h.caption(), titel_vorher);
+    EXPECT_FALSE(h.zustand.sd_import_aktiv);
+    // What was written before the failure stays.
+    EXPECT_TRUE(QFileInfo::exists(ziel));
+    EXPECT_TRUE(QFileInfo::exists(ziel_ordner + "a.wav"));
+    EXPECT_FALSE(QFileInfo::exists(ziel_ordner + "b.wav"));
+}
+
+// ------------------------------------------------------------ write, then import
+
+TEST_F(Import, RundreiseUeberDieKarte) {
+    wav(1, "a.wav", 1, 22050, 8, QByteArray(3000, char(0x90)), 50);
+    wav(21, "b.wav", 2, 44100, 16, QByteArray(8000, char(0x10)), 100);
+    h.soundtabelle[21].beschreibung = "Fahrstufe 1";
+    h.zustand.projektdatei = quellen.filePath("quelle.qtx-4-m");
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    ASSERT_EQ(h.uebertragung_fehler, 0);
+    ASSERT_TRUE(dienste.dialog.aufrufe.empty());
+    EXPECT_EQ(h.lab_status.caption(), "<347>");
+    EXPECT_TRUE(QFileInfo::exists(wurzel + "projekt.bak"));
+    EXPECT_EQ(im_backup(), (QStringList{"a.wav", "b.wav", "quelle.qtx-4-m", "sounds.cfg"}));
+    // Every file, the backup's too, is put onto the device.
+    ASSERT_EQ(dienste.laufwerke.auf_geraet.size(), 1u);
+    EXPECT_TRUE(dienste.laufwerke.auf_geraet[0].second.contains(backup("b.wav")));
+    const std::int32_t samples1 = h.soundtabelle[1].samplezahl, samples21 = h.soundtabelle[21].samplezahl;
+
+    h.zustand.projekt_geaendert = false;
+    dienste.dialog.antworte_speichern(ziel);
+    importieren();
+    EXPECT_TRUE(dienste.dialog.alles_beantwortet());
+    EXPECT_EQ(dienste.dialog.aufrufe.size(), 1u) << "no box: the WAVs pass the check";
+    EXPECT_EQ(h.lab_status.caption(), "<705>");
+    EXPECT_FALSE(gesperrt());
+    EXPECT_EQ(h.zustand.projektdatei, ziel);
+    EXPECT_EQ(h.caption(), projekt::fenstertitel(h.tonarix_version, ziel));
+    EXPECT_EQ(h.recent_liste[0], ziel);
+    EXPECT_FALSE(h.zustand.projekt_geaendert);
+    EXPECT_FALSE(h.zustand.sd_import_aktiv);
+    EXPECT_EQ(h.soundtabelle[1].filename, ziel_ordner + "a.wav");
+    EXPECT_EQ(h.soundtabelle[21].filename, ziel_ordner + "b.wav");
+    EXPECT_EQ(h.soundtabelle[21].beschreibung, "Fahrstufe 1");
+    for (int s = 1; s <= projekt::anzahl_slots; ++s) EXPECT_EQ(h.soundtabelle[s].volume, 100) << s;
+    // The rebuilt WAVs hold the converted sounds: as many samples as before.
+    EXPECT_EQ(h.soundtabelle[1].samplezahl, samples1);
+    EXPECT_EQ(h.soundtabelle[21].samplezahl, samples21);
+    EXPECT_EQ(h.soundtabelle[21].abtastrate, 22050);
+    EXPECT_EQ(lesen(ziel_ordner + "b.wav").mid(44), lesen(wurzel + "021.raw"));
+}
+
+}  // namespace
