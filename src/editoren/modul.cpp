@@ -62,11 +62,9 @@ void diagnose_hinweis(Hauptfenster& h) {
     if (!h.konfig.chk_cv007[0].ist_an() || h.diagnose_hinweis_gezeigt) return;
     // Marked before the box is up: a Click nested in its wait shows no second one.
     h.diagnose_hinweis_gezeigt = true;
-    if (auto* dialog = formular::dienste().dialog) {
-        const QString absatz = QStringLiteral("\r\n\r\n");
-        dialog->meldung(h.text(406) + absatz + h.text(407) + absatz + h.text(408), QString(),
-                        formular::Symbol::Information, formular::Knoepfe::Ok);
-    }
+    const QString absatz = QStringLiteral("\r\n\r\n");
+    formular::meldung(h.text(406) + absatz + h.text(407) + absatz + h.text(408), QString(),
+                      formular::Symbol::Information);
 }
 
 void verbinden(Hauptfenster& h) {

@@ -3,10 +3,10 @@
 
 #include "editoren/modul.h"
 #include "hauptfenster/hauptfenster.h"
+#include "hilfen/dateien.h"
 #include "hilfen/gestartet.h"
 #include "projekt/projekt_laden.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -121,10 +121,8 @@ TEST_F(Modul, DiagnoseHinweisEinmalJeLauf) {
 TEST_F(Modul, GeladenesProjektMitAufzeichnungZeigtDenHinweisEinmal) {
     QTemporaryDir ordner;
     const QString pfad = ordner.filePath("p.qtx-4-m");
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[SOUNDMODUL]\r\nVERSION=QTX-4-M Tonarix V1.00a\r\n[CV]\r\nCV007=1\r\n");
-    f.close();
+    ASSERT_TRUE(testhilfen::schreiben(pfad, "[SOUNDMODUL]\r\nVERSION=QTX-4-M Tonarix V1.00a\r\n"
+                                            "[CV]\r\nCV007=1\r\n"));
     dienste.dialog.antworte_meldung(Antwort::Ok);
     ASSERT_TRUE(projekt::projekt_laden(h, pfad));
     EXPECT_EQ(hinweise(), 1);
