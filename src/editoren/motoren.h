@@ -11,6 +11,10 @@ namespace editoren::motoren {
 // Wires the handlers of the page's controls; run once by the window's constructor.
 void verbinden(hauptfenster::Hauptfenster& h);
 
+// Click of a mixer option: which of CV702, CV703 and the steering inversion when
+// reversing the chosen mixer type uses; marks the project changed.
+void mischer_anwenden(hauptfenster::Hauptfenster& h);
+
 // Redraws the throttle curve of the active curve tab.
 void gaskurve_zeichnen(hauptfenster::Hauptfenster& h);
 

@@ -266,6 +266,8 @@ public:
     std::map<int, QString> cv_text_beim_fokus;
     // Set while a range message is up: the CV fields' focus events run nothing.
     bool cv_meldung_offen = false;
+    // The information box on the diagnosis recording was shown in this run.
+    bool diagnose_hinweis_gezeigt = false;
 
     // --- main pages and configuration sub-pages (seiten.cpp)
     // The page shown: active tab of xts_main + 1 (1..5 sound pages, 6 configuration,

@@ -429,9 +429,18 @@ void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
             o.set_caption(u(mischer[i]));
             o.set_gruppe(&g);
         }
+        // The M2 label lies under the field on the row of option 7, made first so that the
+        // field stays on top of it; the mixer rule shows one of the two labels.
+        lab_m2 = &lab_konfig.anlegen(1702, &fra_config[5], {2880, 1930, 975, 255});
+        lab_m2->set_caption(u("% M2"));
+        lab_m2->set_ausrichtung(1);
+        lab_m2->set_visible(false);
         txt_cv.anlegen(702, &fra_config[5], {2880, 1640, 500, feld_hoehe});
+        auto& prozent = lab_cv.anlegen(702, &fra_config[5], {3440, 1670, 300, 255});
+        prozent.set_caption(u("%"));
+        prozent.set_visible(false);
         // Its caption is wider than the frame leaves beside a field: two lines.
-        Fluss s(k, f, 5, 0, 120, 2140);
+        Fluss s(k, f, 5, 0, 120, 2220);
         s.zweizeilig().feld(703, "Max. Geschwindigk. Drehen auf der Stelle (%):");
     }
     // Frame 6: channel inversion of the motors.

@@ -153,6 +153,9 @@ public:
     Steuerfeld<Schaltflaeche> cmd_reset;
 
     Bezeichnung* lab_prop_verfuegbar = nullptr;
+    // The mixer's M2 label, which holds the field CV702 for the fixed-value differential
+    // (the "%" behind the field for the differential through X2 is lab_cv(702)).
+    Bezeichnung* lab_m2 = nullptr;
 
     // The bit-box array of a CV ("chk_cv004"); nullptr for CVs without one.
     Steuerfeld<Kontrollkasten>* chk_cv(int cv);

@@ -199,8 +199,10 @@ const Zeile teil2[] = {
     {210, 210, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("100"), -1, zahl_ohne_null("100"), "",
      bereich("10 - 100")},
     {211, 211, 1, H::Liste, F::Index, "cmb_lautstaerkereduzierung", -1, wert("2")},
+    // Read back in the range the field accepts: a threshold the user or a battery preset
+    // set (up to 14,2 V) must survive saving and loading.
     {212, 213, 1, H::Feld, F::Text, "txt_cv", cv_index, regional_wert("5.0;5.5"), -1,
-     textdezimal(4.5, 14, 1, "5.0;5.5"), "", mit_komma("4,5 - 18,0")},
+     textdezimal(4.5, 18, 1, "5.0;5.5"), "", mit_komma("4,5 - 18,0")},
     {214, 214, 1, H::Verbund, F::KastenText, "chk_anker_auto", -1, behalten, -1, kasten_leer("10"),
      "10", bereich("1 - 255", 329)},
     {216, 216, 1, H::Liste, F::Index, "cmb_prop_volume", -1, behalten},

@@ -67,6 +67,8 @@ inline int verstellte_bits(int cv) {
 inline void alles_verstellen(Hauptfenster& h) {
     using projekt::Dateiform;
     auto& k = h.konfig;
+    // Ticking the diagnosis recording would put up its information box, once per run.
+    h.diagnose_hinweis_gezeigt = true;
     for (int n = 0; n < 2; ++n)
         while (k.cmb_pad_typ[n].anzahl() < 3) k.cmb_pad_typ[n].hinzufuegen("Typ");
     for (const auto& e : projekt::cv_katalog()) {

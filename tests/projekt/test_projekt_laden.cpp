@@ -278,6 +278,9 @@ TEST_F(Laden, FelderMitVorgabenUndKorrekturen) {
         {"CV210=80|CV218=25", {{210, "80"}, {218, "25"}}},
         {"CV212=20|CV213=3", {{212, "5,0"}, {213, "5,5"}}},
         {"CV212=6,25|CV213=14", {{212, "6,3"}, {213, "14,0"}}},
+        // The field's own range, 4,5 - 18,0: what a preset or the user set comes back.
+        {"CV212=14,2|CV213=18", {{212, "14,2"}, {213, "18,0"}}},
+        {"CV212=18,1|CV213=4,5", {{212, "5,0"}, {213, "4,5"}}},
         {"CV126=12", {{126, "0012"}}},
         {"CV126=-1", {{126, "0000"}}},
         {"CV200=0|CV201=3|CV214=4", {{200, "5"}, {201, "3"}, {214, "4"}}},
@@ -352,6 +355,22 @@ TEST_F(Laden, ListenUndRegler) {
         ASSERT_TRUE(laden_cv(f.zeile));
         EXPECT_EQ(f.lesen(), f.erwartet);
     }
+}
+
+// The battery type and the gear counts preset thresholds when they are read; the
+// thresholds stored are read after them and win.
+TEST_F(Laden, GespeicherteSchwellenGehenVorAkkuvorgabeUndGangverteilung) {
+    ASSERT_TRUE(laden_cv("CV044=127|CV014=2|CV015=4|CV016=100|CV017=110|CV018=120|CV019=130|"
+                         "CV020=90|CV021=80|CV022=70|CV023=60|CV048=15|CV212=6,0|CV213=8,0"));
+    EXPECT_EQ(k().cmb_akku->list_index(), 15);
+    EXPECT_EQ(k().txt_cv[213].text(), "8,0");
+    EXPECT_EQ(k().txt_cv[212].text(), "6,0");
+    EXPECT_EQ(k().cmb_fg_vw->list_index(), 2);
+    EXPECT_EQ(k().cmb_fg_rw->list_index(), 4);
+    const char* const erwartet[] = {"100", "110", "120", "130", "90", "80", "70", "60"};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(k().txt_cv[16 + i].text(), erwartet[i]) << "CV0" << 16 + i;
+    EXPECT_FALSE(h().zustand.projekt_geaendert);
+    EXPECT_FALSE(h().zustand.laden_aktiv);
 }
 
 TEST_F(Laden, BitsUndWasKeinSchluesselSpeist) {

@@ -1,6 +1,8 @@
 // Writer and reader together: a project with a value other than the fresh window's in
 // every section, saved, loaded into a fresh window and saved again, gives the same file.
 
+#include "editoren/fahrsound.h"
+#include "editoren/modul.h"
 #include "hauptfenster/hauptfenster.h"
 #include "hilfen/fakes.h"
 #include "hilfen/wav.h"
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <tuple>
 
 using hauptfenster::Hauptfenster;
 using namespace projekt;
@@ -105,8 +108,14 @@ void projekt_fuellen(Hauptfenster& h, const QString& ordner, const QString& ande
         cv_setzen(h, e.cv, w);
         if (e.cv == 48) akku = w;
     }
-    // Typing into the battery fields (CV212, 213) chose the manual battery type.
+    // Typing into the battery fields (CV212, 213) chose the manual battery type; the
+    // type's preset then wrote its thresholds. Stored thresholds of their own must come
+    // back over the preset, as must thresholds other than the gear counts' spreading.
     cv_setzen(h, 48, akku);
+    h.zustand.laden_aktiv = true;
+    cv_setzen(h, 212, "6,5");
+    cv_setzen(h, 213, "7,7");
+    h.zustand.laden_aktiv = false;
     for (int n = 1; n <= anzahl_sequenzen; ++n) {
         std::uint8_t* a = h.sequenzen.a_seq(n);
         for (int b = 0; b < a_seq_groesse; ++b) a[b] = std::uint8_t(1 + (n * 31 + b * 7) % 255);
@@ -148,6 +157,10 @@ TEST_F(Rundreise, SpeichernLadenSpeichernGibtDieselbeDatei) {
     const QString ordner = projektordner.path() + "/";
     const QString pfad = ordner + "rundreise.qtx-4-m";
 
+    // Both windows hold a project that records diagnosis data: each shows its
+    // information box once.
+    dienste.dialog.antworte_meldung(formular::Antwort::Ok);
+    dienste.dialog.antworte_meldung(formular::Antwort::Ok);
     auto a = neues_fenster();
     const QByteArray leer = projekt_dokument(*a, ordner, false).als_bytes();
     projekt_fuellen(*a, ordner, anderswo.path() + "/");
@@ -159,6 +172,19 @@ TEST_F(Rundreise, SpeichernLadenSpeichernGibtDieselbeDatei) {
     const QByteArray zweite = projekt_dokument(*b, ordner, false).als_bytes();
 
     EXPECT_EQ(zweite, erste.als_bytes());
+
+    const auto vorgabe = editoren::modul::akkuvorgabe(erste.wert("CV", "CV048").toInt());
+    ASSERT_FALSE(vorgabe.laden.isEmpty());
+    EXPECT_NE(erste.wert("CV", "CV213"), vorgabe.laden);
+    EXPECT_NE(erste.wert("CV", "CV212"), vorgabe.unterspannung);
+    for (const auto& [liste, erste_schwelle, vorwaerts] : {std::tuple{"CV014", 16, true}, {"CV015", 20, false}}) {
+        const auto verteilt = editoren::fahrsound::schwellen_verteilen(
+            erste.wert("CV", liste).toInt() + 1, erste.wert("CV", "CV044").toInt(), vorwaerts);
+        bool anders = false;
+        for (int i = 0; i < 4; ++i)
+            anders |= erste.wert("CV", cv_schluessel(erste_schwelle + i)).toInt() != verteilt[size_t(i)];
+        EXPECT_TRUE(anders) << liste;
+    }
 
     // The file is worth comparing: every section and nearly every CV differs from a fresh
     // window's (the fixed zeros, the one-entry pad lists and bit 3 of CV472 cannot).

@@ -110,6 +110,10 @@ class Fenster : public MitProjekt {};
 
 TEST_F(Fenster, UnbenutzteSchwellenWerdenUmgeschrieben) {
     liste(14).set_list_index(1);  // two forward gears, one reverse
+    // Thresholds other than the count's spreading: gear 2 begins at the top, and the
+    // unused ones hold values the build must rewrite.
+    for (const auto& [n, t] : {std::pair{16, "255"}, {17, "190"}, {18, "210"}, {19, "230"}})
+        h->konfig.txt_cv[n].set_text(t);
     h->soundtabelle[24].filename = "fg2.wav";
     h->zustand.projekt_geaendert = false;
     sound::fahrsoundtabelle(*h);

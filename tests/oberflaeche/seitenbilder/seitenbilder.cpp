@@ -134,6 +134,19 @@ public:
         h_.xts_main.set_aktiver_tab(0);
     }
 
+    // Pages in states their rules set: the mixer's fixed-value differential, a battery
+    // preset.
+    void zustaende() {
+        h_.xts_main.set_aktiver_tab(5);
+        h_.xts_konfig.set_aktiver_tab(1);
+        h_.konfig.opt_cv_478[7].benutzer_klick();
+        foto(QStringLiteral("6_02_mischer_fester_wert"));
+        h_.xts_konfig.set_aktiver_tab(0);
+        h_.konfig.cmb_akku->benutzer_waehlt(15);
+        foto(QStringLiteral("6_01_akku_vorgabe"));
+        h_.xts_main.set_aktiver_tab(0);
+    }
+
     int befunde = 0;
 
 private:
@@ -247,6 +260,7 @@ int main(int argc, char** argv) {
     foto.menues(QStringLiteral("en"));
     info_bild(dialog, h, ordner + "/en_info.png");
     foto.auswahl_durchspielen(17, 130);
+    foto.zustaende();
     QTextStream(stdout) << foto.befunde << " findings; pictures in " << ordner << "\n";
     return 0;
 }
