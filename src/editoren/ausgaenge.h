@@ -11,6 +11,10 @@ namespace editoren::ausgaenge {
 // Wires the handlers of the page's controls; run once by the window's constructor.
 void verbinden(hauptfenster::Hauptfenster& h);
 
+// The American blinker mode (CV005 bit 3) for the outputs on functions 13 and 14, after
+// a CV005 box was clicked.
+void blinkermodus_anwenden(hauptfenster::Hauptfenster& h);
+
 // Redraws the light-switch table from lichtschalter_masken.
 void lichtschalter_tabelle_anzeigen(hauptfenster::Hauptfenster& h);
 

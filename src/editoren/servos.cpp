@@ -10,5 +10,7 @@ void verbinden(hauptfenster::Hauptfenster&) {}
 void servo34_optionen_anwenden(hauptfenster::Hauptfenster&) {}
 void servo_regler_beschriften(hauptfenster::Hauptfenster&, int) {}
 void s_seq_tabelle_aufbauen(hauptfenster::Hauptfenster&) {}
+void direktsteuerung_anwenden(hauptfenster::Hauptfenster&, int) {}
+void servoausgaenge_anwenden(hauptfenster::Hauptfenster&) {}
 
 }  // namespace editoren::servos

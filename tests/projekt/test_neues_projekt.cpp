@@ -91,6 +91,8 @@ std::map<int, QString> erwartete_werte() {
         const QStringList w = QString::fromLatin1(b.werte).split(';');
         for (int cv = b.von, i = 0; cv <= b.bis; cv += b.schritt, ++i) m[cv] = w[i % w.size()];
     }
+    // New chooses the one pad type, which has no twelfth button in a group.
+    for (int cv : {914, 926, 938, 950, 971, 983, 995, 1007}) m[cv] = "0";
     return m;
 }
 
@@ -162,7 +164,7 @@ TEST_F(NeuesProjekt, SetztDieVorgabenUndBehaeltDenRest) {
         EXPECT_EQ(k.uctr_funktion[w].caption(), "-") << w;
         EXPECT_EQ(k.uctr_funktion[w].tooltip(), "Tipp") << w;
     }
-    for (int w : {204, 263, 264, 275, 277, 324, 325, 388, 389, 436}) {
+    for (int w : {204, 263, 264, 275, 277, 323, 325, 388, 389, 435}) {
         EXPECT_EQ(k.uctr_funktion[w].funktion_nr(), 45) << w;
         EXPECT_EQ(k.uctr_funktion[w].caption(), "alt") << w;
     }

@@ -70,6 +70,26 @@ public:
         h_.xts_main.set_aktiver_tab(0);
     }
 
+    // The channel page with a bus receiver: every channel tab up to Prop #16.
+    void kanaele_mit_bus(const QString& sprache) {
+        sprache_ = sprache;
+        h_.xts_main.set_aktiver_tab(5);
+        h_.xts_konfig.set_aktiver_tab(5);
+        h_.konfig.chk_cv476[1].benutzer_klick();
+        // A channel held by the direct volume shows its reason over disabled pickers.
+        h_.konfig.cmb_prop_volume->benutzer_waehlt(4);
+        for (int t = 0; t < h_.xts_prop.anzahl(); ++t) {
+            h_.xts_prop.set_aktiver_tab(t);
+            foto(QStringLiteral("6_06_bus_%1").arg(t + 3, 2, 10, QLatin1Char('0')));
+        }
+        h_.xts_prop.set_aktiver_tab(0);
+        h_.konfig.cmb_prop_volume->benutzer_waehlt(0);
+        h_.konfig.chk_cv476[1].benutzer_klick();
+        h_.xts_konfig.set_aktiver_tab(0);
+        h_.xts_main.set_aktiver_tab(0);
+        h_.zustand.projekt_geaendert = false;
+    }
+
     int befunde = 0;
 
 private:
@@ -235,10 +255,12 @@ int main(int argc, char** argv) {
     h.sprache_waehlen(0);
     foto.alle_seiten(QStringLiteral("de"));
     foto.menues(QStringLiteral("de"));
+    foto.kanaele_mit_bus(QStringLiteral("de"));
     info_bild(dialog, h, ordner + "/de_info.png");
     h.sprache_waehlen(1);
     foto.alle_seiten(QStringLiteral("en"));
     foto.menues(QStringLiteral("en"));
+    foto.kanaele_mit_bus(QStringLiteral("en"));
     info_bild(dialog, h, ordner + "/en_info.png");
     QTextStream(stdout) << foto.befunde << " findings; pictures in " << ordner << "\n";
     return 0;
