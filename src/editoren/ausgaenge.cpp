@@ -4,11 +4,10 @@
 
 namespace editoren::ausgaenge {
 
-void verbinden(hauptfenster::Hauptfenster&) {}
+void verbinden(hauptfenster::Hauptfenster& h) { lichtoptionen_verbinden(h); }
 
 // Until the page's editor is built these keep the program consistent and draw nothing.
 void lichtschalter_tabelle_anzeigen(hauptfenster::Hauptfenster&) {}
-void blinkermodus_anwenden(hauptfenster::Hauptfenster&) {}
 void a_seq_umschalten(hauptfenster::Hauptfenster& h) {
     h.a_seq_nr = h.xts_a_seq.aktiver_tab() + 1;
 }

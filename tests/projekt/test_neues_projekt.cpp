@@ -82,7 +82,10 @@ struct Bitregel {
 const Bitregel neu_bits[] = {
     {4, 0x0C, 0x80}, {5, 0x33, 0x04}, {8, 0x08, 0},   {142, 0xFF, 0}, {148, 0x03, 0},
     {351, 0xFF, 0},  {352, 0xFF, 0},  {353, 0xFF, 0}, {355, 0xFF, 0}, {356, 0xFF, 0},
-    {357, 0xFF, 0},  {472, 0, 0x80},
+    {357, 0xFF, 0},
+    // New unticks the brake-light afterglow, which takes the hazard brake light (CV472
+    // bit 1) and with it the hazard lights after it (CV476 bit 3).
+    {472, 0x02, 0x80}, {476, 0x08, 0},
 };
 
 std::map<int, QString> erwartete_werte() {
