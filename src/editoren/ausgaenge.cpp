@@ -4,7 +4,7 @@
 
 namespace editoren::ausgaenge {
 
-void verbinden(hauptfenster::Hauptfenster&) {}
+void verbinden(hauptfenster::Hauptfenster& h) { lichtoptionen_verbinden(h); }
 
 // Until the page's editor is built these keep the program consistent and draw nothing.
 void lichtschalter_tabelle_anzeigen(hauptfenster::Hauptfenster&) {}

@@ -11,6 +11,17 @@ namespace editoren::ausgaenge {
 // Wires the handlers of the page's controls; run once by the window's constructor.
 void verbinden(hauptfenster::Hauptfenster& h);
 
+// Wires the parameter rule of the outputs and the light options (ausgaenge_optionen.cpp).
+void lichtoptionen_verbinden(hauptfenster::Hauptfenster& h);
+
+// Click of cmb_ausgang i (outputs 1..16 = 0..15): the parameter fields the function
+// needs, with their tooltips and starting values, and the output's name field.
+void ausgang_gewaehlt(hauptfenster::Hauptfenster& h, int i);
+
+// The American blinker mode (CV005 bit 3) for the outputs on functions 13 and 14, after
+// a CV005 box was clicked.
+void blinkermodus_anwenden(hauptfenster::Hauptfenster& h);
+
 // Redraws the light-switch table from lichtschalter_masken.
 void lichtschalter_tabelle_anzeigen(hauptfenster::Hauptfenster& h);
 

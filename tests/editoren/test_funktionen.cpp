@@ -141,12 +141,20 @@ TEST_F(Funktionen, NamenWerdenAufDieOptionsbreiteGekuerzt) {
 
 TEST_F(Funktionen, FreigegebeneOptionenJePicker) {
     auto& k = h.konfig;
+    // The boxes as they stand, without the page rules between them (servo output and
+    // servo sequence exclude each other there): only the picker's reading is tested.
+    auto setzen = [](formular::Kontrollkasten& kasten, bool an) {
+        auto klick = kasten.bei_klick;
+        kasten.bei_klick = nullptr;
+        kasten.set_wert(an);
+        kasten.bei_klick = klick;
+    };
     auto schalten = [&](bool servo1, bool servo2, bool seq1, bool seq2, bool easybus) {
-        k.chk_cv005[6].set_wert(servo1);
-        k.chk_cv005[7].set_wert(servo2);
-        k.chk_cv009[0].set_wert(seq1);
-        k.chk_cv009[1].set_wert(seq2);
-        k.chk_cv476[5].set_wert(easybus);
+        setzen(k.chk_cv005[6], servo1);
+        setzen(k.chk_cv005[7], servo2);
+        setzen(k.chk_cv009[0], seq1);
+        setzen(k.chk_cv009[1], seq2);
+        setzen(k.chk_cv476[5], easybus);
     };
     auto reihe = [](int von, int bis) {
         std::set<int> s;

@@ -511,6 +511,9 @@ TEST_F(Seiten, UnterseitenwechselWaehrendDesAuffrischensZeigtNurDieNeue) {
 
 TEST_F(Seiten, SeitenwechselMarkiertNichts) {
     h.konfig.cmb_nautic_typ->set_list_index(13);
+    // Choosing the type is an edit; only the switches after it are watched.
+    h.zustand.projekt_geaendert = false;
+    h.lab_status.set_caption("");
     for (int seite = 1; seite <= 7; ++seite) {
         zeige(seite);
         if (seite == 6)

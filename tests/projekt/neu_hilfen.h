@@ -82,7 +82,8 @@ inline void alles_verstellen(Hauptfenster& h) {
             case Dateiform::Index:
             case Dateiform::IndexOder0: w = "1"; break;
             case Dateiform::NauticCode: w = "7"; break;
-            case Dateiform::Funktion: w = "45"; break;
+            // A nautic row on function 45 would lose its Memory tick.
+            case Dateiform::Funktion: w = (e.cv >= 50 && e.cv <= 73) || (e.cv >= 360 && e.cv <= 383) ? "44" : "45"; break;
             case Dateiform::Regler:
                 w = (e.cv == 320 || e.cv == 321 || e.cv == 680 || e.cv == 681) ? "15" : "1700";
                 break;

@@ -82,7 +82,10 @@ struct Bitregel {
 const Bitregel neu_bits[] = {
     {4, 0x0C, 0x80}, {5, 0x33, 0x04}, {8, 0x08, 0},   {142, 0xFF, 0}, {148, 0x03, 0},
     {351, 0xFF, 0},  {352, 0xFF, 0},  {353, 0xFF, 0}, {355, 0xFF, 0}, {356, 0xFF, 0},
-    {357, 0xFF, 0},  {472, 0, 0x80},
+    {357, 0xFF, 0},
+    // New unticks the brake-light afterglow, which takes the hazard brake light (CV472
+    // bit 1) and with it the hazard lights after it (CV476 bit 3).
+    {472, 0x02, 0x80}, {476, 0x08, 0},
 };
 
 std::map<int, QString> erwartete_werte() {
@@ -91,6 +94,8 @@ std::map<int, QString> erwartete_werte() {
         const QStringList w = QString::fromLatin1(b.werte).split(';');
         for (int cv = b.von, i = 0; cv <= b.bis; cv += b.schritt, ++i) m[cv] = w[i % w.size()];
     }
+    // New chooses the one pad type, which has no twelfth button in a group.
+    for (int cv : {914, 926, 938, 950, 971, 983, 995, 1007}) m[cv] = "0";
     return m;
 }
 
@@ -162,7 +167,7 @@ TEST_F(NeuesProjekt, SetztDieVorgabenUndBehaeltDenRest) {
         EXPECT_EQ(k.uctr_funktion[w].caption(), "-") << w;
         EXPECT_EQ(k.uctr_funktion[w].tooltip(), "Tipp") << w;
     }
-    for (int w : {204, 263, 264, 275, 277, 324, 325, 388, 389, 436}) {
+    for (int w : {204, 263, 264, 275, 277, 323, 325, 388, 389, 435}) {
         EXPECT_EQ(k.uctr_funktion[w].funktion_nr(), 45) << w;
         EXPECT_EQ(k.uctr_funktion[w].caption(), "alt") << w;
     }

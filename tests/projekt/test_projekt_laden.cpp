@@ -379,7 +379,10 @@ TEST_F(Laden, BitsUndWasKeinSchluesselSpeist) {
     h().s_seq_pos[0][0] = "Zeile 0";
     ASSERT_TRUE(laden_cv("CV473=0|CV476=255|CV472=8|CV478=0|CV006=4"));
     EXPECT_TRUE(k().opt_cv_473[2].wert()) << "a group without a set bit keeps its choice";
-    for (int b = 0; b < 8; ++b) EXPECT_TRUE(k().chk_cv476[b].ist_an()) << b;
+    // The bus receivers exclude each other: the last one read stays. Bit 3 (hazard lights
+    // after the hazard brake light) is read after CV472 and stays, though disabled.
+    for (int b = 0; b < 8; ++b) EXPECT_EQ(k().chk_cv476[b].ist_an(), b >= 2) << b;
+    EXPECT_FALSE(k().chk_cv476[3].enabled());
     EXPECT_TRUE(k().chk_cv472[3].ist_an());
     for (int i = 0; i < 8; ++i) EXPECT_FALSE(k().opt_cv_478[i].wert()) << i;
     EXPECT_TRUE(k().opt_servo1[1].wert());
@@ -389,7 +392,54 @@ TEST_F(Laden, BitsUndWasKeinSchluesselSpeist) {
 
     // A value outside the 16-bit range leaves every box of the CV as it was.
     ASSERT_TRUE(laden_cv("CV476=70000"));
-    for (int b = 0; b < 8; ++b) EXPECT_TRUE(k().chk_cv476[b].ist_an()) << b;
+    // Reading CV472 again (no key: its default) took bit 3 away before CV476 was read.
+    for (int b = 0; b < 8; ++b) EXPECT_EQ(k().chk_cv476[b].ist_an(), b >= 2 && b != 3) << b;
+}
+
+TEST_F(Laden, BusempfaengerUndNauticMemoryNachDemLaden) {
+    // With S-BUS the lists offer channels 9..16 before the channels are read.
+    ASSERT_TRUE(laden_cv("CV476=2|CV095=12|CV322=11|CV683=13|CV216=16|CV691=3"));
+    EXPECT_EQ(h().xts_prop.anzahl(), 14);
+    EXPECT_EQ(k().cmb_fahrsound_2->list_index(), 12);
+    EXPECT_EQ(k().cmb_servo_direkt[2].list_index(), 11);
+    EXPECT_EQ(k().cmb_servo_direkt[5].list_index(), 13);
+    EXPECT_EQ(k().cmb_prop_volume->list_index(), 16);
+    EXPECT_EQ(k().cmb_motor[0].list_index(), 3);
+    EXPECT_FALSE(h().zustand.projekt_geaendert);
+
+    // Without a bus receiver those channels cannot be held; a Memory tick on a function
+    // that takes none is cleared once the rows are released.
+    ASSERT_TRUE(laden_cv("CV476=0|CV005=16|CV053=45|CV054=12|CV353=24|CV095=12"));
+    EXPECT_EQ(h().xts_prop.anzahl(), 6);
+    EXPECT_EQ(k().cmb_fahrsound_2->list_index(), 0);
+    EXPECT_EQ(k().uctr_funktion[9].funktion_nr(), 45);
+    EXPECT_FALSE(k().chk_nautic_memory[3].ist_an());
+    EXPECT_FALSE(k().chk_nautic_memory[3].enabled());
+    EXPECT_TRUE(k().chk_nautic_memory[4].ist_an());
+    EXPECT_TRUE(k().chk_nautic_memory[4].enabled());
+    EXPECT_FALSE(h().zustand.projekt_geaendert);
+}
+
+TEST_F(Laden, ServowegVorDenPositionenUndFunktionenVorDenParametern) {
+    // The travel boxes come first, so positions of the extended range are kept.
+    ASSERT_TRUE(laden_cv("CV006=32|CV310=750|CV312=2250|CV471=16|CV660=720|CV668=2290|CV300=2200"));
+    EXPECT_EQ(k().sli_servo[5].wert(), 750);
+    EXPECT_EQ(k().sli_servo[6].wert(), 2250);
+    EXPECT_EQ(k().sli_servo[12].wert(), 720);
+    EXPECT_EQ(k().sli_servo[16].wert(), 2290);
+    EXPECT_EQ(k().sli_servo[0].wert(), 1500) << "servo 1 has no extended travel";
+    EXPECT_EQ(k().lab_servo[12].caption(), "0,720ms");
+    EXPECT_TRUE(k().chk_servoweg[1].ist_an());
+    EXPECT_FALSE(k().chk_servoweg[0].ist_an());
+
+    // The function's starting values give way to the parameters the file holds.
+    ASSERT_TRUE(laden_cv("CV152=17|CV176=0|CV188=0|CV164=30"));
+    EXPECT_EQ(k().cmb_ausgang[2].list_index(), 17);
+    EXPECT_EQ(k().txt_cv[176].text(), "0");
+    EXPECT_EQ(k().txt_cv[188].text(), "0");
+    EXPECT_EQ(k().cmb_pwm[2].list_index(), 30);
+    EXPECT_TRUE(k().txt_cv[176].visible());
+    EXPECT_FALSE(h().zustand.projekt_geaendert);
 }
 
 TEST_F(Laden, GaskurveMitPunktUnterEinsWirdZurueckgesetzt) {

@@ -43,14 +43,17 @@ QString cv_wert(Hauptfenster& h, const CvEintrag& e, int i) {
         case 90: return "7";
         case 400: return "12";
         case 50: return "-1";  // the Nautic pickers keep a stored -1
+        // S-BUS, so that the lists offer channels 9..16, and no Bluetooth to untick it.
+        case 476: return "18";
+        case 477: return "3";
         // One channel per consumer, so that no channel-sharing rule takes one away.
-        case 95: return "1";
+        case 95: return "12";
         case 216: return "2";
-        case 322: return "3";
+        case 322: return "11";
         case 323: return "4";
-        case 682: return "5";
-        case 683: return "6";
-        case 691: return "7";
+        case 682: return "7";
+        case 683: return "13";
+        case 691: return "3";
         case 695: return "8";
         case 690:
         case 694: return "0";
@@ -203,6 +206,11 @@ TEST_F(Rundreise, SpeichernLadenSpeichernGibtDieselbeDatei) {
         for (const QString& k : schluessel) anders |= frisch.wert(abschnitt, k) != erste.wert(abschnitt, k);
         EXPECT_TRUE(anders) << abschnitt;
     }
+    // The channels beyond 8 came back with the bus receiver.
+    EXPECT_EQ(b->xts_prop.anzahl(), 14);
+    EXPECT_EQ(b->konfig.cmb_fahrsound_2->list_index(), 12);
+    EXPECT_EQ(b->konfig.cmb_servo_direkt[2].list_index(), 11);
+    EXPECT_EQ(b->konfig.cmb_servo_direkt[5].list_index(), 13);
     EXPECT_EQ(b->txt_projektnotiz.text(), a->txt_projektnotiz.text());
     EXPECT_EQ(b->soundtabelle[3].filename, ordner + "s3.wav");
     EXPECT_EQ(b->soundtabelle[4].filename, anderswo.path() + "/s4.wav");

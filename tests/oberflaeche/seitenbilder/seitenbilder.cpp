@@ -147,6 +147,51 @@ public:
         h_.xts_main.set_aktiver_tab(0);
     }
 
+    // The channel page with a bus receiver: every channel tab up to Prop #16.
+    void kanaele_mit_bus(const QString& sprache) {
+        sprache_ = sprache;
+        h_.xts_main.set_aktiver_tab(5);
+        h_.xts_konfig.set_aktiver_tab(5);
+        h_.konfig.chk_cv476[1].benutzer_klick();
+        // A channel held by the direct volume shows its reason over disabled pickers.
+        h_.konfig.cmb_prop_volume->benutzer_waehlt(4);
+        for (int t = 0; t < h_.xts_prop.anzahl(); ++t) {
+            h_.xts_prop.set_aktiver_tab(t);
+            foto(QStringLiteral("6_06_bus_%1").arg(t + 3, 2, 10, QLatin1Char('0')));
+        }
+        h_.xts_prop.set_aktiver_tab(0);
+        h_.konfig.cmb_prop_volume->benutzer_waehlt(0);
+        h_.konfig.chk_cv476[1].benutzer_klick();
+        h_.xts_konfig.set_aktiver_tab(0);
+        h_.xts_main.set_aktiver_tab(0);
+        h_.zustand.projekt_geaendert = false;
+    }
+
+    // The servo page with servo 1 on extended travel and a position outside the
+    // normal range (its label red), and the outputs page with two functions that take
+    // parameters.
+    void servo_und_ausgaenge(const QString& sprache) {
+        sprache_ = sprache;
+        auto& k = h_.konfig;
+        h_.xts_main.set_aktiver_tab(5);
+        k.chk_cv006[4].benutzer_klick();
+        k.sli_servo[1].benutzer_scrollt(2200);
+        h_.xts_konfig.set_aktiver_tab(10);
+        h_.xts_servo.set_aktiver_tab(1);
+        foto(QStringLiteral("6_11_servoweg"));
+        h_.xts_servo.set_aktiver_tab(0);
+        k.chk_cv006[4].benutzer_klick();
+        k.cmb_ausgang[2].benutzer_waehlt(17);
+        k.cmb_ausgang[13].benutzer_waehlt(40);
+        h_.xts_konfig.set_aktiver_tab(9);
+        foto(QStringLiteral("6_10_parameter"));
+        k.cmb_ausgang[2].benutzer_waehlt(0);
+        k.cmb_ausgang[13].benutzer_waehlt(0);
+        h_.xts_konfig.set_aktiver_tab(0);
+        h_.xts_main.set_aktiver_tab(0);
+        h_.zustand.projekt_geaendert = false;
+    }
+
     int befunde = 0;
 
 private:
@@ -253,11 +298,15 @@ int main(int argc, char** argv) {
     h.sprache_waehlen(0);
     foto.alle_seiten(QStringLiteral("de"));
     foto.menues(QStringLiteral("de"));
+    foto.kanaele_mit_bus(QStringLiteral("de"));
+    foto.servo_und_ausgaenge(QStringLiteral("de"));
     info_bild(dialog, h, ordner + "/de_info.png");
     foto.auswahl_durchspielen(6, 45);
     h.sprache_waehlen(1);
     foto.alle_seiten(QStringLiteral("en"));
     foto.menues(QStringLiteral("en"));
+    foto.kanaele_mit_bus(QStringLiteral("en"));
+    foto.servo_und_ausgaenge(QStringLiteral("en"));
     info_bild(dialog, h, ordner + "/en_info.png");
     foto.auswahl_durchspielen(17, 130);
     foto.zustaende();
