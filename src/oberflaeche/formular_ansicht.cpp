@@ -529,10 +529,6 @@ public:
             l_.benutzer_waehlt(w->row(it));
             if (modell_) wert_zeigen();
         });
-        QObject::connect(w, &QListWidget::itemDoubleClicked, this, [this, w](QListWidgetItem* it) {
-            if (!modell_) return;
-            l_.benutzer_doppelklick(w->row(it));
-        });
         w->setAccessibleName(l.voller_name());
         eintraege_zeigen();
     }
@@ -543,9 +539,18 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (widget_ && o == static_cast<QListWidget*>(widget_)->viewport() &&
-            e->type() == QEvent::MouseButtonPress)
-            gewaehlt_ = false;
+        auto* w = static_cast<QListWidget*>(widget_);
+        if (widget_ && o == w->viewport() && e->type() == QEvent::MouseButtonPress) gewaehlt_ = false;
+        // The double click on an entry, whatever came before it.
+        if (widget_ && modell_ && o == w->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::LeftButton) {
+                if (QListWidgetItem* it = w->itemAt(m->position().toPoint())) {
+                    l_.benutzer_doppelklick(w->row(it));
+                    return true;
+                }
+            }
+        }
         return Ansicht::eventFilter(o, e);
     }
     void eintraege_zeigen() {

@@ -15,6 +15,7 @@
 #include "oberflaeche/qt_textmass.h"
 #include "oberflaeche/schrift.h"
 #include "oberflaeche/twips.h"
+#include "sound/soundauswahl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -69,6 +70,14 @@ public:
         h_.xts_main.set_aktiver_tab(0);
     }
 
+    void foto(const QString& name) {
+        QCoreApplication::processEvents();
+        const QString datei = QStringLiteral("%1/%2_%3.png").arg(ordner_, sprache_, name);
+        f_.grab().save(datei);
+        pruefen(name);
+    }
+    void set_sprache(const QString& s) { sprache_ = s; }
+
     int befunde = 0;
 
 private:
@@ -115,13 +124,6 @@ public:
     }
 
 private:
-    void foto(const QString& name) {
-        QCoreApplication::processEvents();
-        const QString datei = QStringLiteral("%1/%2_%3.png").arg(ordner_, sprache_, name);
-        f_.grab().save(datei);
-        pruefen(name);
-    }
-
     void melden(const QString& seite, const QWidget* w, const QString& was) {
         ++befunde;
         QTextStream(stdout) << sprache_ << " " << seite << ": " << w->objectName() << " " << was << "\n";
@@ -179,6 +181,27 @@ private:
     QString ordner_, sprache_;
 };
 
+// The sound file picker over a folder of a few WAVs, one chosen.
+int picker_foto(hauptfenster::Hauptfenster& h, oberflaeche::QtDialogdienst& dialog, const QString& ordner,
+                const QString& sprache) {
+    QTemporaryDir wavs;
+    QDir(wavs.path()).mkpath(QStringLiteral("Fahrger\u00e4usche"));
+    for (const char* n : {"motor_start.wav", "motor_schleife.wav", "motor_stop.wav", "Hupe.WAV"})
+        QFile(wavs.filePath(QString::fromLatin1(n))).open(QIODevice::WriteOnly);
+    bool vorschau = false;
+    sound::Soundauswahl p([&h](int n) { return h.text(n); }, vorschau);
+    p.set_caption(h.text(366) + QStringLiteral(" (Motor Start)"));
+    p.laufwerk_von(wavs.path());
+    p.ordner_oeffnen(wavs.path());
+    p.File1.benutzer_waehlt(1);
+    auto& fenster = dialog.fenster(p);
+    dialog.zeigen(p);
+    Fotograf f(h, fenster, ordner);
+    f.set_sprache(sprache);
+    f.foto(QStringLiteral("soundauswahl"));
+    return f.befunde;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,9 +247,11 @@ int main(int argc, char** argv) {
     h.sprache_waehlen(0);
     foto.alle_seiten(QStringLiteral("de"));
     foto.menues(QStringLiteral("de"));
+    int befunde = picker_foto(h, dialog, ordner, QStringLiteral("de"));
     h.sprache_waehlen(1);
     foto.alle_seiten(QStringLiteral("en"));
     foto.menues(QStringLiteral("en"));
-    QTextStream(stdout) << foto.befunde << " findings; pictures in " << ordner << "\n";
+    befunde += picker_foto(h, dialog, ordner, QStringLiteral("en"));
+    QTextStream(stdout) << foto.befunde + befunde << " findings; pictures in " << ordner << "\n";
     return 0;
 }
