@@ -164,9 +164,7 @@ void Soundauswahl::laufwerk_geaendert() {
     const QFileInfo wurzel(wurzeln_[i]);
     if (!wurzel.isDir() || !wurzel.isReadable()) {
         // A card reader without a card, a network drive gone: the lists stay as they were.
-        if (auto* d = formular::dienste().dialog)
-            d->meldung(laufwerk_nicht_bereit(wurzeln_[i]), QString(), formular::Symbol::Fehler,
-                       formular::Knoepfe::Ok);
+        formular::meldung(laufwerk_nicht_bereit(wurzeln_[i]), QString(), formular::Symbol::Fehler);
         zurueck_ = true;
         Drive1.set_list_index(laufwerk_vorher_);
         zurueck_ = false;

@@ -72,12 +72,10 @@ void volumen_verlassen(Hauptfenster& h, int i) {
         slot_der_zeile(h, i).volume = std::int16_t(wert);
         return;
     }
-    if (auto* d = formular::dienste().dialog) {
-        h.sound.volumen_meldung_offen = true;
-        d->meldung(h.text(328) + QStringLiteral("10 - 300") + h.text(330), h.text(331),
-                   formular::Symbol::Fehler, formular::Knoepfe::Ok);
-        h.sound.volumen_meldung_offen = false;
-    }
+    h.sound.volumen_meldung_offen = true;
+    formular::meldung(h.text(328) + QStringLiteral("10 - 300") + h.text(330), h.text(331),
+                      formular::Symbol::Fehler);
+    h.sound.volumen_meldung_offen = false;
     feld.fokus_setzen();
 }
 
