@@ -34,14 +34,15 @@ bool wavformat_lesen(QIODevice& datei, Wavformat& f) {
         const qint64 anfang = datei.pos();
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (laenge < 16) return false;
-            const QByteArray fmt = datei.read(std::min<qint64>(laenge, 40));
-            if (fmt.size() < 16) return false;
-            formatcode = le16(fmt.constData());
-            f.kanaele = le16(fmt.constData() + 2);
-            f.rate = int(le32(fmt.constData() + 4));
-            f.bits = le16(fmt.constData() + 14);
+            char fmt[40] = {};
+            const qint64 n = datei.read(fmt, std::min<qint64>(laenge, qint64(sizeof fmt)));
+            if (n < 16) return false;
+            formatcode = le16(fmt);
+            f.kanaele = le16(fmt + 2);
+            f.rate = int(le32(fmt + 4));
+            f.bits = le16(fmt + 14);
             // WAVE_FORMAT_EXTENSIBLE names the real format in its sub-format's first bytes.
-            if (formatcode == 0xFFFE && fmt.size() >= 26) formatcode = le16(fmt.constData() + 24);
+            if (formatcode == 0xFFFE && n >= 26) formatcode = le16(fmt + 24);
             fmt_gelesen = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!fmt_gelesen) return false;
