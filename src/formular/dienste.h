@@ -97,6 +97,11 @@ public:
     virtual Laufwerksangaben angaben(const QString& wurzel) const = 0;
     // Mounted removable volumes and volumes under /media, /run/media, /mnt.
     virtual QStringList wechseldatentraeger() const = 0;
+    // The drives a file picker offers, by root with a trailing "/": the drive letters on
+    // Windows ("C:/"), elsewhere "/" and the roots of the volumes mounted from devices or
+    // under /media, /run/media, /mnt. No volume is asked, so a dead network mount never
+    // blocks the list.
+    virtual QStringList alle_laufwerke() const { return {QStringLiteral("/")}; }
     // The root of the volume a folder lies on ("/media/user/CARD/", "/", "E:/"); empty
     // when it is not known.
     virtual QString wurzel_von(const QString& ordner) const {

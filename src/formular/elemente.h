@@ -56,6 +56,9 @@ public:
     void set_auswahl(int start, int laenge);
 
     std::function<void()> bei_aenderung;
+    // A click into the field with the left button.
+    void benutzer_klick() { ausloesen(bei_klick); }
+    std::function<void()> bei_klick;
 
 private:
     QString text_;
@@ -155,14 +158,24 @@ public:
     void set_text(const QString& t);
     // The user chose entry i: runs bei_klick even when it is the selected one.
     void benutzer_waehlt(int i);
+    // A double click on entry i: the first click chooses it, then bei_doppelklick runs.
+    void benutzer_doppelklick(int i) {
+        benutzer_waehlt(i);
+        ausloesen(bei_doppelklick);
+    }
+    // A list box showing its entries, rather than a drop-down list.
+    bool listenfeld() const { return listenfeld_; }
+    void set_listenfeld(bool l) { aendern(listenfeld_, l, Aenderung::Eigenschaft); }
 
     // Per-entry numbers (ItemData).
     int eintrag_daten(int i) const;
     void set_eintrag_daten(int i, int d);
 
     std::function<void()> bei_klick;
+    std::function<void()> bei_doppelklick;
 
 private:
+    bool listenfeld_ = false;
     QStringList eintraege_;
     std::vector<int> daten_;
     int list_index_ = -1;

@@ -80,6 +80,8 @@ void Steuerelement::benutzer_fokus_erhalten() {
     ausloesen(bei_fokus);
 }
 
+void Steuerelement::benutzer_maus_ueber() { ausloesen(bei_maus_ueber); }
+
 void Steuerelement::benutzer_fokus_verloren() {
     if (formular_ && formular_->fokus() == this) formular_->set_fokus(nullptr);
     ausloesen(bei_fokus_verloren);

@@ -160,6 +160,9 @@ public:
     void benutzer_fokus_verloren();
     std::function<void()> bei_fokus;
     std::function<void()> bei_fokus_verloren;
+    // The mouse pointer came over the control (the view calls this when it enters).
+    void benutzer_maus_ueber();
+    std::function<void()> bei_maus_ueber;
 
     void anmelden(Beobachter* b);
     void abmelden(Beobachter* b);

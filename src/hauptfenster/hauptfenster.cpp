@@ -20,6 +20,7 @@
 #include "projekt/dateibefehle.h"
 #include "projekt/neues_projekt.h"
 #include "sound/sd_karte.h"
+#include "sound/soundseite.h"
 
 namespace hauptfenster {
 
@@ -300,6 +301,7 @@ Hauptfenster::Hauptfenster()
     projekt::neu_und_ruecksetzen_verbinden(*this);
     projekt::dateibefehle_verbinden(*this);
     sound::sd_verbinden(*this);
+    sound::soundzeilen_verbinden(*this);
     seiten_verbinden();
     // The behaviour all CV fields share, then the rules of the configuration sub-pages,
     // in tab order.

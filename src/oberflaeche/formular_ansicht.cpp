@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -161,6 +162,9 @@ void Ansicht::eigenschaften_zeigen() {
 
 bool Ansicht::eventFilter(QObject* o, QEvent* e) {
     if (o == widget_ && modell_) {
+        // Qt also sends Enter to a container when the pointer leaves a child for it.
+        if (e->type() == QEvent::Enter) modell_->benutzer_maus_ueber();
+        if (!modell_) return QObject::eventFilter(o, e);
         if (e->type() == QEvent::FocusIn) modell_->benutzer_fokus_erhalten();
         if (e->type() == QEvent::FocusOut) {
             auto* f = static_cast<QFocusEvent*>(e);
@@ -284,6 +288,16 @@ protected:
 
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o == widget_) getippt_ = false;
+        if (o == widget_ && modell_ && e->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && widget_->rect().contains(
+                static_cast<QMouseEvent*>(e)->position().toPoint())) {
+            // The release ends the widget's own handling first; the click may open a window.
+            const bool weiter = Ansicht::eventFilter(o, e);
+            QPointer<QWidget> w = widget_;
+            QMetaObject::invokeMethod(this, [this, w] { if (w && modell_) t_.benutzer_klick(); },
+                                      Qt::QueuedConnection);
+            return weiter;
+        }
         // X11 auto-repeat sends press/release pairs; a held key has one release only.
         if (o == widget_ && modell_ && e->type() == QEvent::KeyRelease) {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -496,6 +510,71 @@ private:
     Liste& l_;
 };
 
+// A list box: every entry shown; a click chooses (also the chosen entry again), a double
+// click reaches the model as such.
+class ListenfeldAnsicht : public Ansicht {
+public:
+    ListenfeldAnsicht(Liste& l, QWidget* eltern) : Ansicht(l, new QListWidget(eltern)), l_(l) {
+        auto* w = static_cast<QListWidget*>(widget_);
+        w->setUniformItemSizes(true);
+        w->viewport()->installEventFilter(this);
+        QObject::connect(w, &QListWidget::currentRowChanged, this, [this](int i) {
+            if (!modell_ || i < 0) return;
+            gewaehlt_ = true;  // the click that follows is the same choice
+            l_.benutzer_waehlt(i);
+            if (modell_) wert_zeigen();
+        });
+        QObject::connect(w, &QListWidget::itemClicked, this, [this, w](QListWidgetItem* it) {
+            const bool schon = gewaehlt_;
+            gewaehlt_ = false;
+            if (!modell_ || schon) return;
+            l_.benutzer_waehlt(w->row(it));
+            if (modell_) wert_zeigen();
+        });
+        w->setAccessibleName(l.voller_name());
+        eintraege_zeigen();
+    }
+    void modell_geaendert(Steuerelement& e, Aenderung was) override {
+        if (was == Aenderung::Eintraege && modell_) eintraege_zeigen();
+        Ansicht::modell_geaendert(e, was);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = static_cast<QListWidget*>(widget_);
+        if (widget_ && o == w->viewport() && e->type() == QEvent::MouseButtonPress) gewaehlt_ = false;
+        // The double click on an entry, whatever came before it.
+        if (widget_ && modell_ && o == w->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::LeftButton) {
+                if (QListWidgetItem* it = w->itemAt(m->position().toPoint())) {
+                    l_.benutzer_doppelklick(w->row(it));
+                    return true;
+                }
+            }
+        }
+        return Ansicht::eventFilter(o, e);
+    }
+    void eintraege_zeigen() {
+        auto* w = static_cast<QListWidget*>(widget_);
+        QSignalBlocker b(w);
+        w->clear();
+        w->addItems(l_.eintraege());
+        wert_zeigen();
+    }
+    void wert_zeigen() override {
+        auto* w = static_cast<QListWidget*>(widget_);
+        QSignalBlocker b(w);
+        w->setCurrentRow(l_.list_index());
+        if (l_.list_index() < 0) w->clearSelection();
+        if (auto* it = w->currentItem()) w->scrollToItem(it);
+    }
+
+private:
+    Liste& l_;
+    bool gewaehlt_ = false;
+};
+
 class ReglerAnsicht : public Ansicht {
 public:
     ReglerAnsicht(Schieberegler& s, QWidget* eltern)
@@ -686,12 +765,17 @@ protected:
         if (o == widget_ && modell_ &&
             (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)) {
             auto* m = static_cast<QMouseEvent*>(e);
-            Mausereignis me{m->button() == Qt::RightButton ? 2 : 1, qt_umschalt(m->modifiers()),
-                            px_zu_twips(m->position().x()), px_zu_twips(m->position().y())};
-            if (e->type() == QEvent::MouseButtonPress)
+            const int knopf = m->button() == Qt::RightButton ? 2 : m->button() == Qt::MiddleButton ? 4 : 1;
+            Mausereignis me{knopf, qt_umschalt(m->modifiers()), px_zu_twips(m->position().x()),
+                            px_zu_twips(m->position().y())};
+            const Qt::MouseButton gedrueckt = m->button();
+            if (e->type() == QEvent::MouseButtonPress) {
                 s_.benutzer_maus_runter(me);
-            else
+                // A window the press opened took the release: the button must not stay down.
+                if (!modell_ || !(QGuiApplication::mouseButtons() & gedrueckt)) return true;
+            } else {
                 s_.benutzer_maus_hoch(me);
+            }
         }
         return Ansicht::eventFilter(o, e);
     }
@@ -840,7 +924,10 @@ std::unique_ptr<Ansicht> ansicht_fuer(Steuerelement& e, QWidget* eltern) {
             return std::make_unique<KontrollkastenAnsicht>(static_cast<Kontrollkasten&>(e), eltern);
         case Art::Optionsfeld:
             return std::make_unique<OptionsfeldAnsicht>(static_cast<Optionsfeld&>(e), eltern);
-        case Art::Liste: return std::make_unique<ListenAnsicht>(static_cast<Liste&>(e), eltern);
+        case Art::Liste:
+            if (static_cast<Liste&>(e).listenfeld())
+                return std::make_unique<ListenfeldAnsicht>(static_cast<Liste&>(e), eltern);
+            return std::make_unique<ListenAnsicht>(static_cast<Liste&>(e), eltern);
         case Art::Schieberegler:
         case Art::Bildlaufleiste:
             return std::make_unique<ReglerAnsicht>(static_cast<Schieberegler&>(e), eltern);

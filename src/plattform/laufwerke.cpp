@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <optional>
 
 #ifdef Q_OS_UNIX
@@ -171,6 +172,28 @@ QStringList SystemLaufwerke::wechseldatentraeger() const {
     }
     l.sort();
     return l;
+}
+
+QStringList SystemLaufwerke::alle_laufwerke() const {
+#ifdef Q_OS_WIN
+    QStringList l;
+    for (const QFileInfo& d : QDir::drives()) l << mit_schraegstrich(QDir::fromNativeSeparators(d.filePath()));
+    return l;
+#else
+    // "/" first, then the volumes a user keeps files on; the system's pseudo file
+    // systems (proc, sysfs, cgroups, ...) are no drives.
+    QStringList l{QStringLiteral("/")};
+    for (const Einhaengung& e : einhaengungen()) {
+        const QString w = mit_schraegstrich(e.wurzel);
+        if (l.contains(w)) continue;
+        if (e.geraet.startsWith(QLatin1String("/dev/")) || unter_wechselordner(w)) {
+            if (w.startsWith(QLatin1String("/boot/")) || w.startsWith(QLatin1String("/snap/"))) continue;
+            l << w;
+        }
+    }
+    std::sort(l.begin() + 1, l.end());
+    return l;
+#endif
 }
 
 QString SystemLaufwerke::wurzel_von(const QString& ordner) const {

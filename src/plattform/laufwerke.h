@@ -35,6 +35,7 @@ class SystemLaufwerke : public formular::Laufwerksdienst {
 public:
     formular::Laufwerksangaben angaben(const QString& wurzel) const override;
     QStringList wechseldatentraeger() const override;
+    QStringList alle_laufwerke() const override;
     QString wurzel_von(const QString& ordner) const override;
     bool auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) override;
     Formatziel formatziel(const QString& wurzel) const override;

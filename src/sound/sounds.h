@@ -30,6 +30,8 @@ struct Soundzustand {
     std::array<QString, 23> sd_menue_wurzeln;
     // Frame caption the drive watch computed at its last tick; empty after one without a card.
     QString sd_titel_alt;
+    // Set while a sound row's volume message is up: the focus it takes checks nothing again.
+    bool volumen_meldung_offen = false;
 };
 
 // The data-cable side of a sound transfer. The cable transfer supplies it; every method

@@ -1,9 +1,275 @@
 #include "sound/soundseite.h"
 
+#include "editoren/funktionen.h"
+#include "hauptfenster/hauptfenster.h"
+#include "projekt/projekt_laden.h"
+#include "projekt/regional.h"
+#include "projekt/soundmodul.h"
+#include "projekt/zahlen.h"
+#include "sound/soundauswahl.h"
+#include "sound/sounds.h"
+
+#include <cmath>
+#include <memory>
+
 namespace sound {
 
+namespace {
+
+using hauptfenster::Hauptfenster;
+
+const QString crlf = QStringLiteral("\r\n");
+
+// A row's label without its closing colon.
+QString zeilenname(const Hauptfenster& h, int i) {
+    QString n = h.zeilen.lab_beschreibung[i].caption();
+    n.chop(1);
+    return n;
+}
+
+projekt::Soundslot& slot_der_zeile(Hauptfenster& h, int i) {
+    return h.soundtabelle[h.zeilen_slot[size_t(i)]];
+}
+
+// The change marking of the row handlers: the status line, then the project is changed.
+void markieren(Hauptfenster& h) {
+    h.status_konfiguration_changed();
+    h.zustand.projekt_geaendert = true;
+}
+
+void ausgang_geklickt(Hauptfenster& h, int i, int n) {
+    auto& slot = slot_der_zeile(h, i);
+    auto maske = std::uint16_t(slot.ausgang);
+    const auto bit = std::uint16_t(1u << (n - 1));
+    maske = (*h.zeilen.chk_ausgang[size_t(n)])[i].ist_an() ? std::uint16_t(maske | bit)
+                                                           : std::uint16_t(maske & ~bit);
+    slot.ausgang = std::int16_t(maske);
+    if (!h.zeilen_fuellen) markieren(h);
+}
+
+void sequenz_geklickt(Hauptfenster& h, int i, int k) {
+    auto& slot = slot_der_zeile(h, i);
+    auto maske = std::uint16_t(slot.sequenz);
+    const auto bit = std::uint16_t(1u << (7 + k));
+    maske = (*h.zeilen.chk_sequenz[size_t(k)])[i].ist_an() ? std::uint16_t(maske | bit)
+                                                           : std::uint16_t(maske & ~bit);
+    slot.sequenz = std::int16_t(maske);
+    if (!h.zeilen_fuellen) markieren(h);
+}
+
+void modus_gewaehlt(Hauptfenster& h, int i, int k) {
+    if (!(*h.zeilen.opt_mode[size_t(k)])[i].wert()) return;
+    slot_der_zeile(h, i).mode = std::int16_t(k - 1);
+    if (!h.zeilen_fuellen) markieren(h);
+}
+
+void volumen_verlassen(Hauptfenster& h, int i) {
+    // The message box takes the focus; that is no second leaving of the field.
+    if (h.sound.volumen_meldung_offen) return;
+    auto& feld = h.zeilen.txt_volume[i];
+    int wert = 0;
+    if (volumen_gueltig(feld.text(), &wert)) {
+        slot_der_zeile(h, i).volume = std::int16_t(wert);
+        return;
+    }
+    h.sound.volumen_meldung_offen = true;
+    formular::meldung(h.text(328) + QStringLiteral("10 - 300") + h.text(330), h.text(331),
+                      formular::Symbol::Fehler);
+    h.sound.volumen_meldung_offen = false;
+    feld.fokus_setzen();
+}
+
+void loeschen(Hauptfenster& h, int i) {
+    h.zeilen.txt_filename[i].set_text(QString());
+    slot_der_zeile(h, i).filename.clear();
+    h.zeilen.lab_laenge[i].set_caption(QStringLiteral("0:00,000"));
+    h.zeilen.txt_volume[i].set_text(QStringLiteral("100"));
+    slot_der_zeile(h, i).volume = 100;
+    sounds_pruefen(h);
+    markieren(h);
+    h.zustand.sounds_geaendert = true;
+}
+
+void hinweis_zeigen(Hauptfenster& h, int i, const QString& steuerelement) {
+    h.lab_ausgeloest.set_caption(zeilenhinweis(h, i, steuerelement));
+}
+
+}  // namespace
+
+QString dateiname_aus_eingabe(const QString& text, const QString& projektordner) {
+    if (text.contains(QStringLiteral(":\\"))) return text;
+    return projekt::soundpfad_ergaenzen(text, projektordner);
+}
+
+bool volumen_gueltig(const QString& text, int* wert) {
+    const double v = projekt::fuehrende_zahl(text);
+    if (v < 10 || v > 300) return false;
+    if (wert) *wert = int(*projekt::runden_gerade(v, 10, 300));
+    return true;
+}
+
+QString zeilenhinweis(const Hauptfenster& h, int i, const QString& s) {
+    const QString n = zeilenname(h, i);
+    auto t = [&h](int nr) { return h.text(nr); };
+    if (s == QLatin1String("txt_filename") || s == QLatin1String("lab_beschreibung"))
+        return n + t(180) + crlf + crlf + h.zeilen_hinweis[size_t(i)];
+    if (s == QLatin1String("cmd_open")) return t(h.seite == 1 ? 181 : 182) + n + t(183);
+    if (s == QLatin1String("cmd_delete")) return t(184) + n + t(185);
+    if (s == QLatin1String("cmd_play")) return t(186) + n + t(187);
+    if (s == QLatin1String("txt_volume")) return t(342) + n + QStringLiteral("'");
+    if (s.startsWith(QLatin1String("opt_mode"))) {
+        const int k = s.mid(8).toInt();
+        return t(188) + n + t(189) + t(46 + k) + t(190);
+    }
+    if (s.startsWith(QLatin1String("chk_ausgang"))) {
+        const int nr = s.mid(11).toInt();
+        QString a = t(191) + t(51) + QStringLiteral(" ") + QString::number(nr);
+        const auto& namen = h.konfig.txt_a_name;
+        if (namen.hat(nr - 1) && !namen[nr - 1].text().isEmpty())
+            a += QStringLiteral(" (") + namen[nr - 1].text() + QStringLiteral(")");
+        return a + t(192) + n + t(193);
+    }
+    if (s.startsWith(QLatin1String("chk_sequenz"))) {
+        const int k = s.mid(11).toInt();
+        const QString art = k <= 2 ? t(425) : t(466);
+        return t(191) + art + QString::number(k <= 2 ? k : k - 2) + t(192) + n + t(193);
+    }
+    return QString();
+}
+
+void wav_abspielen(const QString& pfad) {
+    if (pfad.isEmpty()) return;
+    if (auto* k = formular::dienste().klang) k->abspielen(pfad);
+}
+
+std::vector<std::pair<int, QString>> partnerdateien(int slot, const QString& pfad,
+                                                    const std::function<bool(const QString&)>& existiert) {
+    struct Ersetzung {
+        const char* von;
+        const char* nach;
+        int abstand;
+    };
+    static const Ersetzung start[] = {{"start", "schleife", 1}, {"start", "stop", 2}};
+    static const Ersetzung schleife[] = {{"schleife", "start", -1}, {"schleife", "stop", 1}};
+    static const Ersetzung stop[] = {{"stop", "start", -2}, {"stop", "schleife", -1}};
+    const Ersetzung* e = nullptr;
+    switch (slot) {
+        case 100: case 103: e = start; break;
+        case 101: case 104: e = schleife; break;
+        case 102: case 105: e = stop; break;
+        default: return {};
+    }
+    std::vector<std::pair<int, QString>> l;
+    for (int k = 0; k < 2; ++k) {
+        const QString von = QLatin1String(e[k].von);
+        if (!pfad.contains(von, Qt::CaseSensitive)) continue;
+        QString partner = pfad;
+        partner.replace(von, QLatin1String(e[k].nach), Qt::CaseSensitive);
+        if (existiert(partner)) l.emplace_back(slot + e[k].abstand, partner);
+    }
+    return l;
+}
+
+void sounddatei_waehlen(Hauptfenster& h, int zeile, int knopf) {
+    auto* dialog = formular::dienste().dialog;
+    QString ergebnis;
+    if (knopf == 1) {
+        // Made for this choice and gone with it; its end stops a preview still playing.
+        Soundauswahl f([&h](int n) { return h.text(n); }, h.sound_vorschau);
+        f.set_caption(h.text(366) + QStringLiteral(" (") + zeilenname(h, zeile) + QStringLiteral(")"));
+        f.zentrieren(h.geometrie());
+        f.laufwerk_von(h.zustand.soundordner);
+        f.ordner_oeffnen(h.zustand.soundordner);
+        if (dialog) dialog->modal_zeigen(f);
+        ergebnis = f.ergebnis;
+    } else if (dialog) {
+        formular::Dateiauswahl a;
+        a.startordner = h.zustand.soundordner;
+        a.standard_endung = QStringLiteral("wav");
+        a.filter = h.text(281);
+        ergebnis = dialog->datei_oeffnen(a);
+    }
+    if (ergebnis.isEmpty()) return;
+
+    const int s = h.zeilen_slot[size_t(zeile)];
+    h.soundtabelle[s].filename = ergebnis;
+    h.zustand.soundordner = projekt::pfad_von(ergebnis);
+    for (const auto& [partner, pfad] : partnerdateien(s, ergebnis, projekt::ist_datei))
+        h.soundtabelle[partner].filename = pfad;
+
+    sounds_pruefen(h);
+    h.seite_anzeigen();
+    h.status_konfiguration_changed();
+    beschriftungen_aktualisieren(h);
+    editoren::funktionen::funktionsnamen_aktualisieren(h);
+    h.zustand.sounds_geaendert = true;
+    h.zustand.projekt_geaendert = true;
+}
+
+void soundzeilen_verbinden(Hauptfenster& h) {
+    auto& z = h.zeilen;
+    for (int i = 0; i < hauptfenster::Soundzeilen::anzahl; ++i) {
+        for (int n = 1; n <= 16; ++n) {
+            auto& c = (*z.chk_ausgang[size_t(n)])[i];
+            c.bei_klick = [&h, i, n] { ausgang_geklickt(h, i, n); };
+            c.bei_maus_ueber = [&h, i, n] { hinweis_zeigen(h, i, "chk_ausgang" + QString::number(n)); };
+        }
+        for (int k = 1; k <= 4; ++k) {
+            auto& c = (*z.chk_sequenz[size_t(k)])[i];
+            c.bei_klick = [&h, i, k] { sequenz_geklickt(h, i, k); };
+            c.bei_maus_ueber = [&h, i, k] { hinweis_zeigen(h, i, "chk_sequenz" + QString::number(k)); };
+            auto& o = (*z.opt_mode[size_t(k)])[i];
+            o.bei_klick = [&h, i, k] { modus_gewaehlt(h, i, k); };
+            o.bei_maus_ueber = [&h, i, k] { hinweis_zeigen(h, i, "opt_mode" + QString::number(k)); };
+        }
+
+        auto& vol = z.txt_volume[i];
+        vol.bei_zeichen = [](int& c) {
+            if (c != formular::taste::zurueck && (c < '0' || c > '9')) c = 0;
+        };
+        vol.bei_aenderung = [&h] {
+            if (h.zeilen_fuellen) return;
+            markieren(h);
+            h.zustand.sounds_geaendert = true;
+        };
+        vol.bei_fokus_verloren = [&h, i] { volumen_verlassen(h, i); };
+        vol.bei_maus_ueber = [&h, i] { hinweis_zeigen(h, i, QStringLiteral("txt_volume")); };
+
+        auto& datei = z.txt_filename[i];
+        datei.bei_aenderung = [&h, i] {
+            slot_der_zeile(h, i).filename =
+                dateiname_aus_eingabe(h.zeilen.txt_filename[i].text(), h.zustand.projektordner);
+            // A path typed is a change of the project, or leaving would not ask to save it.
+            if (!h.zeilen_fuellen) h.zustand.projekt_geaendert = true;
+        };
+        datei.bei_zeichen = [&h](int&) { h.zustand.sounds_geaendert = true; };
+        datei.bei_klick = [&h, i] { sounddatei_waehlen(h, i, 1); };
+        datei.bei_maus_ueber = [&h, i] { hinweis_zeigen(h, i, QStringLiteral("txt_filename")); };
+        z.lab_beschreibung[i].bei_maus_ueber = [&h, i] {
+            hinweis_zeigen(h, i, QStringLiteral("lab_beschreibung"));
+        };
+
+        z.cmd_open[i].bei_maus_runter = [&h, i](const formular::Mausereignis& m) {
+            sounddatei_waehlen(h, i, m.knopf);
+        };
+        z.cmd_open[i].bei_maus_ueber = [&h, i] { hinweis_zeigen(h, i, QStringLiteral("cmd_open")); };
+        z.cmd_delete[i].bei_klick = [&h, i] { loeschen(h, i); };
+        z.cmd_delete[i].bei_maus_ueber = [&h, i] { hinweis_zeigen(h, i, QStringLiteral("cmd_delete")); };
+        z.cmd_play[i].bei_klick = [&h, i] { wav_abspielen(slot_der_zeile(h, i).filename); };
+        z.cmd_play[i].bei_maus_ueber = [&h, i] { hinweis_zeigen(h, i, QStringLiteral("cmd_play")); };
+
+        auto leer = [&h] { h.lab_ausgeloest.set_caption(QString()); };
+        z.lab_laenge[i].bei_maus_ueber = leer;
+        z.pic_sound[i].bei_maus_ueber = leer;
+    }
+    auto leer = [&h] { h.lab_ausgeloest.set_caption(QString()); };
+    h.pic_sounds.bei_maus_ueber = leer;
+    h.pic_label_sound.bei_maus_ueber = leer;
+    h.lab_projekt.bei_maus_ueber = leer;
+}
+
 // Until the sound page's drawing is built the rows show without titles.
-void spaltentitel_zeichnen(hauptfenster::Hauptfenster&) {}
-void beschriftungen_aktualisieren(hauptfenster::Hauptfenster&) {}
+void spaltentitel_zeichnen(Hauptfenster&) {}
+void beschriftungen_aktualisieren(Hauptfenster&) {}
 
 }  // namespace sound

@@ -250,6 +250,13 @@ public:
             if (a.typ == 2) l << wurzel;
         return l;
     }
+    // "/" and every root of the map, in the map's order.
+    QStringList alle_laufwerke() const override {
+        QStringList l{QStringLiteral("/")};
+        for (const auto& [wurzel, a] : laufwerke)
+            if (!l.contains(wurzel)) l << wurzel;
+        return l;
+    }
     // The longest known root the folder lies under, else "/".
     QString wurzel_von(const QString& ordner) const override {
         QString beste = QStringLiteral("/");

@@ -28,6 +28,7 @@
 #include "projekt/dateibefehle.h"
 #include "projekt/neues_projekt.h"
 #include "projekt/projekt_laden.h"
+#include "sound/soundauswahl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -56,6 +57,11 @@ namespace {
 
 class Fotograf {
 public:
+    // One picture of whatever window the photographer holds, in the given language.
+    void einzelbild(const QString& sprache, const QString& name) {
+        sprache_ = sprache;
+        foto(name);
+    }
     Fotograf(hauptfenster::Hauptfenster& h, oberflaeche::FormularFenster& f,
              oberflaeche::QtDialogdienst& dialog, QString ordner)
         : h_(h), f_(f), dialog_(dialog), ordner_(std::move(ordner)) {}
@@ -243,6 +249,26 @@ private:
     QString ordner_, sprache_;
 };
 
+// The sound file picker over a folder of a few WAVs, one chosen.
+int picker_foto(hauptfenster::Hauptfenster& h, oberflaeche::QtDialogdienst& dialog, const QString& ordner,
+                const QString& sprache) {
+    QTemporaryDir wavs;
+    QDir(wavs.path()).mkpath(QStringLiteral("Fahrger\u00e4usche"));
+    for (const char* n : {"motor_start.wav", "motor_schleife.wav", "motor_stop.wav", "Hupe.WAV"})
+        QFile(wavs.filePath(QString::fromLatin1(n))).open(QIODevice::WriteOnly);
+    bool vorschau = false;
+    sound::Soundauswahl p([&h](int n) { return h.text(n); }, vorschau);
+    p.set_caption(h.text(366) + QStringLiteral(" (Motor Start)"));
+    p.laufwerk_von(wavs.path());
+    p.ordner_oeffnen(wavs.path());
+    p.File1.benutzer_waehlt(1);
+    auto& fenster = dialog.fenster(p);
+    dialog.zeigen(p);
+    Fotograf f(h, fenster, ordner);
+    f.einzelbild(sprache, QStringLiteral("soundauswahl"));
+    return f.befunde;
+}
+
 // The about box as it opens over the main window.
 void info_bild(oberflaeche::QtDialogdienst& dialog, hauptfenster::Hauptfenster& h, const QString& datei) {
     hauptfenster::hilfe::Infofenster info(h);
@@ -301,6 +327,7 @@ int main(int argc, char** argv) {
     foto.kanaele_mit_bus(QStringLiteral("de"));
     foto.servo_und_ausgaenge(QStringLiteral("de"));
     info_bild(dialog, h, ordner + "/de_info.png");
+    int befunde = picker_foto(h, dialog, ordner, QStringLiteral("de"));
     foto.auswahl_durchspielen(6, 45);
     h.sprache_waehlen(1);
     foto.alle_seiten(QStringLiteral("en"));
@@ -308,8 +335,9 @@ int main(int argc, char** argv) {
     foto.kanaele_mit_bus(QStringLiteral("en"));
     foto.servo_und_ausgaenge(QStringLiteral("en"));
     info_bild(dialog, h, ordner + "/en_info.png");
+    befunde += picker_foto(h, dialog, ordner, QStringLiteral("en"));
     foto.auswahl_durchspielen(17, 130);
     foto.zustaende();
-    QTextStream(stdout) << foto.befunde << " findings; pictures in " << ordner << "\n";
+    QTextStream(stdout) << foto.befunde + befunde << " findings; pictures in " << ordner << "\n";
     return 0;
 }
