@@ -216,7 +216,7 @@ void rs232_datei_senden(Hauptfenster& h, const QString& pfad) {
 
     if (l.laenge == 0) l.fortschritt(0, 1, 1);
     while (l.rest > 0) {
-        projekt::warten(0);
+        // Pending window events run in rs232_in's first pass, once per block.
         l.block = std::min<std::int64_t>(block_zum_geraet, l.rest);
         l.rest -= l.block;
         l.fortschritt(0, l.laenge - l.rest, l.laenge);

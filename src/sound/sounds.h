@@ -31,8 +31,8 @@ struct Soundzustand {
     QString sd_titel_alt;
 };
 
-// The data-cable side of a sound transfer. The cable transfer supplies it; every method
-// has shown its own report when it fails.
+// The data-cable side of a sound transfer: datenkabel::Kabelweg over the open port, a fake
+// in the sound tests. Every method has shown its own report when it fails.
 class Kabelseite {
 public:
     virtual ~Kabelseite() = default;

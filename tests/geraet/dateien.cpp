@@ -115,14 +115,14 @@ Stoerung Karte::aktuelle(bool name_bekannt) const {
     return stoerung_;
 }
 
+bool Karte::leitung_an() const {
+    std::lock_guard l(m_);
+    return leitungszeit_;
+}
+
 std::int64_t Karte::draht(int n, int baud) {
     const std::int64_t jetzt = Steuergeraet::jetzt_us();
-    bool an = false;
-    {
-        std::lock_guard l(m_);
-        an = leitungszeit_;
-    }
-    if (!an || baud <= 0) return 0;
+    if (!leitung_an() || baud <= 0) return 0;
     frei_us_ = std::max(jetzt, frei_us_) + std::int64_t(n) * 10 * 1000000 / baud;
     return frei_us_ - jetzt;
 }
@@ -194,6 +194,7 @@ int Karte::daten_schreiben(const QByteArray& p, Antwort& a) {
     if (im_block_ == 0 && block_nr_ == 0) {
         // The program has switched to the data-phase rate by now.
         phase_.beginn_us = jetzt;
+        phase_.verspaetung_beginn_us = g_.verspaetung_us();
         baud_ = g_.baudrate();
         phase_.baud = baud_;
         // At another rate than the divisor names, the controller would see noise: the
@@ -204,7 +205,9 @@ int Karte::daten_schreiben(const QByteArray& p, Antwort& a) {
             ++ratenfehler_;
         }
     }
-    if (im_block_ == 0) frei_us_ = std::max(frei_us_, jetzt);
+    // The block goes onto the wire as soon as the program wrote it and the wire is free.
+    if (im_block_ == 0 && block_nr_ > 0) phase_.wende_us += jetzt - frei_us_;
+    if (im_block_ == 0) block_beginn_us_ = std::max(frei_us_, jetzt);
     const int n = int(std::min<std::int64_t>(p.size(), blockgroesse - im_block_));
     if (!verwerfen_) inhalt_.append(p.constData(), n);
     im_block_ += n;
@@ -231,8 +234,13 @@ int Karte::daten_schreiben(const QByteArray& p, Antwort& a) {
         a.rahmen();
         return n;
     }
-    // The block crossed the wire from the moment the wire was free; the reply follows it.
-    const std::int64_t nach = draht(int(blockgroesse) + 1, baud_) + latenz;
+    // The reply follows the block's last byte on the wire.
+    std::int64_t nach = 0;
+    if (leitung_an()) {
+        frei_us_ = block_beginn_us_ + (blockgroesse + 1) * 10 * 1000000 / baud_;
+        nach = std::max<std::int64_t>(0, frei_us_ - jetzt);
+    }
+    nach += latenz;
     a.senden_us(QByteArray(1, char(0x01)), nach);
     if (inhalt_.size() >= std::int64_t(kopf_.laenge)) {
         speichern(kopf_.name, inhalt_);

@@ -58,6 +58,8 @@ struct Datenphase {
     std::int64_t laenge = 0;
     std::int64_t beginn_us = 0;  // first data byte received (Steuergeraet::jetzt_us)
     std::int64_t ende_us = 0;    // last block's reply due
+    std::int64_t wende_us = 0;   // summed over the blocks: reply due until the next block came
+    std::int64_t verspaetung_beginn_us = 0;  // Steuergeraet::verspaetung_us() at the first block
 };
 
 // The rate a divisor of the header stands for; 0 for none the controller knows.
@@ -108,6 +110,7 @@ private:
     // Microseconds from now until n bytes would have crossed a wire at baud that became
     // free at frei_us (or now when later); moves frei_us on.
     std::int64_t draht(int n, int baud);
+    bool leitung_an() const;
     void befehl_schreiben(const Rahmen& r, Antwort& a);
     void befehl_lesen(const Rahmen& r, Antwort& a);
     int kopf_schreiben(const QByteArray& p, Antwort& a);
@@ -134,6 +137,7 @@ private:
 
     // The running transfer (the emulator's thread only).
     std::int64_t frei_us_ = 0;
+    std::int64_t block_beginn_us_ = 0;
     Kopf kopf_;
     QByteArray inhalt_;
     std::int64_t im_block_ = 0;

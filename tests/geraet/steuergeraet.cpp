@@ -134,6 +134,11 @@ void Steuergeraet::auflegen_nach(int ms) {
     wecken();
 }
 
+std::int64_t Steuergeraet::verspaetung_us() const {
+    std::lock_guard l(m_);
+    return verspaetung_us_;
+}
+
 bool Steuergeraet::aufgelegt() const {
     std::lock_guard l(m_);
     return aufgelegt_;
@@ -303,6 +308,7 @@ void Steuergeraet::laufen() {
             if (it == geplant_.end() || it->faellig_us > jetzt) break;
             Geplant g = *it;
             geplant_.erase(it);
+            verspaetung_us_ += jetzt - g.faellig_us;
             if (!g.daten.isEmpty()) schreiben(g.daten);
             if (g.auflegen) master_schliessen();
         }

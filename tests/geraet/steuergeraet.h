@@ -129,6 +129,9 @@ public:
     Leitungszustand leitung() const;
     int baudrate() const { return leitung().baud; }
 
+    // How late, summed up, the scheduled replies went out (microseconds).
+    std::int64_t verspaetung_us() const;
+
     // The clock the emulator schedules by (steady, microseconds).
     static std::int64_t jetzt_us();
 
@@ -164,6 +167,7 @@ private:
     int verzoegerung_ = 0;
     bool stumm_ = false;
     std::vector<Geplant> geplant_;
+    std::int64_t verspaetung_us_ = 0;
 };
 
 }  // namespace geraet
