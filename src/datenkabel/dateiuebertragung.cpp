@@ -100,8 +100,7 @@ private:
                     sekunden(zeiten.t2) + nl + QStringLiteral("T3: ") + sekunden(zeiten.t3) + nl;
         // Only a data phase at a higher rate suggests choosing a lower one.
         if (senden_ && h.fehler_status == 409 && schnell) b += nl + h.text(670) + nl + h.text(671) + nl;
-        if (auto* d = formular::dienste().dialog)
-            d->meldung(b, QString(), formular::Symbol::Fehler, formular::Knoepfe::Ok);
+        formular::meldung(b, QString(), formular::Symbol::Fehler);
     }
 
     bool senden_;

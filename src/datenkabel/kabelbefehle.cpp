@@ -18,6 +18,7 @@
 namespace datenkabel {
 
 using formular::Knoepfe;
+using formular::meldung;
 using formular::Symbol;
 
 namespace {
@@ -26,11 +27,6 @@ const QString nl = QStringLiteral("\r\n");
 
 // sounds.cfg holds 163 short lines; anything near this size is a garbled reply.
 constexpr std::int64_t sounds_cfg_max = 1 << 20;
-
-formular::Antwort meldung(const QString& text, const QString& titel, Symbol s, Knoepfe k = Knoepfe::Ok) {
-    if (auto* d = formular::dienste().dialog) return d->meldung(text, titel, s, k);
-    return k == Knoepfe::JaNein ? formular::Antwort::Nein : formular::Antwort::Ok;
-}
 
 // The window stays locked for the whole command: a second transfer started from the
 // events a wait lets run would interleave its frames with this one's.
@@ -97,7 +93,7 @@ bool Kabelweg::zeit_bestaetigen(std::int64_t samples) {
     h_.lab_status.set_caption(h_.lab_status.caption() + nl + h_.text(588) + zeit + h_.text(589));
     if (t > 5) {
         const auto a = meldung(h_.text(590) + nl + zeit + h_.text(589) + nl + nl + h_.text(591), QString(),
-                               Symbol::Information, Knoepfe::JaNein);
+                               Symbol::Information, Knoepfe::JaNein, formular::Antwort::Nein);
         return a == formular::Antwort::Ja;
     }
     // Time to read the estimate.

@@ -160,6 +160,23 @@ TEST_F(Befehle, KabelGezogenWaehrendEinesSounds) {
     EXPECT_FALSE(karte.datei("config.cfg").has_value());
 }
 
+// More than five minutes: the user is asked first; the totals feed the overall bar.
+TEST_F(Befehle, LangeUebertragungFragtVorher) {
+    h->rs232_baudrate = 115200;
+    h->lab_status.set_caption("<581>");
+    datenkabel::Kabelweg kabel(*h);
+    for (Antwort a : {Antwort::Nein, Antwort::Ja}) {
+        dienste.dialog.antworte_meldung(a);
+        EXPECT_EQ(kabel.zeit_bestaetigen(3000000), a == Antwort::Ja);
+    }
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
+    EXPECT_EQ(dienste.dialog.aufrufe[0].text, "<590>\r\n9:39<589>\r\n\r\n<591>");
+    EXPECT_EQ(dienste.dialog.aufrufe[0].knoepfe, formular::Knoepfe::JaNein);
+    EXPECT_TRUE(h->lab_status.caption().startsWith("<581>\r\n<588>9:39<589>"));
+    EXPECT_EQ(h->uebertragung_bytes_gesamt, 6000000);
+    EXPECT_EQ(h->uebertragung_bytes_offen, 6000000);
+}
+
 TEST(Zeitschaetzung, MinutenUndText) {
     struct Fall {
         std::int64_t samples;

@@ -4,6 +4,7 @@
 
 #include "datenkabel/dateiuebertragung.h"
 #include "geraet/dateien.h"
+#include "hilfen/dateien.h"
 #include "kabel_hilfen.h"
 
 #include <QDir>
@@ -22,15 +23,8 @@ inline QByteArray zufallsbytes(int n, unsigned saat = 1) {
     return b;
 }
 
-inline QByteArray lesen(const QString& pfad) {
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool schreiben(const QString& pfad, const QByteArray& inhalt) {
-    QFile f(pfad);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
-}
+using testhilfen::lesen;
+using testhilfen::schreiben;
 
 class Karte : public Kabel {
 protected:

@@ -7,6 +7,7 @@
 #include "formular/warten_qt.h"
 #include "geraet/dateien.h"
 #include "hauptfenster/hauptfenster.h"
+#include "hilfen/dateien.h"
 #include "hilfen/fakes.h"
 #include "hilfen/wav.h"
 #include "oberflaeche/formular_ansicht.h"
@@ -35,11 +36,6 @@ struct Schnittstellen : datenkabel::Schnittstellendienst {
         return std::make_unique<plattform::QtSeriellerPort>();
     }
 };
-
-QByteArray lesen(const QString& pfad) {
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST(Kabeluebertragung, MitDemKnopfImFenster) {
     testhilfen::DiensteFuerTest dienste;
@@ -110,7 +106,7 @@ TEST(Kabeluebertragung, MitDemKnopfImFenster) {
     ASSERT_EQ(h.uebertragung_fehler, 0);
     for (const QString& name : erste) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(karte.datei(name), lesen(QDir(sd.path()).filePath(name)));
+        EXPECT_EQ(karte.datei(name), testhilfen::lesen(QDir(sd.path()).filePath(name)));
     }
 
     // Again: the signatures and the configuration, no sound.
