@@ -1,5 +1,6 @@
 #include "datenkabel/verbindung.h"
 
+#include "datenkabel/kabelbefehle.h"
 #include "datenkabel/schnittstelle.h"
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
@@ -61,6 +62,7 @@ void verbinden(Hauptfenster& h) {
     h.cmb_port.bei_klick = [&h] { cmb_port_geaendert(h); };
     for (int i = 0; i < int(menue_raten.size()); ++i)
         h.mnu_datenkabel_baud[i].bei_klick = [&h, i] { rate_menue_klick(h, i); };
+    befehle_verbinden(h);
 }
 
 void port_liste_fuellen(Hauptfenster& h) {

@@ -27,7 +27,8 @@ inline constexpr int standard_rate = 1500000;
 // A stored data-phase rate is taken only when the menu or a service key can set it.
 bool rate_erlaubt(double rate);
 
-// Wires the port list and the rate menu; run once by the window's constructor.
+// Wires the port list, the rate menu and the cable commands; run once by the window's
+// constructor.
 void verbinden(Hauptfenster& h);
 
 // Start-up: entry 0 (language text 579), then the ports present by their system names,

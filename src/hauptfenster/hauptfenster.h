@@ -228,6 +228,9 @@ public:
     // error box can name the step that failed.
     int fehler_status = 0;
     int uebertragung_fehler = 0;
+    // Bytes of the raw sounds a cable transfer sends, and those not yet sent (overall bar).
+    std::int64_t uebertragung_bytes_gesamt = 0;
+    std::int64_t uebertragung_bytes_offen = 0;
     // The configuration image of the last build (sound/konfigurationsabbild.h).
     std::array<std::uint8_t, 2705> konfigurationsabbild{};
     void seite_anzeigen();

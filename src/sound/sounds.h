@@ -34,8 +34,8 @@ struct Soundzustand {
     bool volumen_meldung_offen = false;
 };
 
-// The data-cable side of a sound transfer. The cable transfer supplies it; every method
-// has shown its own report when it fails.
+// The data-cable side of a sound transfer: datenkabel::Kabelweg over the open port, a fake
+// in the sound tests. Every method has shown its own report when it fails.
 class Kabelseite {
 public:
     virtual ~Kabelseite() = default;

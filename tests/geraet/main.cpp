@@ -1,12 +1,19 @@
 // The emulated controller on its own, to try the running program against by hand:
 //
 //     build/tests/tonarix_geraet [--kennung TEXT] [--verzoegerung MS] [--stumm]
+//                                [--karte ORDNER] [--leitungszeit] [--latenz US]
 //
-// It prints the pseudo-terminal path to choose as the program's port, answers identify
-// and echoes the command code of every other frame in a 256-byte reply, and logs what
-// it receives. It ends on Ctrl+C or end of input.
+// It prints the pseudo-terminal path to choose as the program's port, answers identify,
+// writes and reads files (commands 0x06, 0x07) on a card kept in memory or, with --karte,
+// in that folder, echoes the command code of every other frame in a 256-byte reply, and
+// logs what it receives. --leitungszeit answers when a real wire would have delivered
+// the bytes; --latenz adds that many microseconds before each block's reply. It ends on
+// Ctrl+C or end of input.
 
+#include "geraet/dateien.h"
 #include "geraet/steuergeraet.h"
+
+#include <QDir>
 
 #include <poll.h>
 #include <unistd.h>
@@ -30,6 +37,9 @@ void hex(const QByteArray& b) {
 
 int main(int argc, char** argv) {
     geraet::Steuergeraet g;
+    QString ordner;
+    bool leitungszeit = false;
+    int latenz = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--kennung" && i + 1 < argc) {
@@ -38,8 +48,18 @@ int main(int argc, char** argv) {
             g.verzoegerung(std::atoi(argv[++i]));
         } else if (a == "--stumm") {
             g.stumm(true);
+        } else if (a == "--karte" && i + 1 < argc) {
+            ordner = QString::fromLocal8Bit(argv[++i]);
+            QDir().mkpath(ordner);
+        } else if (a == "--leitungszeit") {
+            leitungszeit = true;
+        } else if (a == "--latenz" && i + 1 < argc) {
+            latenz = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--kennung TEXT] [--verzoegerung MS] [--stumm]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--kennung TEXT] [--verzoegerung MS] [--stumm] [--karte ORDNER] "
+                         "[--leitungszeit] [--latenz US]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -48,6 +68,9 @@ int main(int argc, char** argv) {
             g.befehl(std::uint8_t(code), [](const geraet::Rahmen& r, geraet::Antwort& a) {
                 a.senden(QByteArray(256, char(r.befehl)));
             });
+    geraet::Karte karte(g, ordner);
+    karte.leitungszeit(leitungszeit);
+    karte.blocklatenz_us(latenz);
     std::signal(SIGINT, [](int) { ende = 1; });
     std::signal(SIGTERM, [](int) { ende = 1; });
     std::printf("%s\n", g.pfad().toLocal8Bit().constData());
@@ -62,8 +85,10 @@ int main(int argc, char** argv) {
         }
         const QByteArray e = g.empfangen();
         if (e.size() > gezeigt) {
-            std::printf("< ");
-            hex(e.mid(gezeigt));
+            // File blocks would flood the terminal: their first bytes are enough.
+            const QByteArray neu = e.mid(gezeigt);
+            std::printf("< (%lld) ", static_cast<long long>(neu.size()));
+            hex(neu.left(32));
             gezeigt = e.size();
         }
     }

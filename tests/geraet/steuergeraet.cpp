@@ -14,8 +14,9 @@
 
 namespace geraet {
 
-void Antwort::senden(const QByteArray& daten, int nach_ms) { schritte_.push_back({nach_ms, daten, false}); }
-void Antwort::auflegen(int nach_ms) { schritte_.push_back({nach_ms, {}, true}); }
+void Antwort::senden(const QByteArray& daten, int nach_ms) { schritte_.push_back({nach_ms * 1000LL, daten, false}); }
+void Antwort::senden_us(const QByteArray& daten, std::int64_t nach_us) { schritte_.push_back({nach_us, daten, false}); }
+void Antwort::auflegen(int nach_ms) { schritte_.push_back({nach_ms * 1000LL, {}, true}); }
 void Antwort::leser(Leser l) {
     leser_ = std::move(l);
     rahmen_ = false;
@@ -43,6 +44,11 @@ QByteArray standard_kennung() {
 std::int64_t Steuergeraet::jetzt_ms() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t Steuergeraet::jetzt_us() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 Steuergeraet::Steuergeraet() {
@@ -107,7 +113,7 @@ void Steuergeraet::senden(const QByteArray& daten, int nach_ms) {
             schreiben(daten);
             return;
         }
-        geplant_.push_back({jetzt_ms() + nach_ms, daten, false});
+        geplant_.push_back({jetzt_us() + nach_ms * 1000LL, daten, false});
     }
     wecken();
 }
@@ -123,9 +129,14 @@ void Steuergeraet::auflegen() {
 void Steuergeraet::auflegen_nach(int ms) {
     {
         std::lock_guard l(m_);
-        geplant_.push_back({jetzt_ms() + ms, {}, true});
+        geplant_.push_back({jetzt_us() + ms * 1000LL, {}, true});
     }
     wecken();
+}
+
+std::int64_t Steuergeraet::verspaetung_us() const {
+    std::lock_guard l(m_);
+    return verspaetung_us_;
 }
 
 bool Steuergeraet::aufgelegt() const {
@@ -208,7 +219,7 @@ void Steuergeraet::master_schliessen() {
 void Steuergeraet::ausfuehren(Antwort& a, std::int64_t jetzt) {
     // The caller holds m_.
     for (const auto& s : a.schritte_)
-        geplant_.push_back({jetzt + verzoegerung_ + s.nach_ms, s.daten, s.auflegen});
+        geplant_.push_back({jetzt + verzoegerung_ * 1000LL + s.nach_us, s.daten, s.auflegen});
     if (a.leser_) leser_ = std::move(a.leser_);
     if (a.rahmen_) leser_.reset();
 }
@@ -227,7 +238,7 @@ void Steuergeraet::verarbeiten() {
             l.lock();
             puffer_.remove(0, std::clamp<qsizetype>(n, 0, puffer_.size()));
             const bool weiter = n > 0 || a.rahmen_ || a.leser_;
-            ausfuehren(a, jetzt_ms());
+            ausfuehren(a, jetzt_us());
             if (!weiter) return;
             continue;
         }
@@ -247,27 +258,29 @@ void Steuergeraet::verarbeiten() {
         l.unlock();
         b(r, a);
         l.lock();
-        ausfuehren(a, jetzt_ms());
+        ausfuehren(a, jetzt_us());
     }
 }
 
 void Steuergeraet::laufen() {
     char puffer[4096];
     for (;;) {
-        int frist = -1;
+        std::int64_t frist_us = -1;
         int master = -1;
         {
             std::lock_guard l(m_);
             if (ende_) return;
             master = master_;
             if (!geplant_.empty()) {
-                std::int64_t naechste = geplant_.front().faellig_ms;
-                for (const auto& g : geplant_) naechste = std::min(naechste, g.faellig_ms);
-                frist = int(std::max<std::int64_t>(0, naechste - jetzt_ms()));
+                std::int64_t naechste = geplant_.front().faellig_us;
+                for (const auto& g : geplant_) naechste = std::min(naechste, g.faellig_us);
+                frist_us = std::max<std::int64_t>(0, naechste - jetzt_us());
             }
         }
         pollfd fds[2] = {{master, POLLIN, 0}, {weck_[0], POLLIN, 0}};
-        poll(fds, 2, frist);
+        // To the microsecond: replies timed to a simulated wire must not come late.
+        const timespec frist{time_t(frist_us / 1000000), long(frist_us % 1000000) * 1000};
+        ppoll(fds, 2, frist_us < 0 ? nullptr : &frist, nullptr);
         if (fds[1].revents & POLLIN) {
             char c[64];
             while (read(weck_[0], c, sizeof c) > 0) {
@@ -289,12 +302,13 @@ void Steuergeraet::laufen() {
         // What is due, earliest first; equal times keep their order.
         std::lock_guard l(m_);
         for (;;) {
-            const std::int64_t jetzt = jetzt_ms();
+            const std::int64_t jetzt = jetzt_us();
             auto it = std::min_element(geplant_.begin(), geplant_.end(),
-                                       [](const Geplant& a, const Geplant& b) { return a.faellig_ms < b.faellig_ms; });
-            if (it == geplant_.end() || it->faellig_ms > jetzt) break;
+                                       [](const Geplant& a, const Geplant& b) { return a.faellig_us < b.faellig_us; });
+            if (it == geplant_.end() || it->faellig_us > jetzt) break;
             Geplant g = *it;
             geplant_.erase(it);
+            verspaetung_us_ += jetzt - g.faellig_us;
             if (!g.daten.isEmpty()) schreiben(g.daten);
             if (g.auflegen) master_schliessen();
         }

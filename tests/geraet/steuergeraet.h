@@ -49,6 +49,8 @@ class Antwort {
 public:
     // Sends bytes after the emulator's delay (verzoegerung) plus nach_ms.
     void senden(const QByteArray& daten, int nach_ms = 0);
+    // The same to the microsecond, for replies timed to a simulated wire.
+    void senden_us(const QByteArray& daten, std::int64_t nach_us);
     // Hangs up after the bytes queued so far.
     void auflegen(int nach_ms = 0);
     // The following bytes go to l instead of the frame parser.
@@ -59,7 +61,7 @@ public:
 private:
     friend class Steuergeraet;
     struct Schritt {
-        int nach_ms = 0;
+        std::int64_t nach_us = 0;
         QByteArray daten;
         bool auflegen = false;
     };
@@ -127,9 +129,15 @@ public:
     Leitungszustand leitung() const;
     int baudrate() const { return leitung().baud; }
 
+    // How late, summed up, the scheduled replies went out (microseconds).
+    std::int64_t verspaetung_us() const;
+
+    // The clock the emulator schedules by (steady, microseconds).
+    static std::int64_t jetzt_us();
+
 private:
     struct Geplant {
-        std::int64_t faellig_ms;
+        std::int64_t faellig_us;
         QByteArray daten;
         bool auflegen;
     };
@@ -159,6 +167,7 @@ private:
     int verzoegerung_ = 0;
     bool stumm_ = false;
     std::vector<Geplant> geplant_;
+    std::int64_t verspaetung_us_ = 0;
 };
 
 }  // namespace geraet

@@ -264,7 +264,7 @@ int picker_foto(hauptfenster::Hauptfenster& h, oberflaeche::QtDialogdienst& dial
     p.File1.benutzer_waehlt(1);
     auto& fenster = dialog.fenster(p);
     dialog.zeigen(p);
-    Fotograf f(h, fenster, ordner);
+    Fotograf f(h, fenster, dialog, ordner);
     f.einzelbild(sprache, QStringLiteral("soundauswahl"));
     return f.befunde;
 }

@@ -1,0 +1,192 @@
+#include "datenkabel/kabelbefehle.h"
+
+#include "datenkabel/dateiuebertragung.h"
+#include "datenkabel/verbindung.h"
+#include "editoren/ausgaenge.h"
+#include "formular/dienste.h"
+#include "hauptfenster/hauptfenster.h"
+#include "projekt/soundmodul.h"
+#include "projekt/zahlen.h"
+#include "sound/konfigurationsabbild.h"
+#include "sound/rohdatei.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace datenkabel {
+
+using formular::Knoepfe;
+using formular::meldung;
+using formular::Symbol;
+
+namespace {
+
+const QString nl = QStringLiteral("\r\n");
+
+// sounds.cfg holds 163 short lines; anything near this size is a garbled reply.
+constexpr std::int64_t sounds_cfg_max = 1 << 20;
+
+// The window stays locked for the whole command: a second transfer started from the
+// events a wait lets run would interleave its frames with this one's.
+struct Sperre {
+    explicit Sperre(Hauptfenster& h) : h(h) { h.bedienung_sperren(); }
+    ~Sperre() { h.bedienung_freigeben(); }
+    Hauptfenster& h;
+};
+
+// Writes bytes into the run's temporary folder; the path, or "" after a reported failure.
+QString temporaer_schreiben(Hauptfenster& h, const QString& name, const std::uint8_t* daten, std::size_t n) {
+    const QString ordner = projekt::temp_pfad();
+    const QString pfad = ordner + name;
+    QSaveFile f(pfad);
+    if (ordner.isEmpty() || !f.open(QIODevice::WriteOnly) ||
+        f.write(reinterpret_cast<const char*>(daten), qint64(n)) != qint64(n) || !f.commit()) {
+        const sound::Dateifehler e = sound::schreibfehler(pfad, f.errorString());
+        meldung(sound::fehlermeldung(h, e.nummer, e.text), QString(), Symbol::Fehler);
+        h.lab_status.set_caption(QString());
+        h.uebertragung_fehler = -1;
+        return {};
+    }
+    return pfad;
+}
+
+}  // namespace
+
+Kabelweg::Kabelweg(Hauptfenster& h) : h_(h) {
+    h_.uebertragung_bytes_gesamt = 0;
+    h_.uebertragung_bytes_offen = 0;
+}
+
+int Kabelweg::datei_empfangen(const QString& name, const QString& ziel) {
+    Q_UNUSED(name);
+    // A controller without sounds.cfg has never been sent sounds: no fault to report.
+    rs232_datei_empfangen(h_, ziel, sounds_cfg_max, true);
+    return h_.uebertragung_fehler == 0 ? 0 : h_.fehler_status;
+}
+
+double geschaetzte_minuten(std::int64_t samples, int baud) {
+    double faktor = 1;
+    switch (baud) {
+        case 115200: faktor = 1.42; break;
+        case 300000: faktor = 0.65; break;
+        case 600000: faktor = 0.37; break;
+        case 900000:
+        case 1200000: faktor = 0.29; break;
+        case 1500000: faktor = 0.2; break;
+        default: break;
+    }
+    return 2.0 * double(samples) / 25000.0 / 60.0 * 1.7 * faktor;
+}
+
+QString minuten_text(double minuten) {
+    // Rounded as a whole, so that 4.999 minutes read 5:00 rather than 4:60.
+    const auto s = std::int64_t(std::floor(minuten * 60 + 0.5));
+    return QString::number(s / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+bool Kabelweg::zeit_bestaetigen(std::int64_t samples) {
+    h_.uebertragung_bytes_gesamt = h_.uebertragung_bytes_offen = 2 * samples;
+    const double t = geschaetzte_minuten(samples, h_.rs232_baudrate);
+    const QString zeit = minuten_text(t);
+    h_.lab_status.set_caption(h_.lab_status.caption() + nl + h_.text(588) + zeit + h_.text(589));
+    if (t > 5) {
+        const auto a = meldung(h_.text(590) + nl + zeit + h_.text(589) + nl + nl + h_.text(591), QString(),
+                               Symbol::Information, Knoepfe::JaNein, formular::Antwort::Nein);
+        return a == formular::Antwort::Ja;
+    }
+    // Time to read the estimate.
+    pause(2);
+    return true;
+}
+
+bool Kabelweg::datei_senden(const QString& pfad) {
+    rs232_datei_senden(h_, pfad);
+    return h_.uebertragung_fehler == 0;
+}
+
+void konfiguration_senden(Hauptfenster& h) {
+    // An open cell of the output-sequence grid belongs to the sequence being sent.
+    if (auto* l = h.finden(QStringLiteral("cmb_seq")); l && l->visible()) {
+        try {
+            editoren::ausgaenge::a_seq_zelle_uebernehmen(h);
+        } catch (...) {
+        }
+    }
+    if (h.zustand.sounds_geaendert) {
+        meldung(h.text(243) + nl + nl + h.text(245), QString(), Symbol::Fehler);
+        h.uebertragung_fehler = -1;
+        return;
+    }
+    formular::Sanduhr sanduhr;
+    h.lab_status.set_caption(h.lab_status.caption() + h.text(269));
+    try {
+        sound::konfiguration_erstellen(h);
+    } catch (const sound::Abbildfehler& e) {
+        meldung(sound::fehlermeldung(h, sound::Abbildfehler::nummer, e.text()), QString(), Symbol::Fehler);
+        h.lab_status.set_caption(QString());
+        h.uebertragung_fehler = -1;
+        return;
+    }
+    struct Datei {
+        int status;
+        const char* name;
+        const std::uint8_t* daten;
+        std::size_t groesse;
+        double pause;
+    };
+    const auto& seq = h.sequenzen;
+    const Datei dateien[] = {
+        {50, "config.cfg", h.konfigurationsabbild.data(), h.konfigurationsabbild.size(), 0.03},
+        {51, "a_seq.cfg", seq.a_seq_daten.data(), seq.a_seq_daten.size(), 0.03},
+        {52, "f_seq.cfg", seq.f_seq_daten.data(), seq.f_seq_daten.size(), 0.1},
+    };
+    bool fehlgeschlagen = false;
+    for (const Datei& d : dateien) {
+        h.fehler_status = d.status;
+        const QString pfad = temporaer_schreiben(h, QString::fromLatin1(d.name), d.daten, d.groesse);
+        if (pfad.isEmpty()) return;
+        rs232_datei_senden(h, pfad);
+        QFile::remove(pfad);
+        // Each failed send has shown its own report; the next file still goes.
+        fehlgeschlagen = fehlgeschlagen || h.uebertragung_fehler != 0;
+        // Without the cable nothing more can go.
+        if (h.rs232_verbindung_verloren || !h.Comm1->port_open()) break;
+        pause(d.pause);
+    }
+    h.uebertragung_fehler = fehlgeschlagen ? -1 : 0;
+}
+
+void konfiguration_uebertragen(Hauptfenster& h) {
+    Sperre sperre(h);
+    if (!rs232_port_open(h)) return;
+    konfiguration_senden(h);
+    const int fehler = h.uebertragung_fehler;
+    rs232_port_close(h);
+    h.uebertragung_fehler = fehler;
+}
+
+void daten_uebertragen(Hauptfenster& h) {
+    Sperre sperre(h);
+    if (!rs232_port_open(h)) return;
+    Kabelweg kabel(h);
+    sound::sounds_uebertragen(h, 1, &kabel);
+    if (h.uebertragung_fehler == 0) {
+        // The controller's sounds are the project's now; the configuration matches them.
+        h.zustand.sounds_geaendert = false;
+        konfiguration_senden(h);
+    }
+    const int fehler = h.uebertragung_fehler;
+    for (int i : {1, 3}) h.lab_fortschritt[i].set_visible(false);
+    h.bar_fortschritt[1].set_visible(false);
+    rs232_port_close(h);
+    h.uebertragung_fehler = fehler;
+}
+
+void befehle_verbinden(Hauptfenster& h) {
+    h.mnu_datei_config_rs232.bei_klick = [&h] { konfiguration_uebertragen(h); };
+    h.cmd_daten_uebertragen[1].bei_klick = [&h] { daten_uebertragen(h); };
+}
+
+}  // namespace datenkabel

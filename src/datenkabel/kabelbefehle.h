@@ -1,0 +1,54 @@
+#pragma once
+// The data-cable commands built from the file routines: the configuration send (menu item
+// mnu_datei_config_rs232, F5) and the whole project over the cable with its sounds (the
+// data-cable frame's transfer button), plus the cable side of the sound transfer.
+
+#include "sound/sounds.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace hauptfenster {
+class Hauptfenster;
+}
+
+namespace datenkabel {
+
+using hauptfenster::Hauptfenster;
+
+// The cable side of sound::sounds_uebertragen: reads and writes the controller's files
+// through the open port, and tells the user how long the sounds will take.
+class Kabelweg : public sound::Kabelseite {
+public:
+    // Clears the overall-bar totals of an earlier run.
+    explicit Kabelweg(Hauptfenster& h);
+    int datei_empfangen(const QString& name, const QString& ziel) override;
+    bool zeit_bestaetigen(std::int64_t samples) override;
+    bool datei_senden(const QString& pfad) override;
+
+private:
+    Hauptfenster& h_;
+};
+
+// Estimated minutes for sending this many samples at the data-phase rate.
+double geschaetzte_minuten(std::int64_t samples, int baud);
+// "m:ss" of a number of minutes, the seconds rounded half away from zero.
+QString minuten_text(double minuten);
+
+// Writes config.cfg, a_seq.cfg and f_seq.cfg onto the controller; the port must be open.
+// Refuses (text 243/245) while a sound of the project was changed. uebertragung_fehler -1
+// when refused or when any of the three sends failed.
+void konfiguration_senden(Hauptfenster& h);
+
+// The configuration command: opens the link, sends the configuration, closes the link.
+void konfiguration_uebertragen(Hauptfenster& h);
+
+// The whole project over the cable: opens the link, sends the changed sounds and
+// sounds.cfg, then the configuration, and closes the link.
+void daten_uebertragen(Hauptfenster& h);
+
+// Wires the configuration menu item and the data-cable transfer button.
+void befehle_verbinden(Hauptfenster& h);
+
+}  // namespace datenkabel

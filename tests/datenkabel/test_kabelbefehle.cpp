@@ -1,0 +1,195 @@
+// The data-cable commands against the emulated controller: the configuration send, the
+// whole project with its sounds (what lands on the controller is what the SD write puts
+// on a card), the time estimate, and the cable pulled part-way.
+
+#include "uebertragung_hilfen.h"
+
+#include "datenkabel/kabelbefehle.h"
+#include "hilfen/wav.h"
+#include "projekt/soundmodul.h"
+#include "sound/sd_karte.h"
+#include "sound/sounds.h"
+
+using datenkabel::daten_uebertragen;
+using datenkabel::konfiguration_uebertragen;
+using formular::Antwort;
+using geraet::Stoerstelle;
+using kabeltest::Karte;
+
+namespace {
+
+QByteArray als_bytes(const auto& feld) {
+    return QByteArray(reinterpret_cast<const char*>(feld.data()), qsizetype(feld.size()));
+}
+
+class Befehle : public Karte {
+protected:
+    void SetUp() override {
+        Karte::SetUp();
+        ASSERT_TRUE(quellen.isValid());
+        h->rs232_baudrate = 1500000;
+        // Gear 1 has its sound, so the image is built without a question.
+        sound(21, 800, 21);
+    }
+    void sound(int slot, int samples, unsigned saat, int volume = 100) {
+        const QString pfad = quellen.filePath(QString::number(slot) + ".wav");
+        ASSERT_TRUE(testhilfen::wav_anlegen(pfad, testhilfen::wav_bytes(1, 22050, 16, kabeltest::zufallsbytes(samples * 2, saat))));
+        h->soundtabelle[slot].filename = pfad;
+        h->soundtabelle[slot].volume = std::int16_t(volume);
+    }
+    // The names of the files written in the transfers since the card was last emptied.
+    QStringList gesendet() const {
+        QStringList n;
+        for (const QByteArray& k : karte.koepfe()) n << QString::fromLatin1(k.mid(5).constData());
+        return n;
+    }
+    QTemporaryDir quellen;
+};
+
+TEST_F(Befehle, KonfigurationGehtAufDasGeraet) {
+    konfiguration_uebertragen(*h);
+    EXPECT_EQ(h->uebertragung_fehler, 0);
+    EXPECT_TRUE(dienste.dialog.aufrufe.empty());
+    EXPECT_EQ(gesendet(), QStringList({"config.cfg", "a_seq.cfg", "f_seq.cfg"}));
+    EXPECT_EQ(karte.datei("config.cfg"), als_bytes(h->konfigurationsabbild));
+    EXPECT_EQ(karte.datei("a_seq.cfg"), als_bytes(h->sequenzen.a_seq_daten));
+    EXPECT_EQ(karte.datei("f_seq.cfg"), als_bytes(h->sequenzen.f_seq_daten));
+    EXPECT_EQ(karte.datei("config.cfg")->size(), 2705);
+    EXPECT_EQ(karte.datei("a_seq.cfg")->size(), 8 * 632);
+    EXPECT_EQ(karte.datei("f_seq.cfg")->size(), 8 * 112);
+    EXPECT_FALSE(h->Comm1->port_open());
+    EXPECT_TRUE(h->cmd_daten_uebertragen[1].enabled());
+    EXPECT_FALSE(h->zustand.sounds_geaendert);
+    EXPECT_TRUE(QDir(projekt::temp_pfad()).entryList(QDir::Files).isEmpty()) << "no temporary file stays";
+
+    // The menu item runs the same command.
+    karte.protokoll_leeren();
+    h->mnu_datei_config_rs232.benutzer_klick();
+    EXPECT_EQ(gesendet(), QStringList({"config.cfg", "a_seq.cfg", "f_seq.cfg"}));
+}
+
+TEST_F(Befehle, KonfigurationVerweigertNachGeaendertemSound) {
+    h->zustand.sounds_geaendert = true;
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    konfiguration_uebertragen(*h);
+    EXPECT_EQ(h->uebertragung_fehler, -1);
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    EXPECT_EQ(dienste.dialog.aufrufe[0].text, "<243>\r\n\r\n<245>");
+    EXPECT_TRUE(gesendet().isEmpty());
+    EXPECT_FALSE(h->Comm1->port_open());
+}
+
+// One failed send does not stop the other two, and the command reports the failure.
+TEST_F(Befehle, KonfigurationMeldetJedenFehlschlag) {
+    for (const char* name : {"config.cfg", "a_seq.cfg"}) {
+        SCOPED_TRACE(name);
+        karte.protokoll_leeren();
+        dienste.dialog.aufrufe.clear();
+        karte.stoerung({Stoerstelle::BlockStumm, 0, name});
+        dienste.dialog.antworte_meldung(Antwort::Ok);
+        konfiguration_uebertragen(*h);
+        EXPECT_EQ(h->uebertragung_fehler, -1);
+        EXPECT_EQ(dienste.dialog.aufrufe.size(), 1u);
+        EXPECT_EQ(gesendet(), QStringList({"config.cfg", "a_seq.cfg", "f_seq.cfg"}));
+        EXPECT_TRUE(karte.datei("f_seq.cfg").has_value());
+    }
+}
+
+// The project over the cable lands as the SD write puts it on a card; a second run
+// converts and sends no sound.
+TEST_F(Befehle, ProjektUeberDasKabelWieAufDieKarte) {
+    sound(1, 3000, 1);
+    sound(2, 1500, 2, 150);
+    sound(40, 100, 3);
+    h->zustand.sounds_geaendert = true;
+
+    h->cmd_daten_uebertragen[1].benutzer_klick();
+    ASSERT_EQ(h->uebertragung_fehler, 0);
+    EXPECT_TRUE(dienste.dialog.aufrufe.empty()) << "a controller without sounds.cfg is no fault";
+    EXPECT_EQ(gesendet(), QStringList({"001.raw", "002.raw", "021.raw", "040.raw", "sounds.cfg", "config.cfg", "a_seq.cfg",
+                                       "f_seq.cfg"}));
+    EXPECT_FALSE(h->zustand.sounds_geaendert);
+    EXPECT_FALSE(h->Comm1->port_open());
+
+    // The same project onto a card.
+    QTemporaryDir sd;
+    ASSERT_TRUE(sd.isValid());
+    h->sd_laufwerk = sd.path();
+    h->sd_karte_vorhanden = true;
+    sound::sd_konfiguration_schreiben(*h);
+    sound::sounds_uebertragen(*h, 0);
+    ASSERT_EQ(h->uebertragung_fehler, 0);
+    for (const QString& name : gesendet()) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray auf_karte = kabeltest::lesen(QDir(sd.path()).filePath(name));
+        EXPECT_FALSE(auf_karte.isEmpty());
+        EXPECT_EQ(karte.datei(name), auf_karte);
+    }
+
+    // Nothing changed: only the signatures and the configuration go again, no estimate.
+    karte.protokoll_leeren();
+    h->lab_status.set_caption("");
+    kabeltest::Mitschrift status(h->lab_status);
+    daten_uebertragen(*h);
+    ASSERT_EQ(h->uebertragung_fehler, 0);
+    EXPECT_EQ(gesendet(), QStringList({"sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg"}));
+    EXPECT_FALSE(status.texte.join("|").contains("<588>"));
+
+    // One sound louder: the estimate, and that sound alone.
+    karte.protokoll_leeren();
+    h->soundtabelle[2].volume = 50;
+    status.texte.clear();
+    daten_uebertragen(*h);
+    ASSERT_EQ(h->uebertragung_fehler, 0);
+    EXPECT_EQ(gesendet(), QStringList({"sounds.cfg", "002.raw", "sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg"}));
+    EXPECT_TRUE(status.texte.join("|").contains("<588>0:00<589>"));
+    EXPECT_FALSE(h->bar_fortschritt[1].visible());
+}
+
+TEST_F(Befehle, KabelGezogenWaehrendEinesSounds) {
+    sound(1, 5000, 1);
+    sound(2, 5000, 2);
+    karte.stoerung({Stoerstelle::Auflegen, 1, "001.raw"});
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    daten_uebertragen(*h);
+    EXPECT_EQ(h->uebertragung_fehler, -1);
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u) << "one report";
+    EXPECT_TRUE(dienste.dialog.aufrufe[0].text.contains("<247>"));
+    EXPECT_FALSE(h->Comm1->port_open());
+    EXPECT_TRUE(h->cmd_daten_uebertragen[1].enabled()) << "the window is unlocked";
+    EXPECT_FALSE(karte.datei("config.cfg").has_value());
+}
+
+// More than five minutes: the user is asked first; the totals feed the overall bar.
+TEST_F(Befehle, LangeUebertragungFragtVorher) {
+    h->rs232_baudrate = 115200;
+    h->lab_status.set_caption("<581>");
+    datenkabel::Kabelweg kabel(*h);
+    for (Antwort a : {Antwort::Nein, Antwort::Ja}) {
+        dienste.dialog.antworte_meldung(a);
+        EXPECT_EQ(kabel.zeit_bestaetigen(3000000), a == Antwort::Ja);
+    }
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
+    EXPECT_EQ(dienste.dialog.aufrufe[0].text, "<590>\r\n9:39<589>\r\n\r\n<591>");
+    EXPECT_EQ(dienste.dialog.aufrufe[0].knoepfe, formular::Knoepfe::JaNein);
+    EXPECT_TRUE(h->lab_status.caption().startsWith("<581>\r\n<588>9:39<589>"));
+    EXPECT_EQ(h->uebertragung_bytes_gesamt, 6000000);
+    EXPECT_EQ(h->uebertragung_bytes_offen, 6000000);
+}
+
+TEST(Zeitschaetzung, MinutenUndText) {
+    struct Fall {
+        std::int64_t samples;
+        int baud;
+        double minuten;
+        const char* text;
+    };
+    for (const Fall& f : {Fall{1000000, 1500000, 0.45333, "0:27"}, Fall{3000000, 115200, 9.6560, "9:39"},
+                          Fall{1000000, 1000000, 2.26667, "2:16"}, Fall{0, 900000, 0, "0:00"}}) {
+        EXPECT_NEAR(datenkabel::geschaetzte_minuten(f.samples, f.baud), f.minuten, 1e-4) << f.samples;
+        EXPECT_EQ(datenkabel::minuten_text(datenkabel::geschaetzte_minuten(f.samples, f.baud)), f.text);
+    }
+    EXPECT_EQ(datenkabel::minuten_text(4.9999), "5:00");
+}
+
+}  // namespace
