@@ -3,9 +3,11 @@
 //     build/tests/tonarix_geraet [--kennung TEXT] [--verzoegerung MS] [--stumm]
 //
 // It prints the pseudo-terminal path to choose as the program's port, answers identify
-// and echoes the command code of every other frame in a 256-byte reply, and logs what
+// answers the status requests 0x02/0x03 with moving status records at the wire time of
+// the rate set, echoes the command code of every other frame in a 256-byte reply, and logs what
 // it receives. It ends on Ctrl+C or end of input.
 
+#include "geraet/diagnose_saetze.h"
 #include "geraet/steuergeraet.h"
 
 #include <poll.h>
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
             g.befehl(std::uint8_t(code), [](const geraet::Rahmen& r, geraet::Antwort& a) {
                 a.senden(QByteArray(256, char(r.befehl)));
             });
+    // Status requests get a moving scene, for the diagnosis window.
+    geraet::status_antworten(g, [](int n, const geraet::Rahmen& r) { return geraet::bewegter_satz(n, r.befehl); });
     std::signal(SIGINT, [](int) { ende = 1; });
     std::signal(SIGTERM, [](int) { ende = 1; });
     std::printf("%s\n", g.pfad().toLocal8Bit().constData());
