@@ -176,13 +176,13 @@ void aufzeichnen(Diagnose& d, const QByteArray& satz) {
 Diagnose::Diagnose(hauptfenster::Hauptfenster& fenster)
     : Formular(QStringLiteral("frm_diagnose")),
       h(fenster),
-      fra_prop(anlegen<Rahmen>("fra_prop", -1, nullptr, px(6, 4, 312, 330))),
+      fra_prop(anlegen<Rahmen>("fra_prop", -1, nullptr, px(4, 4, 316, 330))),
       lab_prop(*this, "lab_prop"),
       pic_prop(*this, "pic_prop"),
       txt_prop_wert(*this, "txt_prop_wert"),
       lab_prop_modus(*this, "lab_prop_modus"),
       txt_prop_neutral(*this, "txt_prop_neutral"),
-      fra_motor(anlegen<Rahmen>("fra_motor", -1, nullptr, px(324, 4, 288, 168))),
+      fra_motor(anlegen<Rahmen>("fra_motor", -1, nullptr, px(324, 4, 290, 168))),
       lab_motor_kopf(*this, "lab_motor_kopf"),
       lab_motor_zeile(*this, "lab_motor_zeile"),
       txt_m_spannung(*this, "txt_m_spannung"),
@@ -195,10 +195,10 @@ Diagnose::Diagnose(hauptfenster::Hauptfenster& fenster)
       shp_lastregelung(lampe(anlegen<Bezeichnung>("shp_lastregelung", -1, &fra_motor, px(106, 149, 12, 12)))),
       lab_handbremse(anlegen<Bezeichnung>("lab_handbremse", -1, &fra_motor, px(146, 147, 100, feld_h))),
       shp_handbremse(lampe(anlegen<Bezeichnung>("shp_handbremse", -1, &fra_motor, px(246, 149, 12, 12)))),
-      fra_servoausgaenge(anlegen<Rahmen>("fra_servoausgaenge", -1, nullptr, px(6, 338, 312, 60))),
+      fra_servoausgaenge(anlegen<Rahmen>("fra_servoausgaenge", -1, nullptr, px(4, 338, 316, 60))),
       lab_servo(*this, "lab_servo"),
       txt_servo(*this, "txt_servo"),
-      fra_divers(anlegen<Rahmen>("fra_divers", -1, nullptr, px(324, 176, 288, 236))),
+      fra_divers(anlegen<Rahmen>("fra_divers", -1, nullptr, px(324, 176, 290, 236))),
       lab_divers(*this, "lab_divers"),
       txt_firmware(feld(*this, "txt_firmware", &fra_divers, px(126, 16 + zeile * d_firmware, 60, feld_h))),
       txt_temperatur(feld(*this, "txt_temperatur", &fra_divers, px(126, 16 + zeile * d_temperatur, 60, feld_h))),
@@ -216,14 +216,14 @@ Diagnose::Diagnose(hauptfenster::Hauptfenster& fenster)
       txt_hysterese(feld(*this, "txt_hysterese", &fra_divers, px(126, 16 + zeile * d_hysterese, 38, feld_h))),
       txt_sound(*this, "txt_sound"),
       txt_fehlercode(feld(*this, "txt_fehlercode", &fra_divers, px(126, 16 + zeile * d_fehlercode, 38, feld_h))),
-      fra_ausgaenge(anlegen<Rahmen>("fra_ausgaenge", -1, nullptr, px(6, 402, 312, 114))),
+      fra_ausgaenge(anlegen<Rahmen>("fra_ausgaenge", -1, nullptr, px(4, 402, 316, 114))),
       lab_ausgang(*this, "lab_ausgang"),
       shp_ausgang(*this, "shp_ausgang"),
       chk_test(anlegen<Kontrollkasten>("chk_test", -1, &fra_ausgaenge, px(8, 92, 80, feld_h))),
-      fra_nautic(anlegen<Rahmen>("fra_nautic", -1, nullptr, px(6, 520, 606, 76))),
+      fra_nautic(anlegen<Rahmen>("fra_nautic", -1, nullptr, px(4, 520, 610, 76))),
       txt_nautic(anlegen<Textfeld>("txt_nautic", -1, &fra_nautic, px(6, 16, 506, 54))),
       cmd_nautic_lesen(anlegen<Schaltflaeche>("cmd_nautic_lesen", -1, &fra_nautic, px(518, 16, 82, 23))),
-      fra_sdcard(anlegen<Rahmen>("fra_sdcard", -1, nullptr, px(324, 416, 288, 100))),
+      fra_sdcard(anlegen<Rahmen>("fra_sdcard", -1, nullptr, px(324, 416, 290, 100))),
       sli_diagnose(anlegen<Schieberegler>("sli_diagnose", -1, &fra_sdcard, px(6, 18, 196, 24))),
       lab_time(anlegen<Bezeichnung>("lab_time", -1, &fra_sdcard, px(206, 22, 76, feld_h))),
       cmd_diagnose_record(anlegen<Schaltflaeche>("cmd_diagnose_record", -1, &fra_sdcard, px(6, 50, 136, 25))),
@@ -241,8 +241,8 @@ Diagnose::Diagnose(hauptfenster::Hauptfenster& fenster)
 
     for (int c = 0; c < 16; ++c) {
         const int y = 16 + zeile * c;
-        lab_prop.anlegen(c, &fra_prop, px(6, y, 64, feld_h)).set_caption("Kanal #" + QString::number(c + 1) + ":");
-        auto& b = pic_prop.anlegen(c, &fra_prop, px(70, y, 92, feld_h));
+        lab_prop.anlegen(c, &fra_prop, px(6, y, 66, feld_h)).set_caption("Kanal #" + QString::number(c + 1) + ":");
+        auto& b = pic_prop.anlegen(c, &fra_prop, px(74, y, 88, feld_h));
         b.set_hintergrund(formular::rgb(255, 255, 255));
         feld(*this, txt_prop_wert, c, &fra_prop, px(166, y, 44, feld_h));
         auto& m = lab_prop_modus.anlegen(c, &fra_prop, px(214, y + 1, 18, feld_h));
@@ -253,21 +253,21 @@ Diagnose::Diagnose(hauptfenster::Hauptfenster& fenster)
     const char* const koepfe[] = {"M1", "M2", "M3", "M4"};
     const char* const zeilen[] = {"Motorspannung:", "Sollwert:", "Istwert:", "PWM:", "Brems-PWM:", "Strom:"};
     for (int i = 0; i < 4; ++i) {
-        auto& k = lab_motor_kopf.anlegen(i, &fra_motor, px(104 + 45 * i, 16, 43, feld_h));
+        auto& k = lab_motor_kopf.anlegen(i, &fra_motor, px(92 + 49 * i, 16, 47, feld_h));
         k.set_caption(QString::fromLatin1(koepfe[i]));
         k.set_ausrichtung(2);
     }
     for (int r = 0; r < 6; ++r)
-        lab_motor_zeile.anlegen(r, &fra_motor, px(6, 34 + zeile * r, 96, feld_h)).set_caption(QString::fromUtf8(zeilen[r]));
+        lab_motor_zeile.anlegen(r, &fra_motor, px(6, 34 + zeile * r, 86, feld_h)).set_caption(QString::fromUtf8(zeilen[r]));
     for (int i = 0; i < 2; ++i) {
-        const int x = 104 + 45 * i;
-        feld(*this, txt_m_spannung, i, &fra_motor, px(x, 32, 43, feld_h));
-        feld(*this, txt_m_soll, i, &fra_motor, px(x, 32 + zeile, 43, feld_h));
-        feld(*this, txt_m_ist, i, &fra_motor, px(x, 32 + 2 * zeile, 43, feld_h));
-        feld(*this, txt_m_bremse, i, &fra_motor, px(x, 32 + 4 * zeile, 43, feld_h));
+        const int x = 92 + 49 * i;
+        feld(*this, txt_m_spannung, i, &fra_motor, px(x, 32, 47, feld_h));
+        feld(*this, txt_m_soll, i, &fra_motor, px(x, 32 + zeile, 47, feld_h));
+        feld(*this, txt_m_ist, i, &fra_motor, px(x, 32 + 2 * zeile, 47, feld_h));
+        feld(*this, txt_m_bremse, i, &fra_motor, px(x, 32 + 4 * zeile, 47, feld_h));
     }
-    for (int i = 0; i < 4; ++i) feld(*this, txt_m_pwm, i, &fra_motor, px(104 + 45 * i, 32 + 3 * zeile, 43, feld_h));
-    for (int i = 2; i < 4; ++i) feld(*this, txt_m_strom, i, &fra_motor, px(104 + 45 * i, 32 + 5 * zeile, 43, feld_h));
+    for (int i = 0; i < 4; ++i) feld(*this, txt_m_pwm, i, &fra_motor, px(92 + 49 * i, 32 + 3 * zeile, 47, feld_h));
+    for (int i = 2; i < 4; ++i) feld(*this, txt_m_strom, i, &fra_motor, px(92 + 49 * i, 32 + 5 * zeile, 47, feld_h));
     lab_lastregelung.set_caption(QStringLiteral("Lastregelung:"));
     lab_handbremse.set_caption(QStringLiteral("Handbremse:"));
 
@@ -287,10 +287,10 @@ Diagnose::Diagnose(hauptfenster::Hauptfenster& fenster)
     for (int i = 0; i < 4; ++i) feld(*this, txt_sound, i, &fra_divers, px(126 + 40 * i, 16 + zeile * d_sound, 38, feld_h));
 
     for (int i = 0; i < 16; ++i) {
-        const int x = 6 + 76 * (i / 4);
+        const int x = 6 + 77 * (i / 4);
         const int y = 16 + zeile * (i % 4);
-        lab_ausgang.anlegen(i, &fra_ausgaenge, px(x, y + 1, 60, feld_h)).set_caption("Ausgang " + QString::number(i + 1) + ":");
-        lampe(shp_ausgang.anlegen(i, &fra_ausgaenge, px(x + 60, y + 3, 12, 12)));
+        lab_ausgang.anlegen(i, &fra_ausgaenge, px(x, y + 1, 62, feld_h)).set_caption("Ausgang " + QString::number(i + 1) + ":");
+        lampe(shp_ausgang.anlegen(i, &fra_ausgaenge, px(x + 63, y + 3, 12, 12)));
     }
     chk_test.set_caption(QStringLiteral("Test"));
 
@@ -366,6 +366,7 @@ void diagnose_aktivieren(Diagnose& d) {
     d.cmd_diagnose_record.set_caption(h.text(d.aufzeichnung_laeuft ? 680 : 679));
     d.cmd_diagnose_play.set_caption(h.text(d.wiedergabe_laeuft ? 682 : 681));
 
+    d.cmd_exit.fokus_setzen();
     h.diagnose_aktiv = true;
     pruefmodus_breite(d);
     if (h.pruefmodus) d.chk_test.set_wert(1);
