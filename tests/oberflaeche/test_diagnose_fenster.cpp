@@ -1,7 +1,9 @@
 // The diagnosis window on screen, live against the emulated controller on a pty, in
 // German and English: values arrive, a recording is made and played back, and no caption
-// or value is cut. With TONARIX_BILDER set, pictures of it are written into that folder.
+// or value is cut. The partner test window on screen in both languages. With
+// TONARIX_BILDER set, pictures of them are written into that folder.
 
+#include "datenkabel/brenvik.h"
 #include "datenkabel/diagnose.h"
 #include "datenkabel/schnittstelle.h"
 #include "formular/warten_qt.h"
@@ -9,6 +11,8 @@
 #include "geraet/diagnose_saetze.h"
 #include "hauptfenster/hauptfenster.h"
 #include "hilfen/fakes.h"
+#include "editoren/funktionen.h"
+#include "projekt/einstellungen.h"
 #include "oberflaeche/formular_ansicht.h"
 #include "oberflaeche/qt_dialogdienst.h"
 #include "oberflaeche/qt_textmass.h"
@@ -74,7 +78,7 @@ protected:
     void TearDown() override { h.reset(); }
 
     // Texts that do not fit the widget that shows them.
-    QStringList abgeschnitten(const datenkabel::Diagnose& d) {
+    QStringList abgeschnitten(const formular::Formular& d) {
         QStringList fehler;
         auto* w = fenster.vorhandenes_fenster(d);
         if (!w) return {"no window"};
@@ -102,7 +106,7 @@ protected:
         }
         return fehler;
     }
-    void bild(const datenkabel::Diagnose& d, const QString& name) {
+    void bild(const formular::Formular& d, const QString& name) {
         const QString ziel = qEnvironmentVariable("TONARIX_BILDER");
         if (ziel.isEmpty()) return;
         QDir().mkpath(ziel);
@@ -184,6 +188,29 @@ TEST_P(DiagnoseFenster, ZeigtLiveWerteZeichnetAufSpieltAbUndSchneidetNichtsAb) {
     EXPECT_GE(groesse / 256, 18);
     EXPECT_LE(groesse / 256, 25);
     EXPECT_TRUE(zeit.startsWith("000")) << zeit.toStdString();
+}
+
+TEST_P(DiagnoseFenster, BrenvikTestMitFestenTextenDemFunktionsnamenUndDemPort) {
+    geraet::Steuergeraet geraet6;
+    ASSERT_TRUE(projekt::einstellungen_schreiben("RS232", {{"DEVICE6", geraet6.pfad()}}));
+    QStringList fehler;
+    QStringList texte;
+    QTimer::singleShot(1500, [&] {
+        auto* b = dynamic_cast<datenkabel::Brenvik*>(formular::Formular::nach_name("frm_rs232_brenvik"));
+        ASSERT_NE(b, nullptr);
+        fehler = abgeschnitten(*b);
+        texte << b->cmd_rs232.caption() << b->cmd_function[1].caption() << b->cmd_function[0].caption()
+              << b->lab_speed.caption() << b->lab_volume.caption() << b->uctr_funktion[0].funktion()
+              << b->lab_port.caption();
+        bild(*b, "brenvik");
+        b->benutzer_schliessen();
+    });
+    datenkabel::brenvik_oeffnen(*h);
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join("\n").toStdString();
+    EXPECT_EQ(texte, QStringList({"statisch", "ein", "aus", "Geschwindigkeit", QString::fromUtf8("Lautstärke"),
+                                  editoren::funktionen::funktion_2_cmb(*h, 66), "Port 6: " + geraet6.pfad()}));
+    EXPECT_FALSE(texte[5].isEmpty());
+    EXPECT_GE(geraet6.empfangen().size(), 3 * 12) << "speed frames went out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sprachen, DiagnoseFenster, testing::Values("Deutsch", "English"));
