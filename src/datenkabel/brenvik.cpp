@@ -128,8 +128,7 @@ void brenvik_befehl_senden(Brenvik& b, const QByteArray& r) {
     if (!h.Comm1->port_open()) {
         // Once: the timer stops before the box, so no tick behind it asks again.
         b.Timer1.set_enabled(false);
-        if (auto* d = formular::dienste().dialog)
-            d->meldung(h.text(264), h.text(289), formular::Symbol::Fehler, formular::Knoepfe::Ok);
+        formular::meldung(h.text(264), h.text(289), formular::Symbol::Fehler);
         h.Comm1->set_port_open(false);
         b.senden_laeuft = false;
         brenvik_schliessen(b);

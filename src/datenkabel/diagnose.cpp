@@ -163,8 +163,7 @@ void aufzeichnen(Diagnose& d, const QByteArray& satz) {
     if (d.aufzeichnung->write(daten) != daten.size() || !d.aufzeichnung->flush()) {
         const QString fehler = d.aufzeichnung->fileName() + "\r\n" + d.aufzeichnung->errorString();
         aufnahme_stoppen(d);
-        if (auto* dlg = formular::dienste().dialog)
-            dlg->meldung(fehler, d.caption(), formular::Symbol::Fehler, formular::Knoepfe::Ok);
+        formular::meldung(fehler, d.caption(), formular::Symbol::Fehler);
         return;
     }
     d.lab_time.set_caption(zeit_text(d.aufzeichnung_satz, aufzeichnung_saetze_pro_sekunde));
@@ -564,8 +563,7 @@ void diagnose_aufnahme_klick(Diagnose& d) {
     auto datei = std::make_unique<QFile>(pfad);
     if (QFileInfo::exists(pfad)) QFile::remove(pfad);
     if (!datei->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        dlg->meldung(pfad + "\r\n" + datei->errorString(), d.caption(), formular::Symbol::Fehler,
-                     formular::Knoepfe::Ok);
+        formular::meldung(pfad + "\r\n" + datei->errorString(), d.caption(), formular::Symbol::Fehler);
         return;
     }
     d.aufzeichnung = std::move(datei);
@@ -591,7 +589,7 @@ void diagnose_wiedergabe_klick(Diagnose& d) {
     const QString pfad = dlg->datei_oeffnen(a);
     if (pfad.isEmpty()) return;
     if (!datei_laden(d, pfad)) {
-        dlg->meldung(pfad, d.caption(), formular::Symbol::Fehler, formular::Knoepfe::Ok);
+        formular::meldung(pfad, d.caption(), formular::Symbol::Fehler);
         return;
     }
     const QString karte = QDir::fromNativeSeparators(h.sd_laufwerk);

@@ -6,6 +6,7 @@
 #include "datenkabel/verbindung.h"
 #include "geraet/diagnose_saetze.h"
 #include "hauptfenster/hauptfenster.h"
+#include "hilfen/dateien.h"
 #include "hilfen/fakes.h"
 #include "projekt/regional.h"
 
@@ -101,11 +102,7 @@ protected:
         datenkabel::diagnose_tick(*d);
     }
     QString datei(const QString& name) const { return ordner.filePath(name); }
-    void schreiben(const QString& pfad, const QByteArray& b) {
-        QFile f(pfad);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(b);
-    }
+    void schreiben(const QString& pfad, const QByteArray& b) { ASSERT_TRUE(testhilfen::schreiben(pfad, b)); }
 
     testhilfen::DiensteFuerTest dienste;
     QTemporaryDir ordner;
@@ -218,9 +215,7 @@ TEST_F(DiagnoseTest, AufzeichnungSchreibtJeGuteAbfrageEinenSatzIm20stelSekundenT
     EXPECT_EQ(f.cmd_diagnose_record.caption(), "T679");
     EXPECT_TRUE(f.cmd_diagnose_play.enabled());
 
-    QFile a(pfad);
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
-    const QByteArray b = a.readAll();
+    const QByteArray b = testhilfen::lesen(pfad);
     ASSERT_EQ(b.size(), 60 * 256);
     for (int i = 0; i < 40; ++i) ASSERT_EQ(b.mid(i * 256, 256), Statussatz(0x02).u8(70, i).bytes()) << i;
     for (int i = 0; i < 20; ++i) ASSERT_EQ(uint8_t(b[(40 + i) * 256 + 70]), 100 + 2 * i) << i;
