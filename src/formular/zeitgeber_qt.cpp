@@ -7,6 +7,7 @@
 namespace formular {
 
 ZeitgeberTreiber::ZeitgeberTreiber() {
+    uhr_.start();
     Formular::alle_beobachten(this);
     for (Formular* f : Formular::alle()) {
         formular_neu(*f);
@@ -46,10 +47,30 @@ void ZeitgeberTreiber::aufnehmen(Steuerelement& e) {
     auto* z = static_cast<Zeitgeber*>(&e);
     if (timer_.count(z)) return;
     auto* t = new QTimer(this);
-    connect(t, &QTimer::timeout, this, [z] { z->tick(); });
+    // Each tick arms the next one itself (see ticken); precise, as a 25 ms poll needs.
+    t->setSingleShot(true);
+    t->setTimerType(Qt::PreciseTimer);
+    connect(t, &QTimer::timeout, this, [this, z] { ticken(z); });
     timer_[z] = t;
     z->anmelden(this);
     abgleichen(*z);
+}
+
+void ZeitgeberTreiber::ticken(Zeitgeber* z) {
+    const qint64 geplant = faellig_[z];
+    z->tick();
+    // The timer may be gone (its form ended in the tick), stopped, or started anew by a
+    // change of its interval in the tick, which then counts from there.
+    auto it = timer_.find(z);
+    if (it == timer_.end() || !z->laeuft() || it->second->isActive()) return;
+    // The next tick keeps the rhythm. A tick that outlasted its interval has the next one
+    // due already: it comes as soon as the handler returns, as one, not a burst (a
+    // periodic QTimer would wait a whole interval more and halve the rate of a poll that
+    // takes about its interval).
+    const qint64 jetzt = uhr_.elapsed();
+    const qint64 naechste = std::max(geplant + z->intervall(), jetzt);
+    faellig_[z] = naechste;
+    it->second->start(int(naechste - jetzt));
 }
 
 void ZeitgeberTreiber::entfernen(Zeitgeber* z) {
@@ -57,6 +78,7 @@ void ZeitgeberTreiber::entfernen(Zeitgeber* z) {
     if (it == timer_.end()) return;
     QTimer* t = it->second;
     timer_.erase(it);
+    faellig_.erase(z);
     z->abmelden(this);
     // The timer may be the one whose tick is ending the form: delete it once that returns.
     t->stop();
@@ -76,7 +98,10 @@ void ZeitgeberTreiber::modell_geaendert(Steuerelement& e, Aenderung was) {
 void ZeitgeberTreiber::abgleichen(Zeitgeber& z) {
     QTimer& t = *timer_.at(&z);
     if (z.laeuft()) {
-        if (!t.isActive() || t.interval() != z.intervall()) t.start(z.intervall());
+        if (!t.isActive() || t.interval() != z.intervall()) {
+            t.start(z.intervall());
+            faellig_[&z] = uhr_.elapsed() + z.intervall();
+        }
     } else {
         t.stop();
     }

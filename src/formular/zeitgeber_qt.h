@@ -3,6 +3,7 @@
 
 #include "formular/formular.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <map>
@@ -29,8 +30,11 @@ private:
     void modell_geaendert(Steuerelement& e, Aenderung was) override;
     void aufnehmen(Steuerelement& e);
     void entfernen(Zeitgeber* z);
+    void ticken(Zeitgeber* z);
     void abgleichen(Zeitgeber& z);
     std::map<Zeitgeber*, QTimer*> timer_;
+    std::map<Zeitgeber*, qint64> faellig_;  // when the next tick is due, on uhr_
+    QElapsedTimer uhr_;
     std::vector<Formular*> formulare_;
 };
 

@@ -4,13 +4,15 @@
 //                                [--karte ORDNER] [--leitungszeit] [--latenz US]
 //
 // It prints the pseudo-terminal path to choose as the program's port, answers identify,
-// writes and reads files (commands 0x06, 0x07) on a card kept in memory or, with --karte,
+// answers the status requests 0x02/0x03 with moving status records at the
+// wire time of the rate set, writes and reads files (commands 0x06, 0x07) on a card kept in memory or, with --karte,
 // in that folder, echoes the command code of every other frame in a 256-byte reply, and
 // logs what it receives. --leitungszeit answers when a real wire would have delivered
 // the bytes; --latenz adds that many microseconds before each block's reply. It ends on
 // Ctrl+C or end of input.
 
 #include "geraet/dateien.h"
+#include "geraet/diagnose_saetze.h"
 #include "geraet/steuergeraet.h"
 
 #include <QDir>
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
     geraet::Karte karte(g, ordner);
     karte.leitungszeit(leitungszeit);
     karte.blocklatenz_us(latenz);
+    // Status requests get a moving scene, for the diagnosis window.
+    geraet::status_antworten(g, [](int n, const geraet::Rahmen& r) { return geraet::bewegter_satz(n, r.befehl); });
     std::signal(SIGINT, [](int) { ende = 1; });
     std::signal(SIGTERM, [](int) { ende = 1; });
     std::printf("%s\n", g.pfad().toLocal8Bit().constData());

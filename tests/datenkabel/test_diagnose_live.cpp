@@ -1,0 +1,107 @@
+// The diagnosis window live against the emulated controller on a pty, in real time, with
+// the reply taking its wire time at 115200 baud: the poll rate and the window staying
+// responsive while it polls, and a pulled cable.
+
+#include "kabel_hilfen.h"
+
+#include "datenkabel/diagnose.h"
+#include "formular/zeitgeber_qt.h"
+#include "geraet/diagnose_saetze.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <chrono>
+#include <mutex>
+
+using datenkabel::Diagnose;
+using kabeltest::Kabel;
+
+namespace {
+
+class DiagnoseLive : public Kabel {
+protected:
+    void SetUp() override {
+        Kabel::SetUp();
+        for (int n : {684, 685, 686, 687}) h->sprachtexte[size_t(n)] = "T" + QString::number(n);
+    }
+    // Lets the window poll for that long while a 5 ms timer measures the gaps between
+    // the passes of the event loop.
+    void laufen_lassen(int ms) {
+        QElapsedTimer uhr;
+        uhr.start();
+        qint64 zuletzt = 0;
+        QTimer messung;
+        QObject::connect(&messung, &QTimer::timeout, [&] {
+            const qint64 jetzt = uhr.elapsed();
+            luecken.push_back(jetzt - zuletzt);
+            zuletzt = jetzt;
+        });
+        messung.start(5);
+        QEventLoop schleife;
+        QTimer::singleShot(ms, &schleife, &QEventLoop::quit);
+        schleife.exec();
+    }
+    double luecke_p99() {
+        std::sort(luecken.begin(), luecken.end());
+        return luecken.empty() ? 0 : double(luecken[luecken.size() * 99 / 100]);
+    }
+
+    formular::ZeitgeberTreiber zeitgeber;
+    std::vector<qint64> luecken;
+};
+
+TEST_F(DiagnoseLive, PolltMindestens35MalJeSekundeUndBleibtBedienbar) {
+    std::mutex m;
+    std::vector<std::chrono::steady_clock::time_point> anfragen;
+    geraet::status_antworten(geraet, [&](int n, const geraet::Rahmen& r) {
+        std::lock_guard l(m);
+        anfragen.push_back(std::chrono::steady_clock::now());
+        return geraet::bewegter_satz(n, r.befehl);
+    });
+    int gezeigt = 0;
+    QString tabelle;
+    dienste.dialog.erwarte_modal([&](formular::Formular& f) {
+        auto& d = dynamic_cast<Diagnose&>(f);
+        laufen_lassen(300);  // the first tick comes after 200 ms
+        const int vorher = d.saetze_gezeigt;
+        laufen_lassen(2000);
+        gezeigt = d.saetze_gezeigt - vorher;
+        tabelle = d.txt_tabelle.text();
+        EXPECT_EQ(d.shp_online.hintergrund(), datenkabel::lampe_an);
+        EXPECT_EQ(d.txt_firmware.text(), "2.17b");
+        EXPECT_EQ(geraet.baudrate(), 115200) << "the reply's wire time is that of 115200 baud";
+        d.cmd_exit.klick();
+    });
+    datenkabel::diagnose_kabel_oeffnen(*h);
+    EXPECT_GE(gezeigt, 70) << "records shown in 2 s";
+    EXPECT_FALSE(tabelle.isEmpty());
+    EXPECT_LT(luecke_p99(), 60) << "the event loop keeps running while the window polls";
+    EXPECT_FALSE(h->Comm1->port_open());
+    std::printf("records shown in 2 s: %d, event-loop gap p99 %.0f ms\n", gezeigt, luecke_p99());
+}
+
+TEST_F(DiagnoseLive, EinGezogenesKabelMachtDieLampeRotOhneMeldungsflut) {
+    geraet::status_antworten(geraet, [&](int n, const geraet::Rahmen& r) { return geraet::bewegter_satz(n, r.befehl); });
+    dienste.dialog.unbenutzte_pruefen = false;
+    dienste.dialog.erwarte_modal([&](formular::Formular& f) {
+        auto& d = dynamic_cast<Diagnose&>(f);
+        laufen_lassen(500);
+        geraet.auflegen();
+        laufen_lassen(3500);
+        EXPECT_EQ(d.shp_online.hintergrund(), datenkabel::lampe_rot);
+        EXPECT_EQ(h->uebertragung_fehler, -1);
+        d.cmd_exit.klick();
+    });
+    // The broken link is reported once by the port layer; every later poll only counts.
+    dienste.dialog.antworte_meldung(formular::Antwort::Ok);
+    datenkabel::diagnose_kabel_oeffnen(*h);
+    int meldungen = 0;
+    for (const auto& a : dienste.dialog.aufrufe) meldungen += a.art == testhilfen::SkriptDialog::Art::Meldung;
+    EXPECT_LE(meldungen, 1);
+}
+
+}  // namespace
