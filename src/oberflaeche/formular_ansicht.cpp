@@ -1,6 +1,7 @@
 #include "oberflaeche/formular_ansicht.h"
 
 #include "oberflaeche/bild_ansicht.h"
+#include "oberflaeche/gitter_ansicht.h"
 #include "oberflaeche/schrift.h"
 #include "oberflaeche/symbole.h"
 #include "oberflaeche/twips.h"
@@ -858,9 +859,9 @@ std::unique_ptr<Ansicht> ansicht_fuer(Steuerelement& e, QWidget* eltern) {
             return std::make_unique<WerkzeugleisteAnsicht>(static_cast<Werkzeugleiste&>(e), eltern);
         case Art::Werkzeugknopf:
             return std::make_unique<WerkzeugknopfAnsicht>(static_cast<Werkzeugknopf&>(e), eltern);
+        case Art::Gitter: return gitter_ansicht(static_cast<Gitter&>(e), eltern);
         case Art::Menueeintrag:
-        case Art::Zeitgeber:
-        case Art::Gitter: return std::make_unique<LeereAnsicht>(e);
+        case Art::Zeitgeber: return std::make_unique<LeereAnsicht>(e);
     }
     return std::make_unique<LeereAnsicht>(e);
 }
