@@ -14,7 +14,7 @@ constexpr int listen_hoehe = 315;
 SequenzElemente::SequenzElemente(formular::Formular& f, KonfigElemente& k)
     : chk_aseq_ausgang(f, "chk_aseq_ausgang"),
       chk_a_seq_sofortstopp(f.anlegen<formular::Kontrollkasten>(
-          "chk_a_seq_sofortstopp", -1, &k.fra_config[33], {10560, 640, 3195, kasten_hoehe})),
+          "chk_a_seq_sofortstopp", -1, &k.fra_config[33], {10400, 640, 3355, kasten_hoehe})),
       tab_seq(f.anlegen<formular::Gitter>("tab_seq", -1, &k.fra_config[33],
                                           {120, 1000, 13635, 4160})),
       cmb_seq(f.anlegen<formular::Liste>("cmb_seq", -1, &k.fra_config[33],
@@ -26,10 +26,10 @@ SequenzElemente::SequenzElemente(formular::Formular& f, KonfigElemente& k)
                                            {0, 0, 990, listen_hoehe})) {
     auto& r33 = k.fra_config[33];
     // The label naming the sequence, then the 16 output boxes in one row.
-    k.Label1.anlegen(121, &r33, {120, 670, 1900, kasten_hoehe})
+    k.Label1.anlegen(121, &r33, {120, 670, 2100, kasten_hoehe})
         .set_caption(QString::fromUtf8("Ausg\u00e4nge Sequenz 1:"));
     for (int i = 0; i < 16; ++i)
-        chk_aseq_ausgang.anlegen(i, &r33, {2040 + 530 * i, 640, 510, kasten_hoehe})
+        chk_aseq_ausgang.anlegen(i, &r33, {2260 + 508 * i, 640, 500, kasten_hoehe})
             .set_caption(QString::number(i + 1));
     chk_a_seq_sofortstopp.set_caption(QStringLiteral("Sofortstopp"));
     cmb_seq.set_visible(false);

@@ -130,6 +130,10 @@ void Ansicht::eigenschaften_zeigen() {
                          twips_zu_px(g.hoehe));
     widget_->setEnabled(modell_->enabled());
     widget_->setVisible(modell_->visible());
+    if (modell_->z_ordnung() != gezeigte_z_) {
+        gezeigte_z_ = modell_->z_ordnung();
+        widget_->raise();
+    }
     widget_->setToolTip(modell_->tooltip());
     widget_->setFont(qt_schrift(modell_->schrift()));
     if (modell_->hintergrund() != keine_farbe) {

@@ -141,8 +141,13 @@ private:
     void gescrollt() {
         if (!modell_ || zeige_) return;
         auto* t = tabelle();
-        const int oben = t->rowAt(0), links = t->columnAt(0);
-        g_.benutzer_scrollt(oben < 0 ? fz() : oben + fz(), links < 0 ? fs() : links + fs());
+        int oben = t->rowAt(0) < 0 ? fz() : t->rowAt(0) + fz();
+        // Hidden rows just above the first one shown count as shown (they take no room).
+        while (oben > g_.feste_zeilen() && g_.zeilenhoehe(oben - 1) == 0) --oben;
+        const int links = t->columnAt(0) < 0 ? fs() : t->columnAt(0) + fs();
+        // A scroll bar that only follows a new size moved no cells.
+        if (oben == g_.oberste_zeile() && links == g_.linke_spalte()) return;
+        g_.benutzer_scrollt(oben, links);
     }
 
     void zeigen() {

@@ -85,4 +85,19 @@ TEST(GitterAnsicht, KlicksErreichenDasModell) {
     EXPECT_EQ(f.g.zeile(), 3);
 }
 
+// A list made before the grid floats over it once it is brought to the front.
+TEST(GitterAnsicht, NachVornGebrachteListeLiegtUeberDemGitter) {
+    testhilfen::DiensteFuerTest dienste;
+    Formular f("frm_stapel");
+    auto& liste = f.anlegen<Liste>("cmb_a", -1, nullptr, {300, 300, 900, 300});
+    auto& g = f.anlegen<Gitter>("tab_a", -1, nullptr, {150, 150, 5000, 3000});
+    FormularFenster fenster(f);
+    QWidget* lw = fenster.widget_von(&liste);
+    QWidget* gw = fenster.widget_von(&g);
+    auto stelle = [&](QWidget* w) { return lw->parentWidget()->children().indexOf(w); };
+    ASSERT_LT(stelle(lw), stelle(gw));
+    liste.nach_vorn();
+    EXPECT_GT(stelle(lw), stelle(gw));
+}
+
 }  // namespace

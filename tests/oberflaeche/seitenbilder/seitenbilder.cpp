@@ -70,6 +70,32 @@ public:
         h_.xts_main.set_aktiver_tab(0);
     }
 
+    // The sequence editors in use: outputs ticked, the list open over a level, the step
+    // picker over a function and the list over a duration.
+    void sequenzen_in_arbeit(const QString& sprache) {
+        sprache_ = sprache;
+        auto& s = h_.sequenzelemente;
+        h_.xts_main.set_aktiver_tab(5);
+        h_.xts_konfig.set_aktiver_tab(9);
+        h_.xts_ausgaenge.set_aktiver_tab(3);
+        for (int i : {0, 1, 13, 15})
+            if (!s.chk_aseq_ausgang[i].ist_an()) s.chk_aseq_ausgang[i].benutzer_klick();
+        QCoreApplication::processEvents();
+        s.tab_seq.benutzer_maus_runter({1, 0, 0, 0}, 4, 3);
+        foto(QStringLiteral("a_seq_liste"));
+        s.tab_seq.benutzer_maus_runter({1, 0, 0, 0}, 3, 1);
+        foto(QStringLiteral("a_seq_dauer"));
+        h_.xts_konfig.set_aktiver_tab(11);
+        s.opt_f_sequenz[2].benutzer_klick();
+        s.tab_f_seq.benutzer_maus_runter({1, 0, 0, 0}, 3, 1);
+        foto(QStringLiteral("f_seq_picker"));
+        s.tab_f_seq.benutzer_maus_runter({1, 0, 0, 0}, 5, 3);
+        foto(QStringLiteral("f_seq_dauer"));
+        h_.xts_ausgaenge.set_aktiver_tab(0);
+        h_.xts_konfig.set_aktiver_tab(0);
+        h_.xts_main.set_aktiver_tab(0);
+    }
+
     int befunde = 0;
 
 private:
@@ -236,10 +262,12 @@ int main(int argc, char** argv) {
     foto.alle_seiten(QStringLiteral("de"));
     foto.menues(QStringLiteral("de"));
     info_bild(dialog, h, ordner + "/de_info.png");
+    foto.sequenzen_in_arbeit(QStringLiteral("de"));
     h.sprache_waehlen(1);
     foto.alle_seiten(QStringLiteral("en"));
     foto.menues(QStringLiteral("en"));
     info_bild(dialog, h, ordner + "/en_info.png");
+    foto.sequenzen_in_arbeit(QStringLiteral("en"));
     QTextStream(stdout) << foto.befunde << " findings; pictures in " << ordner << "\n";
     return 0;
 }
