@@ -19,8 +19,7 @@ namespace {
 constexpr qint64 groesste_datei = 1 << 20;
 
 void melden(Hauptfenster& h, const QString& text, int titel) {
-    if (auto* d = formular::dienste().dialog)
-        d->meldung(text, h.text(titel), formular::Symbol::Fehler, formular::Knoepfe::Ok);
+    formular::meldung(text, h.text(titel), formular::Symbol::Fehler);
 }
 
 formular::Dateiauswahl auswahl(Hauptfenster& h, const QString& endung, int filtertext) {

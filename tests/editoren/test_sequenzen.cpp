@@ -6,6 +6,7 @@
 #include "editoren/funktionen.h"
 #include "editoren/funktionsauswahl.h"
 #include "editoren/funktionssequenzen.h"
+#include "hilfen/dateien.h"
 #include "hilfen/gestartet.h"
 #include "projekt/projektmodell.h"
 #include "projekt/regional.h"
@@ -131,15 +132,8 @@ protected:
         return d;
     }
     QString datei(const char* name) { return ordner.path() + "/" + name; }
-    QByteArray lesen(const QString& pfad) {
-        QFile d(pfad);
-        return d.open(QIODevice::ReadOnly) ? d.readAll() : QByteArray();
-    }
-    void schreiben(const QString& pfad, const QByteArray& b) {
-        QFile d(pfad);
-        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
-        d.write(b);
-    }
+    static QByteArray lesen(const QString& pfad) { return testhilfen::lesen(pfad); }
+    static void schreiben(const QString& pfad, const QByteArray& b) { ASSERT_TRUE(testhilfen::schreiben(pfad, b)); }
 
     QTemporaryDir ordner;
 };

@@ -2,6 +2,7 @@
 // every section, saved, loaded into a fresh window and saved again, gives the same file.
 
 #include "hauptfenster/hauptfenster.h"
+#include "hilfen/dateien.h"
 #include "hilfen/fakes.h"
 #include "hilfen/wav.h"
 #include "projekt/cv_katalog.h"
@@ -247,10 +248,7 @@ TEST_F(SequenzRundreise, SpeichernUebernimmtDieGezeigteFunktionssequenz) {
     ASSERT_TRUE(projekt_speichern(*b, pfad, false));
     EXPECT_EQ(b->sequenzen.f_seq(1)[f_seq_feld::schleife_ende], 7);
     EXPECT_EQ(b->sequenzen.f_seq(1)[f_seq_feld::ein_aus(1)], 1);
-    const IniDatei gespeichert = IniDatei::aus_bytes([&] {
-        QFile d(pfad);
-        return d.open(QIODevice::ReadOnly) ? d.readAll() : QByteArray();
-    }());
+    const IniDatei gespeichert = IniDatei::aus_bytes(testhilfen::lesen(pfad));
     EXPECT_EQ(gespeichert.wert("F_SEQ 01", "LOOP_STOP"), "7");
     EXPECT_EQ(gespeichert.wert("F_SEQ 01", "S01"), "0;1;1;");
 }
