@@ -105,6 +105,28 @@ void BM_Unterseitenwechsel(benchmark::State& state) {
 }
 BENCHMARK(BM_Unterseitenwechsel)->Unit(benchmark::kMillisecond);
 
+// The largest output sequences (36 steps, 16 outputs): a switch between two of them
+// commits one, rebuilds the grid and paints it.
+void BM_AusgangssequenzWechsel(benchmark::State& state) {
+    state.SetLabel("< 50 ms");
+    Fenster f;
+    auto& h = f.h;
+    for (int n = 1; n <= projekt::anzahl_sequenzen; ++n) {
+        std::uint8_t* r = h.sequenzen.a_seq(n);
+        r[projekt::a_seq_feld::schritte] = 36;
+        for (int m = 0; m < 16; ++m) r[projekt::a_seq_feld::ausgang_benutzt + m] = 1;
+    }
+    h.xts_main.set_aktiver_tab(5);
+    h.xts_konfig.set_aktiver_tab(9);
+    h.xts_ausgaenge.set_aktiver_tab(3);
+    int i = 0;
+    for (auto _ : state) {
+        h.xts_a_seq.benutzer_waehlt(++i % 2);
+        f.malen();
+    }
+}
+BENCHMARK(BM_AusgangssequenzWechsel)->Unit(benchmark::kMillisecond);
+
 void BM_ProjektOeffnen(benchmark::State& state) {
     state.SetLabel("< 100 ms");
     Fenster f;

@@ -2,6 +2,8 @@
 // Sub-page 10: outputs, output and light options, the light-switch table and the output
 // sequences (frames 30..33).
 
+#include "editoren/ausgangssequenzen.h"
+
 namespace hauptfenster {
 class Hauptfenster;
 }
@@ -24,20 +26,5 @@ void blinkermodus_anwenden(hauptfenster::Hauptfenster& h);
 
 // Redraws the light-switch table from lichtschalter_masken.
 void lichtschalter_tabelle_anzeigen(hauptfenster::Hauptfenster& h);
-
-// Shows the output sequence of the active xts_a_seq tab.
-void a_seq_umschalten(hauptfenster::Hauptfenster& h);
-
-// Shows the record of the output sequence a_seq_nr in the grid.
-void a_seq_anzeigen(hauptfenster::Hauptfenster& h);
-
-// Commits the shown output sequence into its record.
-void a_seq_uebernehmen(hauptfenster::Hauptfenster& h);
-
-// Commits the open cell of the floating list cmb_seq into the grid and the record.
-void a_seq_zelle_uebernehmen(hauptfenster::Hauptfenster& h);
-
-// Rebuilds the output-sequence grid from its header fields.
-void a_seq_tabelle_aufbauen(hauptfenster::Hauptfenster& h);
 
 }  // namespace editoren::ausgaenge

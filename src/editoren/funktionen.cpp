@@ -186,6 +186,10 @@ void funktionsnamen_aktualisieren(Hauptfenster& h) {
         w->set_funktion(funktion_2_cmb(h, w->funktion_nr()));
         w->set_tooltip(funktion_soundname(h, w->funktion_nr()));
     }
+    // The output-sequence boxes name their outputs; the step names follow the new names.
+    for (const auto& [j, k] : h.sequenzelemente.chk_aseq_ausgang)
+        if (h.konfig.txt_a_name.hat(j)) k->set_tooltip(h.konfig.txt_a_name[j].text());
+    funktionssequenzen::f_seq_tabelle_aufbauen(h);
 }
 
 void funktion_waehlen(Hauptfenster& h, int k) {

@@ -15,6 +15,7 @@ class Schnittstellendienst;
 namespace formular {
 
 class Formular;
+class Menueeintrag;
 struct Schrift;
 
 enum class Symbol { Keins, Fehler, Frage, Warnung, Information };
@@ -53,6 +54,9 @@ public:
     virtual void mauszeiger(Mauszeiger) {}
     // The system's number for the form's window (0 when it has none).
     virtual long long fensterkennung(const Formular&) const { return 0; }
+    // Opens the items below a (hidden) menu as a popup at the pointer and returns once it
+    // closed; a chosen item's click has run by then.
+    virtual void menue_zeigen(Menueeintrag& menue) { (void)menue; }
 };
 
 // A monotonic clock in milliseconds.

@@ -218,6 +218,7 @@ Hauptfenster::Hauptfenster()
       Label1(*this, "Label1"),
       konfig(*this, &pic_konfig_1, Label1),
       zeilen(*this, &pic_sounds),
+      sequenzelemente(*this, konfig),
       lab_ausgeloest(anlegen<Bezeichnung>("lab_ausgeloest", -1, &pic_sounds, {0, 120, 6135, 735})),
       lab_fg(anlegen<Bezeichnung>("lab_fg", -1, nullptr, {0, 0, 0, 0})),
       lab_projekt(anlegen<Bezeichnung>("lab_projekt", -1, &pic_sounds, {2280, 840, 4900, 615})),
@@ -316,6 +317,7 @@ Hauptfenster::Hauptfenster()
     editoren::trupo::verbinden(*this);
     editoren::steuerpads::verbinden(*this);
     editoren::ausgaenge::verbinden(*this);
+    editoren::ausgaenge::a_seq_verbinden(*this);
     editoren::servos::verbinden(*this);
     editoren::funktionssequenzen::verbinden(*this);
     editoren::funktionen::verbinden(*this);

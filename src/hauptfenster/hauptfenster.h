@@ -5,6 +5,7 @@
 #include "formular/dienste.h"
 #include "formular/formular.h"
 #include "hauptfenster/konfig_elemente.h"
+#include "hauptfenster/sequenz_elemente.h"
 #include "projekt/cv_katalog.h"
 #include "projekt/projektmodell.h"
 #include "sound/sounds.h"
@@ -169,6 +170,8 @@ public:
     Steuerfeld<Bezeichnung> Label1;
     KonfigElemente konfig;
     Soundzeilen zeilen;
+    // The sequence editors' boxes, grids, lists and mode options.
+    SequenzElemente sequenzelemente;
 
     // --- labels, notes, memory bar
     Bezeichnung& lab_ausgeloest;

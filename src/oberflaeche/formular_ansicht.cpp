@@ -1,6 +1,7 @@
 #include "oberflaeche/formular_ansicht.h"
 
 #include "oberflaeche/bild_ansicht.h"
+#include "oberflaeche/gitter_ansicht.h"
 #include "oberflaeche/schrift.h"
 #include "oberflaeche/symbole.h"
 #include "oberflaeche/twips.h"
@@ -130,6 +131,10 @@ void Ansicht::eigenschaften_zeigen() {
                          twips_zu_px(g.hoehe));
     widget_->setEnabled(modell_->enabled());
     widget_->setVisible(modell_->visible());
+    if (modell_->z_ordnung() != gezeigte_z_) {
+        gezeigte_z_ = modell_->z_ordnung();
+        widget_->raise();
+    }
     widget_->setToolTip(modell_->tooltip());
     widget_->setFont(qt_schrift(modell_->schrift()));
     if (modell_->hintergrund() != keine_farbe) {
@@ -947,9 +952,9 @@ std::unique_ptr<Ansicht> ansicht_fuer(Steuerelement& e, QWidget* eltern) {
             return std::make_unique<WerkzeugleisteAnsicht>(static_cast<Werkzeugleiste&>(e), eltern);
         case Art::Werkzeugknopf:
             return std::make_unique<WerkzeugknopfAnsicht>(static_cast<Werkzeugknopf&>(e), eltern);
+        case Art::Gitter: return gitter_ansicht(static_cast<Gitter&>(e), eltern);
         case Art::Menueeintrag:
-        case Art::Zeitgeber:
-        case Art::Gitter: return std::make_unique<LeereAnsicht>(e);
+        case Art::Zeitgeber: return std::make_unique<LeereAnsicht>(e);
     }
     return std::make_unique<LeereAnsicht>(e);
 }

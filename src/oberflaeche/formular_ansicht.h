@@ -72,6 +72,7 @@ protected:
 
     formular::Steuerelement* modell_;
     QWidget* widget_;
+    int gezeigte_z_ = 0;  // a control brought to the front later is raised then
 };
 
 std::unique_ptr<Ansicht> ansicht_fuer(formular::Steuerelement& e, QWidget* eltern);

@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QWindow>
 #include <QFileDialog>
+#include <QCursor>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 
 
@@ -93,6 +95,26 @@ std::optional<QString> QtDialogdienst::eingabe(const QString& text, const QStrin
     QString t = QInputDialog::getText(besitzer(), titel, text, QLineEdit::Normal, vorgabe, &ok);
     if (!ok) return std::nullopt;
     return t;
+}
+
+void QtDialogdienst::menue_zeigen(formular::Menueeintrag& menue) {
+    QMenu popup(besitzer());
+    std::vector<std::pair<QAction*, formular::Menueeintrag*>> aktionen;
+    for (formular::Steuerelement* e : menue.kinder()) {
+        auto* m = dynamic_cast<formular::Menueeintrag*>(e);
+        if (!m || !m->visible()) continue;
+        if (m->caption() == QLatin1String("-")) {
+            popup.addSeparator();
+            continue;
+        }
+        QAction* a = popup.addAction(m->caption());
+        a->setEnabled(m->enabled());
+        aktionen.emplace_back(a, m);
+    }
+    // The item's click runs after the popup has closed, as a chosen menu command does.
+    QAction* gewaehlt = popup.exec(QCursor::pos());
+    for (auto [a, m] : aktionen)
+        if (a == gewaehlt) m->benutzer_klick();
 }
 
 QtDialogdienst::QtDialogdienst() = default;

@@ -35,6 +35,7 @@ public:
     long long fensterkennung(const formular::Formular& f) const override;
     void zeigen(formular::Formular& f) override;
     void mauszeiger(formular::Mauszeiger z) override;
+    void menue_zeigen(formular::Menueeintrag& menue) override;
 
     // The window of a form, made on first use. It lives until the form ends, until
     // fenster_verwerfen, or until this service goes, whichever comes first.

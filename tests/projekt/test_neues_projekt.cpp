@@ -178,10 +178,9 @@ TEST_F(NeuesProjekt, SetztDieVorgabenUndBehaeltDenRest) {
     for (int o = 0; o < 16; ++o) EXPECT_EQ(k.txt_a_name[o].text(), "") << o;
     EXPECT_EQ(k.txt_a_name[16].text(), "Name 16");
     EXPECT_EQ(k.txt_a_name[17].text(), "Name 17");
-    EXPECT_EQ(k.txt_cv[350].text(), "10");
-    EXPECT_EQ(k.txt_cv[351].text(), "1");
-    EXPECT_EQ(k.txt_cv[352].text(), "10");
-    for (int cv = 353; cv <= 355; ++cv) EXPECT_EQ(k.txt_cv[cv].text(), "3") << cv;
+    // The editors' header fields show the kept records of the sequences shown (0x77, 0x55).
+    for (int cv = 350; cv <= 352; ++cv) EXPECT_EQ(k.txt_cv[cv].text(), "119") << cv;
+    for (int cv = 353; cv <= 355; ++cv) EXPECT_EQ(k.txt_cv[cv].text(), "85") << cv;
     EXPECT_EQ(k.txt_cv[346].text(), "100");
     EXPECT_EQ(k.txt_cv[347].text(), "100");
     for (int r = 0; r <= 10; ++r)

@@ -4,6 +4,7 @@
 #include "editoren/fahrsound.h"
 #include "editoren/modul.h"
 #include "hauptfenster/hauptfenster.h"
+#include "hilfen/dateien.h"
 #include "hilfen/fakes.h"
 #include "hilfen/wav.h"
 #include "projekt/cv_katalog.h"
@@ -214,6 +215,76 @@ TEST_F(Rundreise, SpeichernLadenSpeichernGibtDieselbeDatei) {
     EXPECT_EQ(b->txt_projektnotiz.text(), a->txt_projektnotiz.text());
     EXPECT_EQ(b->soundtabelle[3].filename, ordner + "s3.wav");
     EXPECT_EQ(b->soundtabelle[4].filename, anderswo.path() + "/s4.wav");
+}
+
+}  // namespace
+
+namespace {
+
+class SequenzRundreise : public Rundreise {
+protected:
+    std::unique_ptr<Hauptfenster> fenster_mit_sprache() {
+        for (const char* n : {"Deutsch.lang", "English.lang"})
+            QFile::copy(QStringLiteral(TONARIX_QUELLEN "/sprachen/") + n, programmordner.path() + "/" + n);
+        auto h = neues_fenster();
+        h->sprache = "Deutsch";
+        h->sprache_anwenden();
+        return h;
+    }
+};
+
+// Sequences edited in the editors go into their records when saved and come back byte
+// for byte.
+TEST_F(SequenzRundreise, BearbeiteteSequenzenKommenByteGleichZurueck) {
+    const QString pfad = projektordner.path() + "/seq.qtx-4-m";
+    auto a = fenster_mit_sprache();
+    auto& s = a->sequenzelemente;
+    a->xts_a_seq.benutzer_waehlt(2);
+    a->konfig.txt_cv[350].set_text("4");
+    s.chk_aseq_ausgang[6].benutzer_klick();
+    s.tab_seq.benutzer_maus_runter({1, 0, 0, 0}, 3, 2);
+    s.cmb_seq.benutzer_waehlt(30);
+    s.tab_seq.benutzer_maus_runter({1, 0, 0, 0}, 4, 1);
+    s.cmb_seq.benutzer_waehlt(100);
+    s.chk_a_seq_sofortstopp.benutzer_klick();  // taken over by the save
+    a->xts_f_seq.benutzer_waehlt(1);
+    a->konfig.txt_cv[353].set_text("5");
+    s.tab_f_seq.benutzer_maus_runter({1, 0, 0, 0}, 4, 2);
+    ASSERT_TRUE(projekt_speichern(*a, pfad, false));
+    EXPECT_EQ(a->sequenzen.a_seq(3)[a_seq_feld::sofortstopp], 1);
+    EXPECT_EQ(a->sequenzen.a_seq(3)[a_seq_feld::schritte], 4);
+    EXPECT_EQ(a->sequenzen.f_seq(2)[f_seq_feld::schritte], 5);
+
+    auto b = fenster_mit_sprache();
+    ASSERT_TRUE(projekt::projekt_laden(*b, pfad));
+    EXPECT_EQ(b->sequenzen.a_seq_daten, a->sequenzen.a_seq_daten);
+    EXPECT_EQ(b->sequenzen.f_seq_daten, a->sequenzen.f_seq_daten);
+    EXPECT_EQ(b->sequenzen.a_seq(3)[a_seq_feld::pegel_index(7, 2)], 30);
+    EXPECT_EQ(b->sequenzen.a_seq(3)[a_seq_feld::dauer + 2], 101);
+    EXPECT_EQ(b->sequenzen.f_seq(2)[f_seq_feld::ein_aus(3)], 1);
+}
+
+// A saved project that no commit could have written (a sequence run once with an older
+// loop end, an on/off byte of 2) is written as the editor shows it.
+TEST_F(SequenzRundreise, SpeichernUebernimmtDieGezeigteFunktionssequenz) {
+    const QString ordner = projektordner.path() + "/";
+    const QString pfad = ordner + "alt.qtx-4-m";
+    auto a = fenster_mit_sprache();
+    std::uint8_t* f = a->sequenzen.f_seq(1);
+    f[f_seq_feld::schritte] = 7;
+    f[f_seq_feld::schleife_ende] = 3;
+    f[f_seq_feld::ein_aus(1)] = 2;
+    ASSERT_TRUE(projekt_dokument(*a, ordner, false).speichern(pfad));
+
+    auto b = fenster_mit_sprache();
+    ASSERT_TRUE(projekt::projekt_laden(*b, pfad));
+    EXPECT_EQ(b->sequenzen.f_seq(1)[f_seq_feld::schleife_ende], 3) << "loading changes nothing";
+    ASSERT_TRUE(projekt_speichern(*b, pfad, false));
+    EXPECT_EQ(b->sequenzen.f_seq(1)[f_seq_feld::schleife_ende], 7);
+    EXPECT_EQ(b->sequenzen.f_seq(1)[f_seq_feld::ein_aus(1)], 1);
+    const IniDatei gespeichert = IniDatei::aus_bytes(testhilfen::lesen(pfad));
+    EXPECT_EQ(gespeichert.wert("F_SEQ 01", "LOOP_STOP"), "7");
+    EXPECT_EQ(gespeichert.wert("F_SEQ 01", "S01"), "0;1;1;");
 }
 
 }  // namespace

@@ -198,6 +198,32 @@ public:
         h_.zustand.projekt_geaendert = false;
     }
 
+    // The sequence editors in use: outputs ticked, the list open over a level, the step
+    // picker over a function and the list over a duration.
+    void sequenzen_in_arbeit(const QString& sprache) {
+        sprache_ = sprache;
+        auto& s = h_.sequenzelemente;
+        h_.xts_main.set_aktiver_tab(5);
+        h_.xts_konfig.set_aktiver_tab(9);
+        h_.xts_ausgaenge.set_aktiver_tab(3);
+        for (int i : {0, 1, 13, 15})
+            if (!s.chk_aseq_ausgang[i].ist_an()) s.chk_aseq_ausgang[i].benutzer_klick();
+        QCoreApplication::processEvents();
+        s.tab_seq.benutzer_maus_runter({1, 0, 0, 0}, 4, 3);
+        foto(QStringLiteral("a_seq_liste"));
+        s.tab_seq.benutzer_maus_runter({1, 0, 0, 0}, 3, 1);
+        foto(QStringLiteral("a_seq_dauer"));
+        h_.xts_konfig.set_aktiver_tab(11);
+        s.opt_f_sequenz[2].benutzer_klick();
+        s.tab_f_seq.benutzer_maus_runter({1, 0, 0, 0}, 3, 1);
+        foto(QStringLiteral("f_seq_picker"));
+        s.tab_f_seq.benutzer_maus_runter({1, 0, 0, 0}, 5, 3);
+        foto(QStringLiteral("f_seq_dauer"));
+        h_.xts_ausgaenge.set_aktiver_tab(0);
+        h_.xts_konfig.set_aktiver_tab(0);
+        h_.xts_main.set_aktiver_tab(0);
+    }
+
     int befunde = 0;
 
 private:
@@ -329,6 +355,7 @@ int main(int argc, char** argv) {
     info_bild(dialog, h, ordner + "/de_info.png");
     int befunde = picker_foto(h, dialog, ordner, QStringLiteral("de"));
     foto.auswahl_durchspielen(6, 45);
+    foto.sequenzen_in_arbeit(QStringLiteral("de"));
     h.sprache_waehlen(1);
     foto.alle_seiten(QStringLiteral("en"));
     foto.menues(QStringLiteral("en"));
@@ -338,6 +365,7 @@ int main(int argc, char** argv) {
     befunde += picker_foto(h, dialog, ordner, QStringLiteral("en"));
     foto.auswahl_durchspielen(17, 130);
     foto.zustaende();
+    foto.sequenzen_in_arbeit(QStringLiteral("en"));
     QTextStream(stdout) << foto.befunde + befunde << " findings; pictures in " << ordner << "\n";
     return 0;
 }
