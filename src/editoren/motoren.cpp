@@ -10,8 +10,8 @@ using hauptfenster::Hauptfenster;
 namespace {
 
 // Tops of the rows of options 6 and 7 in the mixer frame, where CV702 is shown.
-constexpr int zeile_x2 = 1640;
-constexpr int zeile_fester_wert = 1900;
+constexpr int zeile_x2 = 1590;
+constexpr int zeile_fester_wert = 1850;
 
 int gewaehlter_mischer(const Hauptfenster& h) {
     for (const auto& [i, o] : h.konfig.opt_cv_478)

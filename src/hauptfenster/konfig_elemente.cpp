@@ -423,7 +423,7 @@ void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
             "Differential \u00fcber X2", "Differential mit festem Wert"};
         auto& g = f.neue_optionsgruppe();
         for (int i = 0; i < 8; ++i) {
-            int oben = i < 6 ? 240 + 225 * i : (i == 6 ? 1640 : 1900);
+            int oben = i < 6 ? 240 + 225 * i : (i == 6 ? 1590 : 1850);
             // The options beside the field of the fixed value leave room for it.
             auto& o = opt_cv_478.anlegen(i, &fra_config[5], {120, oben, i < 6 ? 3700 : 2700, 220});
             o.set_caption(u(mischer[i]));
@@ -431,16 +431,16 @@ void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
         }
         // The M2 label lies under the field on the row of option 7, made first so that the
         // field stays on top of it; the mixer rule shows one of the two labels.
-        lab_m2 = &lab_konfig.anlegen(1702, &fra_config[5], {2880, 1930, 975, 255});
+        lab_m2 = &lab_konfig.anlegen(1702, &fra_config[5], {2880, 1880, 975, 255});
         lab_m2->set_caption(u("% M2"));
         lab_m2->set_ausrichtung(1);
         lab_m2->set_visible(false);
-        txt_cv.anlegen(702, &fra_config[5], {2880, 1640, 500, feld_hoehe});
-        auto& prozent = lab_cv.anlegen(702, &fra_config[5], {3440, 1670, 300, 255});
+        txt_cv.anlegen(702, &fra_config[5], {2880, 1590, 500, feld_hoehe});
+        auto& prozent = lab_cv.anlegen(702, &fra_config[5], {3440, 1620, 300, 255});
         prozent.set_caption(u("%"));
         prozent.set_visible(false);
         // Its caption is wider than the frame leaves beside a field: two lines.
-        Fluss s(k, f, 5, 0, 120, 2220);
+        Fluss s(k, f, 5, 0, 120, 2165);
         s.zweizeilig().feld(703, "Max. Geschwindigk. Drehen auf der Stelle (%):");
     }
     // Frame 6: channel inversion of the motors.

@@ -1,6 +1,8 @@
 // The toolbar, the menu items without a subsystem of their own, and the keys the main
 // window handles itself. Each command is the one the matching menu item runs.
 
+#include "datenkabel/brenvik.h"
+#include "datenkabel/diagnose.h"
 #include "datenkabel/verbindung.h"
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
@@ -76,6 +78,14 @@ void Hauptfenster::menues_verbinden() {
         projekt::einstellungen_speichern(*this);
     };
     bei_taste_runter = [this](int& code, int shift) { taste_runter(code, shift); };
+    // The diagnosis windows and the partner test (F12 sets the test mode before it clicks).
+    mnu_hilfe_diagnose.bei_klick = [this] { datenkabel::diagnose_kabel_oeffnen(*this, pruefmodus); };
+    mnu_hilfe_diagnose_sd.bei_klick = [this] { datenkabel::diagnose_karte_oeffnen(*this); };
+    mnu_hilfe_brenvik.bei_klick = [this] { datenkabel::brenvik_oeffnen(*this); };
+    cmd_m_lnk_3[1].bei_klick = [this] {
+        mnu_hilfe_diagnose.klick();
+        tabs_auffrischen();
+    };
 }
 
 // Items and buttons whose command is not in the program yet stay disabled, so nothing

@@ -34,7 +34,8 @@ protected:
     }
     static void laufen(int ms) {
         QEventLoop schleife;
-        QTimer::singleShot(ms, &schleife, &QEventLoop::quit);
+        // Precise: a coarse timer may end a long run up to 5 % early.
+        QTimer::singleShot(ms, Qt::PreciseTimer, &schleife, &QEventLoop::quit);
         schleife.exec();
     }
     int meldungen() const {

@@ -42,7 +42,7 @@ protected:
         });
         messung.start(5);
         QEventLoop schleife;
-        QTimer::singleShot(ms, &schleife, &QEventLoop::quit);
+        QTimer::singleShot(ms, Qt::PreciseTimer, &schleife, &QEventLoop::quit);
         schleife.exec();
     }
     double luecke_p99() {

@@ -28,8 +28,8 @@ TEST_F(Motoren, MischerZustandHaengtNurVonDerGewaehltenOptionAb) {
         {false, 0, false, false, true, true},     // #3
         {false, 0, false, false, true, true},     // #4
         {false, 0, false, false, false, false},   // differential through the curves
-        {true, 1640, true, false, false, true},   // differential through X2
-        {true, 1900, false, true, false, false},  // differential with a fixed value
+        {true, 1590, true, false, false, true},   // differential through X2
+        {true, 1850, false, true, false, false},  // differential with a fixed value
     };
     auto jetzt = [&] {
         const auto& f = k.txt_cv[702];

@@ -112,6 +112,13 @@ TEST_F(Menues, F12AuchMitShiftOeffnetDieDiagnoseImPruefmodus) {
     EXPECT_EQ(diagnose, 1);
 }
 
+TEST_F(Menues, DiagnoseknopfDesKabelrahmensOeffnetDieKabeldiagnose) {
+    int& diagnose = zaehlen(h.mnu_hilfe_diagnose);
+    h.cmd_m_lnk_3[1].klick();
+    EXPECT_EQ(diagnose, 1);
+    EXPECT_FALSE(h.pruefmodus);
+}
+
 TEST_F(Menues, F11BenenntNurEineVorhandeneKarteUndSchreibtSie) {
     // No card in the chosen drive: no label, and the write says so.
     h.sd_laufwerk = programmordner.path() + "/fehlt/";
