@@ -79,14 +79,20 @@ public:
         h_.xts_main.set_aktiver_tab(5);
         h_.xts_konfig.set_aktiver_tab(6);
         h_.xts_nautic.set_aktiver_tab(0);
+        // The switch rows take functions only while their Nautic switch is on.
+        for (Kontrollkasten* an : {&h_.konfig.chk_cv005[4], &h_.konfig.chk_cv008[3]})
+            if (!an->ist_an()) an->benutzer_klick();
         QCoreApplication::processEvents();
         QWidget* box = f_.widget_von(&w);
         auto* fenster = dialog_.vorhandenes_fenster(d);
         if (!box || !box->isVisible() || !fenster) return fehler("picker or dialog window missing");
+        if (!w.enabled() || !box->isEnabled()) return fehler("the picker is disabled");
         const QString name = funktion_2_cmb(h_, nr);
         // While the dialog runs modally: look at it, then choose with a double click.
         bool offen = false;
-        QTimer::singleShot(300, [&] {
+        // The timers die with this call: a click that opened nothing leaves none behind.
+        QObject wache;
+        QTimer::singleShot(300, &wache, [&] {
             offen = fenster->isVisible() && fenster->isModal();
             const QPoint mitte = fenster->frameGeometry().center() - f_.frameGeometry().center();
             if (!offen) fehler("the dialog did not open modally");
@@ -105,7 +111,7 @@ public:
             if (!option) return fehler("option missing");
             QTest::mouseDClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
             // A dialog that stays open would hold the tool: close it.
-            QTimer::singleShot(300, [&] {
+            QTimer::singleShot(300, &wache, [&] {
                 if (fenster->isVisible()) {
                     fehler("the double click did not close the dialog");
                     d.set_sichtbar(false);
