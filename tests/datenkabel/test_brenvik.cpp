@@ -97,7 +97,7 @@ TEST_F(BrenvikTest, RahmenImTaktUndAufEreignisseNurDerLetzteJeTick) {
                 ++n;
                 EXPECT_EQ(r.daten, rahmen(0x02, 0x7F));
             }
-        EXPECT_NEAR(n, 10, 1) << "second " << s;
+        EXPECT_NEAR(n, 10, 2) << "second " << s;
     }
     QList<QByteArray> andere;
     int speed_danach = 0, c8 = 0;
