@@ -120,11 +120,4 @@ void Funktionsauswahl::uebernehmen() {
     set_sichtbar(false);
 }
 
-void Funktionsauswahl::zentrieren(const formular::Rechteck& ueber) {
-    auto g = geometrie();
-    g.links = ueber.links + (ueber.breite - g.breite) / 2;
-    g.oben = ueber.oben + (ueber.hoehe - g.hoehe) / 2;
-    set_geometrie(g);
-}
-
 }  // namespace editoren::funktionen

@@ -28,9 +28,6 @@ public:
     // The option last selected; kept between uses.
     int aktuelle_wahl() const { return aktuelle_wahl_; }
 
-    // Centres the dialog once over a window of that geometry (twips).
-    void zentrieren(const formular::Rechteck& ueber);
-
 private:
     void gewaehlt(int i);
     void uebernehmen();

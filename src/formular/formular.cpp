@@ -38,6 +38,13 @@ void Formular::set_caption(const QString& c) {
     melden();
 }
 
+void Formular::zentrieren(const Rechteck& ueber) {
+    Rechteck g = geometrie_;
+    g.links = ueber.links + (ueber.breite - g.breite) / 2;
+    g.oben = ueber.oben + (ueber.hoehe - g.hoehe) / 2;
+    set_geometrie(g);
+}
+
 void Formular::set_geometrie(const Rechteck& r) {
     if (geometrie_ == r) return;
     geometrie_ = r;

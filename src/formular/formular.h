@@ -40,6 +40,8 @@ public:
     // Client area in twips and the window's place on the screen (left/top in twips).
     const Rechteck& geometrie() const { return geometrie_; }
     void set_geometrie(const Rechteck& r);
+    // Places the window centred over ueber (another window's place), its size kept.
+    void zentrieren(const Rechteck& ueber);
 
     bool sichtbar() const { return sichtbar_; }
     void set_sichtbar(bool s);

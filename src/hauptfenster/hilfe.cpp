@@ -157,11 +157,7 @@ Infofenster::Infofenster(const Hauptfenster& h)
 
 void info_zeigen(Hauptfenster& h) {
     Infofenster info(h);
-    auto g = info.geometrie();
-    const auto& m = h.geometrie();
-    g.links = m.links + (m.breite - g.breite) / 2;
-    g.oben = m.oben + (m.hoehe - g.hoehe) / 2;
-    info.set_geometrie(g);
+    info.zentrieren(h.geometrie());
     if (auto* d = formular::dienste().dialog) d->modal_zeigen(info);
 }
 

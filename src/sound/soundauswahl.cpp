@@ -246,11 +246,4 @@ void Soundauswahl::schliessen() {
     set_sichtbar(false);
 }
 
-void Soundauswahl::zentrieren(const formular::Rechteck& ueber) {
-    auto g = geometrie();
-    g.links = ueber.links + (ueber.breite - g.breite) / 2;
-    g.oben = ueber.oben + (ueber.hoehe - g.hoehe) / 2;
-    set_geometrie(g);
-}
-
 }  // namespace sound

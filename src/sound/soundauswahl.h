@@ -50,8 +50,6 @@ public:
     // Opens a folder in Dir1: a folder that does not exist leaves the list as it is.
     // Returns whether it opened.
     bool ordner_oeffnen(const QString& ordner);
-    // Centres the window over a window of that geometry (twips).
-    void zentrieren(const formular::Rechteck& ueber);
 
     // The drive not ready, as the message names it.
     static QString laufwerk_nicht_bereit(const QString& wurzel);
