@@ -1,5 +1,6 @@
 #include "datenkabel/diagnose.h"
 
+#include "datenkabel/pruefprogramm.h"
 #include "datenkabel/schnittstelle.h"
 #include "datenkabel/verbindung.h"
 #include "editoren/fahrsound.h"
@@ -305,6 +306,8 @@ Diagnose::Diagnose(hauptfenster::Hauptfenster& fenster)
     lab_time.set_caption(QStringLiteral("000.000 s"));
     shp_online.set_hintergrund(lampe_rot);
     fra_pruefprogramm.set_caption(QString::fromUtf8("Prüfprogramm"));
+    pruefspalte = std::make_unique<Pruefspalte>(*this);
+    pruefprogramm_auswerten = [](Diagnose& d) { datenkabel::pruefprogramm_auswerten(d); };
     Timer1.set_intervall(200);
 
     cmd_exit.bei_klick = [this] { diagnose_schliessen(*this); };

@@ -23,6 +23,8 @@ class Hauptfenster;
 
 namespace datenkabel {
 
+class Pruefspalte;
+
 using formular::Bezeichnung;
 using formular::Bild;
 using formular::Kontrollkasten;
@@ -128,8 +130,10 @@ public:
     std::int64_t aufzeichnung_start_ms = 0;
     // Set once the window has closed for good.
     bool geschlossen = false;
-    // The production-test evaluation, run after each good live poll in that mode.
+    // The production-test evaluation, run after each good live poll in that mode
+    // (pruefprogramm.h: the column's controls and the evaluation of the column).
     std::function<void(Diagnose&)> pruefprogramm_auswerten;
+    std::unique_ptr<Pruefspalte> pruefspalte;
     // Polls sent and good records decoded since the window opened.
     int abfragen_gesendet = 0;
     int saetze_gezeigt = 0;

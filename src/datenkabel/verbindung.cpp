@@ -290,4 +290,17 @@ void schnittstelle_suchen(Hauptfenster& h) {
     }
 }
 
+void rs232_neu_verbinden(Hauptfenster& h) {
+    auto& c = *h.Comm1;
+    pause(0.5);
+    if (c.port_open()) {
+        c.set_port_open(false);
+        pause(0.1);
+    }
+    if (c.comm_port().isEmpty()) c.set_comm_port(port_name(h));
+    c.set_port_open(true);
+    pause(0.1);
+    rs232_leeren(h);
+}
+
 }  // namespace datenkabel

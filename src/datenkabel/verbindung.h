@@ -64,4 +64,8 @@ void schnittstelle_suchen(Hauptfenster& h);
 // A pause of at least the given time that port data do not cut short.
 void pause(double sekunden);
 
+// The link after a failed command: a pause of 0.5 s, the port closed (and 0.1 s), opened
+// again (and 0.1 s) and emptied. No identify.
+void rs232_neu_verbinden(Hauptfenster& h);
+
 }  // namespace datenkabel

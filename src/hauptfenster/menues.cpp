@@ -3,6 +3,7 @@
 
 #include "datenkabel/brenvik.h"
 #include "datenkabel/diagnose.h"
+#include "datenkabel/fernfunktionen.h"
 #include "datenkabel/verbindung.h"
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
@@ -82,6 +83,7 @@ void Hauptfenster::menues_verbinden() {
     mnu_hilfe_diagnose.bei_klick = [this] { datenkabel::diagnose_kabel_oeffnen(*this, pruefmodus); };
     mnu_hilfe_diagnose_sd.bei_klick = [this] { datenkabel::diagnose_karte_oeffnen(*this); };
     mnu_hilfe_brenvik.bei_klick = [this] { datenkabel::brenvik_oeffnen(*this); };
+    mnu_hilfe_rs232_function.bei_klick = [this] { datenkabel::fernfunktionen_oeffnen(*this); };
     cmd_m_lnk_3[1].bei_klick = [this] {
         mnu_hilfe_diagnose.klick();
         tabs_auffrischen();

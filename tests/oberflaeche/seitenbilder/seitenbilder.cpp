@@ -13,6 +13,9 @@
 // A tool for looking at the pages, not part of the program: it drives the real form
 // and the real Qt window (FormularFenster) and grabs it with QWidget::grab.
 
+#include "datenkabel/diagnose.h"
+#include "datenkabel/fernfunktionen.h"
+#include "datenkabel/pruefprogramm.h"
 #include "editoren/funktionen.h"
 #include "editoren/funktionsauswahl.h"
 #include "formular/warten_qt.h"
@@ -311,6 +314,66 @@ void info_bild(oberflaeche::QtDialogdienst& dialog, hauptfenster::Hauptfenster& 
     info.set_sichtbar(false);
 }
 
+// The remote-functions window as it opens (no controller behind it: no frame is sent).
+int fernfunktionen_bild(hauptfenster::Hauptfenster& h, oberflaeche::QtDialogdienst& dialog, const QString& ordner,
+                        const QString& sprache) {
+    datenkabel::Fernfunktionen f(h);
+    datenkabel::fernfunktionen_einlesen(f);
+    f.zentrieren(h.geometrie());
+    auto& fenster = dialog.fenster(f);
+    dialog.zeigen(f);
+    Fotograf foto(h, fenster, dialog, ordner);
+    foto.einzelbild(sprache, QStringLiteral("fernfunktionen"));
+    f.set_sichtbar(false);
+    return foto.befunde;
+}
+
+// The diagnosis window in production-test mode after three records of a controller whose
+// motor 2, output 12 and setup key never showed: those rows and the total read NIO.
+int pruefspalte_bild(hauptfenster::Hauptfenster& h, oberflaeche::QtDialogdienst& dialog, const QString& ordner,
+                     const QString& sprache) {
+    auto satz = [](int k) {
+        QByteArray b(256, '\0');
+        b[0] = char(0x03);
+        auto u16 = [&b](int i, int v) {
+            b[i] = char(std::uint16_t(v) >> 8);
+            b[i + 1] = char(v & 0xFF);
+        };
+        const int c = k == 0 ? 0 : k == 1 ? 100 : -100;
+        u16(17, c * 10);
+        u16(19, c);
+        for (int i = 21; i <= 24; ++i) b[i] = char(c);
+        u16(94, k == 0 ? 0 : 600);
+        u16(60, 711);
+        u16(64, 671);
+        for (int i = 78; i <= 93; ++i) b[i] = char(i != 89);
+        return b;
+    };
+    h.pruefmodus = true;
+    h.diagnose_quelle = 0;
+    int befunde = 0;
+    {
+        datenkabel::Diagnose d(h);
+        d.zentrieren(h.geometrie());
+        datenkabel::diagnose_aktivieren(d);
+        d.Timer1.set_enabled(false);
+        for (int k = 0; k < 3; ++k) {
+            h.rs232_antwort = satz(k);
+            datenkabel::diagnose_anzeigen(d);
+            datenkabel::pruefprogramm_auswerten(d);
+        }
+        auto& fenster = dialog.fenster(d);
+        dialog.zeigen(d);
+        Fotograf foto(h, fenster, dialog, ordner);
+        foto.einzelbild(sprache, QStringLiteral("pruefprogramm"));
+        befunde = foto.befunde;
+        d.set_sichtbar(false);
+    }
+    h.pruefmodus = false;
+    h.diagnose_aktiv = false;
+    return befunde;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -360,6 +423,8 @@ int main(int argc, char** argv) {
     foto.servo_und_ausgaenge(QStringLiteral("de"));
     info_bild(dialog, h, ordner + "/de_info.png");
     int befunde = picker_foto(h, dialog, ordner, QStringLiteral("de"));
+    befunde += fernfunktionen_bild(h, dialog, ordner, QStringLiteral("de"));
+    befunde += pruefspalte_bild(h, dialog, ordner, QStringLiteral("de"));
     foto.auswahl_durchspielen(6, 45);
     foto.sequenzen_in_arbeit(QStringLiteral("de"));
     h.sprache_waehlen(1);
@@ -369,6 +434,8 @@ int main(int argc, char** argv) {
     foto.servo_und_ausgaenge(QStringLiteral("en"));
     info_bild(dialog, h, ordner + "/en_info.png");
     befunde += picker_foto(h, dialog, ordner, QStringLiteral("en"));
+    befunde += fernfunktionen_bild(h, dialog, ordner, QStringLiteral("en"));
+    befunde += pruefspalte_bild(h, dialog, ordner, QStringLiteral("en"));
     foto.auswahl_durchspielen(17, 130);
     foto.zustaende();
     foto.sequenzen_in_arbeit(QStringLiteral("en"));
