@@ -202,6 +202,7 @@ TEST_F(FernTest, OhneAntwortAufIdentifyKeinFenster) {
     geraet.kennung(QByteArray());
     datenkabel::fernfunktionen_oeffnen(*h);
     EXPECT_TRUE(dienste.dialog.aufrufe.empty());
+    EXPECT_TRUE(h->lab_status.caption().startsWith("No answer!")) << "the status line says why";
     EXPECT_EQ(rahmen_empfangen(), QList<QByteArray>({datenkabel::kennung_rahmen}));
     EXPECT_FALSE(h->Comm1->port_open());
 }
