@@ -1,6 +1,7 @@
 #include "datenkabel/kabelbefehle.h"
 
 #include "datenkabel/dateiuebertragung.h"
+#include "datenkabel/firmware.h"
 #include "datenkabel/verbindung.h"
 #include "editoren/ausgaenge.h"
 #include "formular/dienste.h"
@@ -27,14 +28,6 @@ const QString nl = QStringLiteral("\r\n");
 
 // sounds.cfg holds 163 short lines; anything near this size is a garbled reply.
 constexpr std::int64_t sounds_cfg_max = 1 << 20;
-
-// The window stays locked for the whole command: a second transfer started from the
-// events a wait lets run would interleave its frames with this one's.
-struct Sperre {
-    explicit Sperre(Hauptfenster& h) : h(h) { h.bedienung_sperren(); }
-    ~Sperre() { h.bedienung_freigeben(); }
-    Hauptfenster& h;
-};
 
 // Writes bytes into the run's temporary folder; the path, or "" after a reported failure.
 QString temporaer_schreiben(Hauptfenster& h, const QString& name, const std::uint8_t* daten, std::size_t n) {
@@ -158,9 +151,21 @@ void konfiguration_senden(Hauptfenster& h) {
     h.uebertragung_fehler = fehlgeschlagen ? -1 : 0;
 }
 
+Sperre::Sperre(Hauptfenster& h) : h(h) { h.bedienung_sperren(); }
+Sperre::~Sperre() { h.bedienung_freigeben(); }
+
+bool link_oeffnen(Hauptfenster& h) {
+    if (!rs232_port_open(h)) return false;
+    firmware_aktualisieren(h);
+    if (h.uebertragung_fehler == 0) return true;
+    rs232_port_close(h);
+    h.uebertragung_fehler = -1;
+    return false;
+}
+
 void konfiguration_uebertragen(Hauptfenster& h) {
     Sperre sperre(h);
-    if (!rs232_port_open(h)) return;
+    if (!link_oeffnen(h)) return;
     konfiguration_senden(h);
     const int fehler = h.uebertragung_fehler;
     rs232_port_close(h);
@@ -169,7 +174,7 @@ void konfiguration_uebertragen(Hauptfenster& h) {
 
 void daten_uebertragen(Hauptfenster& h) {
     Sperre sperre(h);
-    if (!rs232_port_open(h)) return;
+    if (!link_oeffnen(h)) return;
     Kabelweg kabel(h);
     sound::sounds_uebertragen(h, 1, &kabel);
     if (h.uebertragung_fehler == 0) {
@@ -187,6 +192,7 @@ void daten_uebertragen(Hauptfenster& h) {
 void befehle_verbinden(Hauptfenster& h) {
     h.mnu_datei_config_rs232.bei_klick = [&h] { konfiguration_uebertragen(h); };
     h.cmd_daten_uebertragen[1].bei_klick = [&h] { daten_uebertragen(h); };
+    h.mnu_datenkabel_reset.bei_klick = [&h] { gas_setup_zuruecksetzen(h); };
 }
 
 }  // namespace datenkabel

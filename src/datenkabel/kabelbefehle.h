@@ -17,6 +17,21 @@ namespace datenkabel {
 
 using hauptfenster::Hauptfenster;
 
+// The window stays locked while it lives: a second command started from the events a
+// wait lets run would interleave its frames with this one's.
+struct Sperre {
+    explicit Sperre(Hauptfenster& h);
+    ~Sperre();
+    Sperre(const Sperre&) = delete;
+    Sperre& operator=(const Sperre&) = delete;
+    Hauptfenster& h;
+};
+
+// Opens the link for a command that sends the project: identifies the controller and
+// offers the firmware update first. False (port closed, uebertragung_fehler -1) when the
+// link did not open or the update failed; the command stops then.
+bool link_oeffnen(Hauptfenster& h);
+
 // The cable side of sound::sounds_uebertragen: reads and writes the controller's files
 // through the open port, and tells the user how long the sounds will take.
 class Kabelweg : public sound::Kabelseite {
@@ -48,7 +63,7 @@ void konfiguration_uebertragen(Hauptfenster& h);
 // sounds.cfg, then the configuration, and closes the link.
 void daten_uebertragen(Hauptfenster& h);
 
-// Wires the configuration menu item and the data-cable transfer button.
+// Wires the configuration menu item, the data-cable transfer button and the reset item.
 void befehle_verbinden(Hauptfenster& h);
 
 }  // namespace datenkabel

@@ -30,8 +30,6 @@ using hauptfenster::Hauptfenster;
 namespace {
 
 const QString nl = QStringLiteral("\r\n");
-// The controller's firmware image as the program ships it beside itself.
-constexpr qint64 firmware_groesse = 499744;
 const QString fuenf_leer = QStringLiteral("     ");
 
 void fehlschlag(Hauptfenster& h, const Dateifehler& f) {
@@ -103,12 +101,18 @@ Dateifehler plk_schreiben(const QString& pfad, std::uint8_t volume) {
     return {};
 }
 
-// The five version characters at offset 4, as far as the file holds them.
-QString version_von(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes.mid(4, 5));
+}  // namespace
+
+QByteArray firmware_laden() {
+    QByteArray firmware;
+    QFile f(formular::dienste().programmordner + QStringLiteral("firmware.bin"));
+    if (projekt::ist_datei(f.fileName()) && f.size() == firmware_groesse && f.open(QIODevice::ReadOnly))
+        firmware = f.readAll();
+    if (firmware.size() != firmware_groesse) firmware.clear();
+    return firmware;
 }
 
-}  // namespace
+QString version_von(const QByteArray& bytes) { return QString::fromLatin1(bytes.mid(4, 5)); }
 
 QString groessenzahl(double bytes) {
     const auto gb = projekt::runden_gerade(bytes / 1e9, 0, std::numeric_limits<std::int32_t>::max());
@@ -249,13 +253,7 @@ void sd_konfiguration_schreiben(Hauptfenster& h) {
     if (Dateifehler f = plk_schreiben(w + QStringLiteral("plk.cfg"), bild[210])) return fehlschlag(h, f);
     // The firmware beside the program. Without it (or with a damaged one) the card's
     // firmware is left as it is.
-    QByteArray firmware;
-    {
-        QFile f(formular::dienste().programmordner + QStringLiteral("firmware.bin"));
-        if (projekt::ist_datei(f.fileName()) && f.size() == firmware_groesse && f.open(QIODevice::ReadOnly))
-            firmware = f.readAll();
-        if (firmware.size() != firmware_groesse) firmware.clear();
-    }
+    const QByteArray firmware = firmware_laden();
     if (firmware.isEmpty()) {
         h.fehler_status = 43;
         return;

@@ -3,6 +3,7 @@
 // controller's configuration files on it, the write counter with the format suggestion,
 // formatting, and the command that writes the whole project onto the card.
 
+#include <QByteArray>
 #include <QString>
 
 namespace hauptfenster {
@@ -28,6 +29,14 @@ void sd_laufwerk_markieren(hauptfenster::Hauptfenster& h);
 void sd_laufwerk_pruefen(hauptfenster::Hauptfenster& h);
 // An entry of the size list was chosen (cards that are not at hand).
 void sd_groesse_waehlen(hauptfenster::Hauptfenster& h);
+
+// The controller's firmware image, firmware.bin of the program folder, whole; empty when
+// the file is missing or not exactly firmware_groesse bytes (a truncated image must never
+// reach the controller).
+inline constexpr qint64 firmware_groesse = 499744;
+QByteArray firmware_laden();
+// The five version characters at offset 4 of an image, as far as the bytes hold them.
+QString version_von(const QByteArray& bytes);
 
 // Writes config.cfg, a_seq.cfg, f_seq.cfg, the volume in plk.cfg and, when the card
 // holds another version, firmware.bin. Failure: uebertragung_fehler = -1, reported.

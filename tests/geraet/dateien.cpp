@@ -79,6 +79,11 @@ void Karte::gemeldete_laenge(std::optional<std::uint32_t> laenge) {
     gemeldete_laenge_ = laenge;
 }
 
+void Karte::rueckgabe(Rueckgabe r) {
+    std::lock_guard l(m_);
+    rueckgabe_ = std::move(r);
+}
+
 void Karte::leitungszeit(bool an) {
     std::lock_guard l(m_);
     leitungszeit_ = an;
@@ -269,13 +274,19 @@ int Karte::kopf_lesen_anfrage(const QByteArray& p, Antwort& a) {
     kopf_ = kopf_lesen(p, false);
     const Stoerung s = aktuelle(true);
     std::optional<std::uint32_t> gemeldet;
+    Rueckgabe rueckgabe;
     {
         std::lock_guard l(m_);
         gemeldet = gemeldete_laenge_;
+        rueckgabe = rueckgabe_;
     }
     a.rahmen();
     if (s.stelle == Stoerstelle::KopfStumm) return kopf_laenge;
-    const std::optional<QByteArray> d = datei(kopf_.name);
+    std::optional<QByteArray> d = datei(kopf_.name);
+    if (d && rueckgabe) {
+        d = rueckgabe(kopf_.name, *d);
+        if (!d) return kopf_laenge;
+    }
     if (!d || s.stelle == Stoerstelle::KopfFalsch) {
         // No such file: the reply does not start with 1.
         a.senden_us(QByteArray(5, char(0x00)), draht(kopf_laenge + 5, grundrate));

@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -87,6 +88,10 @@ public:
     void stoerung(Stoerung s);
     // The length a read reply announces instead of the file's own.
     void gemeldete_laenge(std::optional<std::uint32_t> laenge);
+    // What a read sends instead of the file it holds: other bytes (their length is the
+    // one announced), or std::nullopt for no reply to the read header at all.
+    using Rueckgabe = std::function<std::optional<QByteArray>(const QString& name, const QByteArray& inhalt)>;
+    void rueckgabe(Rueckgabe r);
     // Replies come when a wire at the line's rate would deliver them (10 bits a byte).
     void leitungszeit(bool an);
     // Extra time before each block's reply, in microseconds.
@@ -128,6 +133,7 @@ private:
     std::map<QString, QByteArray> dateien_;
     Stoerung stoerung_;
     std::optional<std::uint32_t> gemeldete_laenge_;
+    Rueckgabe rueckgabe_;
     bool leitungszeit_ = false;
     int blocklatenz_us_ = 0;
     std::vector<QByteArray> koepfe_;

@@ -1,6 +1,6 @@
 // The emulated controller on its own, to try the running program against by hand:
 //
-//     build/tests/tonarix_geraet [--kennung TEXT] [--verzoegerung MS] [--stumm]
+//     build/tests/tonarix_geraet [--kennung TEXT] [--version VVVVV] [--verzoegerung MS] [--stumm]
 //                                [--karte ORDNER] [--leitungszeit] [--latenz US]
 //
 // It prints the pseudo-terminal path to choose as the program's port, answers identify,
@@ -8,11 +8,15 @@
 // wire time of the rate set, writes and reads files (commands 0x06, 0x07) on a card kept in memory or, with --karte,
 // in that folder, echoes the command code of every other frame in a 256-byte reply, and
 // logs what it receives. --leitungszeit answers when a real wire would have delivered
-// the bytes; --latenz adds that many microseconds before each block's reply. It ends on
-// Ctrl+C or end of input.
+// the bytes; --latenz adds that many microseconds before each block's reply. --version
+// gives identify that firmware version (five characters, "217b " reads V2.17b), for
+// trying the firmware update against a firmware.bin of another; the reset command 0x11
+// is answered as done, and an install command 0x08 is printed. It ends on Ctrl+C or end
+// of input.
 
 #include "geraet/dateien.h"
 #include "geraet/diagnose_saetze.h"
+#include "geraet/firmware.h"
 #include "geraet/steuergeraet.h"
 
 #include <QDir>
@@ -42,10 +46,13 @@ int main(int argc, char** argv) {
     QString ordner;
     bool leitungszeit = false;
     int latenz = 0;
+    QByteArray version;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--kennung" && i + 1 < argc) {
             g.kennung(QByteArray(argv[++i]));
+        } else if (a == "--version" && i + 1 < argc) {
+            version = QByteArray(argv[++i]);
         } else if (a == "--verzoegerung" && i + 1 < argc) {
             g.verzoegerung(std::atoi(argv[++i]));
         } else if (a == "--stumm") {
@@ -59,7 +66,7 @@ int main(int argc, char** argv) {
             latenz = std::atoi(argv[++i]);
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--kennung TEXT] [--verzoegerung MS] [--stumm] [--karte ORDNER] "
+                         "usage: %s [--kennung TEXT] [--version VVVVV] [--verzoegerung MS] [--stumm] [--karte ORDNER] "
                          "[--leitungszeit] [--latenz US]\n",
                          argv[0]);
             return 2;
@@ -71,6 +78,8 @@ int main(int argc, char** argv) {
                 a.senden(QByteArray(256, char(r.befehl)));
             });
     geraet::Karte karte(g, ordner);
+    geraet::Firmware firmware(g, karte);
+    if (!version.isEmpty()) firmware.version(version);
     karte.leitungszeit(leitungszeit);
     karte.blocklatenz_us(latenz);
     // Status requests get a moving scene, for the diagnosis window.
@@ -81,6 +90,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     qsizetype gezeigt = 0;
+    int installiert = 0;
     while (!ende) {
         pollfd f{STDIN_FILENO, POLLIN, 0};
         if (poll(&f, 1, 200) > 0) {
@@ -94,6 +104,14 @@ int main(int argc, char** argv) {
             std::printf("< (%lld) ", static_cast<long long>(neu.size()));
             hex(neu.left(32));
             gezeigt = e.size();
+        }
+        if (firmware.installationen() > installiert) {
+            installiert = firmware.installationen();
+            const auto bild = firmware.installiert();
+            std::printf("install command: firmware.tmp %s\n",
+                        bild ? (QByteArray::number(bild->size()) + " bytes, version \"" + bild->mid(4, 5) + "\"").constData()
+                             : "missing");
+            std::fflush(stdout);
         }
     }
     return 0;

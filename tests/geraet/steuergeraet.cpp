@@ -139,6 +139,24 @@ std::int64_t Steuergeraet::verspaetung_us() const {
     return verspaetung_us_;
 }
 
+bool Steuergeraet::ruhig() const {
+    std::lock_guard l(m_);
+    if (master_ < 0) return true;
+    int n = 0;
+    if (ioctl(master_, FIONREAD, &n) != 0) n = 0;
+    return !beschaeftigt_ && geplant_.empty() && n == 0;
+}
+
+std::int64_t Steuergeraet::empfangen_gesamt() const {
+    std::lock_guard l(m_);
+    return empfangen_gesamt_;
+}
+
+std::int64_t Steuergeraet::gesendet_gesamt() const {
+    std::lock_guard l(m_);
+    return gesendet_gesamt_;
+}
+
 bool Steuergeraet::aufgelegt() const {
     std::lock_guard l(m_);
     return aufgelegt_;
@@ -193,6 +211,7 @@ void Steuergeraet::schreiben(const QByteArray& daten) {
     while (rest > 0 && master_ >= 0) {
         const ssize_t n = write(master_, p, size_t(rest));
         if (n > 0) {
+            gesendet_gesamt_ += n;
             p += n;
             rest -= n;
         } else if (n < 0 && errno == EINTR) {
@@ -291,6 +310,8 @@ void Steuergeraet::laufen() {
             if (master_ == master) {
                 const ssize_t n = read(master_, puffer, sizeof puffer);
                 if (n > 0) {
+                    beschaeftigt_ = true;
+                    empfangen_gesamt_ += n;
                     log_.append(puffer, n);
                     puffer_.append(puffer, n);
                     cv_.notify_all();
@@ -312,6 +333,7 @@ void Steuergeraet::laufen() {
             if (!g.daten.isEmpty()) schreiben(g.daten);
             if (g.auflegen) master_schliessen();
         }
+        beschaeftigt_ = false;
     }
 }
 

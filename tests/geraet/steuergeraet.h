@@ -129,6 +129,14 @@ public:
     Leitungszustand leitung() const;
     int baudrate() const { return leitung().baud; }
 
+    // --- for a test clock that jumps while nothing is on its way
+    // No handler runs, nothing received waits to be read, nothing is scheduled (or the
+    // cable is pulled): until the program sends again, nothing will come.
+    bool ruhig() const;
+    // Bytes received and written since the start (empfangen_leeren leaves them).
+    std::int64_t empfangen_gesamt() const;
+    std::int64_t gesendet_gesamt() const;
+
     // How late, summed up, the scheduled replies went out (microseconds).
     std::int64_t verspaetung_us() const;
 
@@ -168,6 +176,9 @@ private:
     bool stumm_ = false;
     std::vector<Geplant> geplant_;
     std::int64_t verspaetung_us_ = 0;
+    bool beschaeftigt_ = false;  // bytes read and not yet handled
+    std::int64_t empfangen_gesamt_ = 0;
+    std::int64_t gesendet_gesamt_ = 0;
 };
 
 }  // namespace geraet
