@@ -157,7 +157,11 @@ Sperre::~Sperre() { h.bedienung_freigeben(); }
 bool link_oeffnen(Hauptfenster& h) {
     if (!rs232_port_open(h)) return false;
     firmware_aktualisieren(h);
-    if (h.uebertragung_fehler == 0) return true;
+    if (h.uebertragung_fehler == 0) {
+        // What the command shows next starts below "update finished".
+        if (!h.lab_status.caption().isEmpty()) h.lab_status.set_caption(h.lab_status.caption() + nl);
+        return true;
+    }
     rs232_port_close(h);
     h.uebertragung_fehler = -1;
     return false;

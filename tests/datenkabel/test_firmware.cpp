@@ -201,6 +201,7 @@ TEST_F(Firmware, DieKabelbefehleFragenZuerst) {
         karte.leeren();
         geraet.empfangen_leeren();
         dienste.dialog.aufrufe.clear();
+        h->lab_status.set_caption("");
         if (f.frage) dienste.dialog.antworte_meldung(*f.frage);
         if (f.fehler) dienste.dialog.antworte_meldung(Antwort::Ok);
 
@@ -217,6 +218,10 @@ TEST_F(Firmware, DieKabelbefehleFragenZuerst) {
         EXPECT_FALSE(h->Comm1->port_open());
         EXPECT_TRUE(h->mnu_datenkabel.enabled()) << "unlocked";
         EXPECT_TRUE(temp_leer());
+        // After an install the command's own status goes below "update finished".
+        if (f.frage == Antwort::Ok && !f.fehler) {
+            EXPECT_EQ(h->lab_status.caption(), "<584>\r\n<269>");
+        }
     }
 }
 
