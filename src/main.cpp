@@ -4,11 +4,13 @@
 #include "formular/warten_qt.h"
 #include "formular/zeitgeber_qt.h"
 #include "hauptfenster/hauptfenster.h"
+#include "oberflaeche/drucker.h"
 #include "oberflaeche/formular_ansicht.h"
 #include "oberflaeche/qt_dialogdienst.h"
 #include "oberflaeche/qt_textmass.h"
 #include "oberflaeche/schrift.h"
 #include "oberflaeche/twips.h"
+#include "plattform/http.h"
 #include "plattform/klang.h"
 #include "plattform/laufwerke.h"
 #include "plattform/oeffner.h"
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
     plattform::SystemKlang klang;
     plattform::SystemSchnittstellen schnittstellen;
     plattform::SystemOeffner oeffner;
+    plattform::SystemHttp http;
+    oberflaeche::QtDrucker drucker;
 
     auto& d = formular::dienste();
     d.uhr = &uhr;
@@ -43,6 +47,8 @@ int main(int argc, char** argv) {
     d.klang = &klang;
     d.schnittstellen = &schnittstellen;
     d.oeffner = &oeffner;
+    d.http = &http;
+    d.drucker = &drucker;
     d.programmordner = QCoreApplication::applicationDirPath() + "/";
 #ifdef Q_OS_WIN
     d.programme_ordner = qEnvironmentVariable("ProgramFiles");
@@ -59,6 +65,7 @@ int main(int argc, char** argv) {
     // The window service owns every form's window, the main window's too.
     dialog.fenster(haupt);
     dialog.besitzer = [&dialog, &haupt]() -> QWidget* { return dialog.vorhandenes_fenster(haupt); };
+    drucker.besitzer = dialog.besitzer;
 
     // Closing the main window (close box or File > Exit) ends the program once the
     // form agreed to close.

@@ -2,11 +2,14 @@
 // The services a window asks for. The program wires Qt implementations in; tests
 // wire fakes that answer questions, choose files or let time pass instantly.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace datenkabel {
 class Schnittstellendienst;
@@ -19,7 +22,8 @@ class Menueeintrag;
 struct Schrift;
 
 enum class Symbol { Keins, Fehler, Frage, Warnung, Information };
-enum class Knoepfe { Ok, OkAbbrechen, JaNein, JaNeinAbbrechen, WiederholenAbbrechen };
+// JaNeinVorgabeNein: Yes and No with No as the default button (Enter declines).
+enum class Knoepfe { Ok, OkAbbrechen, JaNein, JaNeinAbbrechen, WiederholenAbbrechen, JaNeinVorgabeNein };
 enum class Antwort { Ok, Abbrechen, Ja, Nein, Wiederholen };
 // The mouse pointer over every window of the program.
 enum class Mauszeiger { Normal, Sanduhr };
@@ -167,6 +171,44 @@ public:
     virtual bool starten(const QString& programm, const QStringList& argumente, const QString& ordner) = 0;
 };
 
+// One HTTPS POST. Returns once the reply was read to its end or the request failed.
+class Httpdienst {
+public:
+    virtual ~Httpdienst() = default;
+    struct Antwort {
+        bool ok = false;    // sent and the whole reply read
+        QByteArray daten;   // the reply body, or what came before the failure
+    };
+    // adresse is "https://host[:port]/path"; any other scheme fails without a connection.
+    // The server's certificate is checked and no check failure is ignored: a failed check
+    // sends nothing. kopf holds extra header lines (name, value). The request fails when
+    // nothing moves for zeitlimit_ms. The caller stays in the call meanwhile; window
+    // events go on, so the caller locks what must not run.
+    virtual Antwort post(const QString& adresse, const std::vector<std::pair<QByteArray, QByteArray>>& kopf,
+                         const QByteArray& rumpf, int zeitlimit_ms) = 0;
+};
+
+// One text of a printout: on a line of the document, at a distance from the left edge of
+// the printable area. Lines follow one another; a line number no item uses is a blank line.
+struct Druckposten {
+    enum class Stil { Normal, Fett, Ueberschrift };  // Ueberschrift: bold and underlined
+    int zeile = 0;
+    double x_mm = 0;
+    QString text;
+    Stil stil = Stil::Normal;
+};
+
+// Printing on a printer the user chooses.
+class Druckdienst {
+public:
+    virtual ~Druckdienst() = default;
+    // Shows the print dialog for this one job (the system's default printer stays as it
+    // is), then prints the items in one font, the first line 10 mm from the top; a line
+    // that does not fit starts a new page. False when the dialog was cancelled or failed
+    // (nothing printed) or the printer could not be opened.
+    virtual bool drucken(const QString& dokumentname, const std::vector<Druckposten>& posten) = 0;
+};
+
 // Program-wide services. The program installs the real ones in main(); tests their fakes.
 struct Dienste {
     Dialogdienst* dialog = nullptr;
@@ -176,6 +218,8 @@ struct Dienste {
     Laufwerksdienst* laufwerke = nullptr;
     Klangdienst* klang = nullptr;
     Oeffnerdienst* oeffner = nullptr;
+    Httpdienst* http = nullptr;
+    Druckdienst* drucker = nullptr;
     datenkabel::Schnittstellendienst* schnittstellen = nullptr;
     QString programmordner;  // folder of the executable, "/" separated, with trailing "/"
     QString programme_ordner;  // the system's program-files folder; empty where there is none

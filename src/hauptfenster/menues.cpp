@@ -6,7 +6,10 @@
 #include "datenkabel/fernfunktionen.h"
 #include "datenkabel/verbindung.h"
 #include "formular/dienste.h"
+#include "hauptfenster/funktionsbelegung.h"
 #include "hauptfenster/hauptfenster.h"
+#include "hauptfenster/hilfe.h"
+#include "hauptfenster/http_post_request.h"
 #include "projekt/einstellungen.h"
 #include "sound/sd_karte.h"
 
@@ -79,6 +82,7 @@ void Hauptfenster::menues_verbinden() {
         projekt::einstellungen_speichern(*this);
     };
     bei_taste_runter = [this](int& code, int shift) { taste_runter(code, shift); };
+    mnu_datei_print_funktionsbelegung.bei_klick = [this] { funktionsbelegung_drucken(*this); };
     // The diagnosis windows and the partner test (F12 sets the test mode before it clicks).
     mnu_hilfe_diagnose.bei_klick = [this] { datenkabel::diagnose_kabel_oeffnen(*this, pruefmodus); };
     mnu_hilfe_diagnose_sd.bei_klick = [this] { datenkabel::diagnose_karte_oeffnen(*this); };
@@ -129,7 +133,7 @@ void Hauptfenster::taste_runter(int& code, int shift) {
             pruefmodus = true;
             mnu_hilfe_diagnose.klick();
         }
-        // F10 (the project upload) has no command in this program yet.
+        if (taste == f10) upload::projekt_hochladen(*this, QString::fromLatin1(hilfe::host));
         return;
     }
     if (shift != formular::umschalt::alt) return;

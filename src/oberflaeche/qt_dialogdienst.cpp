@@ -46,6 +46,10 @@ Antwort QtDialogdienst::meldung(const QString& text, const QString& titel, Symbo
         case Knoepfe::Ok: box.setStandardButtons(QMessageBox::Ok); break;
         case Knoepfe::OkAbbrechen: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
         case Knoepfe::JaNein: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Knoepfe::JaNeinVorgabeNein:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            break;
         case Knoepfe::JaNeinAbbrechen:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;

@@ -344,6 +344,45 @@ public:
     bool oeffnen_gelingt = true;
 };
 
+// Records every request and answers it with antwort; nothing goes on the network.
+class FalscherHttp : public formular::Httpdienst {
+public:
+    struct Anfrage {
+        QString adresse;
+        std::vector<std::pair<QByteArray, QByteArray>> kopf;
+        QByteArray rumpf;
+        int zeitlimit_ms = 0;
+    };
+    Antwort post(const QString& adresse, const std::vector<std::pair<QByteArray, QByteArray>>& kopf,
+                 const QByteArray& rumpf, int zeitlimit_ms) override {
+        anfragen.push_back({adresse, kopf, rumpf, zeitlimit_ms});
+        if (bei_anfrage) bei_anfrage();
+        return antwort;
+    }
+    std::vector<Anfrage> anfragen;
+    Antwort antwort{true, {}};
+    // Runs while the request is "on the wire": a test can look at the window then.
+    std::function<void()> bei_anfrage;
+};
+
+// Records the printouts; abbrechen = true: the user cancels the print dialog.
+class FalscherDrucker : public formular::Druckdienst {
+public:
+    bool drucken(const QString& dokumentname, const std::vector<formular::Druckposten>& posten) override {
+        ++dialoge;
+        if (abbrechen) return false;
+        gedruckt.push_back({dokumentname, posten});
+        return true;
+    }
+    struct Druck {
+        QString name;
+        std::vector<formular::Druckposten> posten;
+    };
+    int dialoge = 0;
+    bool abbrechen = false;
+    std::vector<Druck> gedruckt;
+};
+
 // Installs the fakes above into formular::dienste() and puts the previous
 // services back on destruction. programmordner, screen size and the other plain
 // values may be changed freely through formular::dienste(); they come back too.
@@ -358,6 +397,8 @@ public:
         d.laufwerke = &laufwerke;
         d.klang = &klang;
         d.oeffner = &oeffner;
+        d.http = &http;
+        d.drucker = &drucker;
     }
     ~DiensteFuerTest() { formular::dienste() = vorher_; }
     DiensteFuerTest(const DiensteFuerTest&) = delete;
@@ -370,6 +411,8 @@ public:
     FalscheLaufwerke laufwerke;
     FalscherKlang klang;
     FalscherOeffner oeffner;
+    FalscherHttp http;
+    FalscherDrucker drucker;
 
 private:
     formular::Dienste vorher_;

@@ -23,6 +23,7 @@
 #include "formular/zeitgeber_qt.h"
 #include "hauptfenster/hauptfenster.h"
 #include "hauptfenster/hilfe.h"
+#include "hauptfenster/http_post_request.h"
 #include "oberflaeche/formular_ansicht.h"
 #include "oberflaeche/qt_dialogdienst.h"
 #include "oberflaeche/qt_textmass.h"
@@ -40,6 +41,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -374,6 +376,29 @@ int pruefspalte_bild(hauptfenster::Hauptfenster& h, oberflaeche::QtDialogdienst&
     return befunde;
 }
 
+// The question F10 asks before the upload, over a saved project; answered No.
+void upload_frage_bild(hauptfenster::Hauptfenster& h, const QString& datei) {
+    QTemporaryDir ordner;
+    const QString projekt = ordner.filePath(QStringLiteral("Mein Lkw.plk"));
+    QFile f(projekt);
+    f.open(QIODevice::WriteOnly);
+    f.write("[Projekt]\r\n");
+    f.close();
+    const QString vorher = h.zustand.projektdatei;
+    h.zustand.projektdatei = projekt;
+    QTimer warten;
+    QObject::connect(&warten, &QTimer::timeout, [&warten, datei] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        warten.stop();
+        box->grab().save(datei);
+        box->button(QMessageBox::No)->click();
+    });
+    warten.start(100);
+    hauptfenster::upload::projekt_hochladen(h, QString::fromLatin1(hauptfenster::hilfe::host));
+    h.zustand.projektdatei = vorher;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -422,6 +447,7 @@ int main(int argc, char** argv) {
     foto.kanaele_mit_bus(QStringLiteral("de"));
     foto.servo_und_ausgaenge(QStringLiteral("de"));
     info_bild(dialog, h, ordner + "/de_info.png");
+    upload_frage_bild(h, ordner + "/de_upload_frage.png");
     int befunde = picker_foto(h, dialog, ordner, QStringLiteral("de"));
     befunde += fernfunktionen_bild(h, dialog, ordner, QStringLiteral("de"));
     befunde += pruefspalte_bild(h, dialog, ordner, QStringLiteral("de"));
@@ -433,6 +459,7 @@ int main(int argc, char** argv) {
     foto.kanaele_mit_bus(QStringLiteral("en"));
     foto.servo_und_ausgaenge(QStringLiteral("en"));
     info_bild(dialog, h, ordner + "/en_info.png");
+    upload_frage_bild(h, ordner + "/en_upload_frage.png");
     befunde += picker_foto(h, dialog, ordner, QStringLiteral("en"));
     befunde += fernfunktionen_bild(h, dialog, ordner, QStringLiteral("en"));
     befunde += pruefspalte_bild(h, dialog, ordner, QStringLiteral("en"));

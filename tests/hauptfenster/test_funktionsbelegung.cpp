@@ -1,0 +1,174 @@
+// The printed function assignment as items: which sections the channel options leave in,
+// the rows of each, the columns and styles, and the print dialog's Cancel.
+
+#include "hauptfenster/funktionsbelegung.h"
+#include "hilfen/gestartet.h"
+
+#include <QLocale>
+
+using formular::Druckposten;
+using Stil = formular::Druckposten::Stil;
+namespace spalte = hauptfenster::druckspalte;
+
+namespace {
+
+class Funktionsbelegung : public testhilfen::GestartetesFenster {
+protected:
+    void SetUp() override {
+        GestartetesFenster::SetUp();
+        for (int n : {21, 38, 95, 214, 223, 225, 343, 344, 345, 346, 352, 359, 444, 606, 607})
+            h.sprachtexte[size_t(n)] = QString("<%1>").arg(n);
+        h.txt_projektnotiz.set_text(QString());
+    }
+    std::vector<Druckposten> posten() { return hauptfenster::funktionsbelegung_posten(h, QDate(2026, 3, 4)); }
+
+    // The headings in order.
+    static QStringList ueberschriften(const std::vector<Druckposten>& p) {
+        QStringList u;
+        for (const auto& e : p)
+            if (e.stil == Stil::Ueberschrift) u << e.text;
+        return u;
+    }
+    // The lines below a heading up to the next one, each as its items "x:text" joined by
+    // " | "; a blank line inside is "".
+    static QStringList abschnitt(const std::vector<Druckposten>& p, const QString& ueberschrift) {
+        QStringList zeilen;
+        int kopf = -1, letzte = -1;
+        for (const auto& e : p) {
+            if (e.stil == Stil::Ueberschrift) {
+                if (kopf >= 0) break;
+                if (e.text == ueberschrift) kopf = letzte = e.zeile;
+                continue;
+            }
+            if (kopf < 0) continue;
+            for (; letzte + 1 < e.zeile; ++letzte) zeilen << QString();
+            const QString teil = QString::number(e.x_mm) + ":" + e.text;
+            if (letzte == e.zeile)
+                zeilen.back() += " | " + teil;
+            else
+                zeilen << teil;
+            letzte = e.zeile;
+        }
+        return zeilen;
+    }
+    QString f(int picker) const { return h.konfig.uctr_funktion[picker].funktion(); }
+};
+
+TEST_F(Funktionsbelegung, KopfUndStandardabschnitte) {
+    h.zustand.projektdatei = "/daten/lkw.plk";
+    const auto p = posten();
+    ASSERT_GE(p.size(), 3u);
+    const QString datum = QLocale::system().toString(QDate(2026, 3, 4), QLocale::ShortFormat);
+    EXPECT_EQ(p[0].zeile, 0);
+    EXPECT_EQ(p[0].x_mm, spalte::text);
+    EXPECT_EQ(p[0].text, h.tonarix_version);
+    EXPECT_EQ(p[1].zeile, 0);
+    EXPECT_EQ(p[1].x_mm, spalte::datum);
+    EXPECT_EQ(p[1].text, datum);
+    EXPECT_EQ(p[2].zeile, 2);
+    EXPECT_EQ(p[2].text, "<444> " + QDir::toNativeSeparators("/daten/lkw.plk"));
+    for (int i : {0, 1, 2}) EXPECT_EQ(p[size_t(i)].stil, Stil::Fett);
+    // A blank line before every heading.
+    EXPECT_EQ(p[3].zeile, 4);
+    EXPECT_EQ(p[3].stil, Stil::Ueberschrift);
+
+    EXPECT_EQ(ueberschriften(p), QStringList({"<95>3", "<95>4", "<95>5", "<95>6", "<223>"}));
+    const QStringList kanal3 = abschnitt(p, "<95>3");
+    ASSERT_EQ(kanal3.size(), 12);
+    EXPECT_EQ(kanal3[0], "15:<343> A <352>: | 80:" + f(96));
+    EXPECT_EQ(kanal3[5], "15:<344> B <346>: | 80:" + f(101));
+    EXPECT_EQ(kanal3[11], "15:<345> D <346>: | 80:" + f(107));
+    const QStringList ausgaenge = abschnitt(p, "<223>");
+    ASSERT_EQ(ausgaenge.size(), 16);
+    EXPECT_EQ(ausgaenge[15], "15:" + h.konfig.lab_ausgang[15].caption() + " | 80:" + h.konfig.cmb_ausgang[15].text());
+}
+
+TEST_F(Funktionsbelegung, KanaloptionenBestimmenDieAbschnitte) {
+    struct Fall {
+        const char* was;
+        std::vector<formular::Kontrollkasten*> an;
+        QStringList ueberschriften;
+    };
+    auto& k = h.konfig;
+    const QString n1 = "<225> <38> 1 (<214>#5)", n2 = "<225> <38> 2 (<214>#6)", tr = "<359> (<214>#5)";
+    QStringList bus_kanaele;
+    for (int c = 3; c <= 16; ++c)
+        if (c != 5) bus_kanaele << "<95>" + QString::number(c);
+    const Fall faelle[] = {
+        {"Nautic 1 takes channel 5", {&k.chk_cv005[4]}, {"<95>3", "<95>4", "<95>6", n1, "<223>"}},
+        {"TRUPO takes channel 5", {&k.chk_cv005[1]}, {"<95>3", "<95>4", "<95>6", tr, "<223>"}},
+        {"Nautic 2 takes channel 6", {&k.chk_cv008[3]}, {"<95>3", "<95>4", "<95>5", n2, "<223>"}},
+        {"both switches", {&k.chk_cv005[4], &k.chk_cv008[3]}, {"<95>3", "<95>4", n1, n2, "<223>"}},
+        {"bus receiver: 16 channels, Nautic 1 after them",
+         {&k.chk_cv476[1], &k.chk_cv005[4]},
+         bus_kanaele + QStringList{n1, "<223>"}},
+    };
+    for (const Fall& fall : faelle) {
+        for (auto* kasten : {&k.chk_cv005[4], &k.chk_cv005[1], &k.chk_cv008[3], &k.chk_cv476[0], &k.chk_cv476[1],
+                             &k.chk_cv476[2]})
+            kasten->set_wert(0);
+        for (auto* kasten : fall.an) kasten->set_wert(1);
+        EXPECT_EQ(ueberschriften(posten()), fall.ueberschriften) << fall.was;
+    }
+}
+
+TEST_F(Funktionsbelegung, NauticZeilenDesTypsMitMemory) {
+    auto& k = h.konfig;
+    k.chk_cv005[4].set_wert(1);
+    k.cmb_nautic_typ->set_list_index(5);  // a type with twelve rows
+    k.uctr_funktion[6 + 3].set_funktion_nr(5);
+    k.chk_nautic_memory[3].set_wert(1);
+    const QStringList zeilen = abschnitt(posten(), "<225> <38> 1 (<214>#5)");
+    ASSERT_EQ(zeilen.size(), 12);
+    EXPECT_EQ(zeilen[0], "15:" + h.Label4[0].caption() + " | 80:" + f(6));
+    EXPECT_EQ(zeilen[3], "15:" + h.Label4[3].caption() + " | 50:<346> | 80:" + f(9));
+    EXPECT_EQ(zeilen[11], "15:" + h.Label4[11].caption() + " | 80:" + f(17));
+}
+
+TEST_F(Funktionsbelegung, TrupoDreissigZeilenMitLueckeVorZeile15) {
+    h.konfig.chk_cv005[1].set_wert(1);
+    const QStringList zeilen = abschnitt(posten(), "<359> (<214>#5)");
+    ASSERT_EQ(zeilen.size(), 31);
+    EXPECT_EQ(zeilen[0], "15:" + h.konfig.lab_trupo[0].caption() + " | 80:" + f(54));
+    EXPECT_EQ(zeilen[14], "15:" + h.konfig.lab_trupo[14].caption() + " | 80:" + f(68));
+    EXPECT_EQ(zeilen[15], "");
+    EXPECT_EQ(zeilen[16], "15:" + h.konfig.lab_trupo[15].caption() + " | 80:" + f(69));
+    EXPECT_EQ(zeilen[30], "15:" + h.konfig.lab_trupo[29].caption() + " | 80:" + f(83));
+}
+
+TEST_F(Funktionsbelegung, MultifunktionNurInBenutzung) {
+    auto& k = h.konfig;
+    // A channel's picker is no multi-function's.
+    k.uctr_funktion[12 * 11 + 60].set_funktion_nr(5);
+    EXPECT_FALSE(ueberschriften(posten()).join(",").contains("<606>"));
+    k.uctr_funktion[264 + 3 + 1].set_funktion_nr(5);  // only the second picker of multi-function 2
+    const auto p = posten();
+    EXPECT_EQ(ueberschriften(p), QStringList({"<95>3", "<95>4", "<95>5", "<95>6", "<606> 2", "<223>"}));
+    const QStringList zeilen = abschnitt(p, "<606> 2");
+    ASSERT_EQ(zeilen.size(), 3);
+    EXPECT_EQ(zeilen[0], "15:<607> 1: | 80:" + f(267));
+    EXPECT_EQ(zeilen[1], "15:<607> 2: | 80:" + f(268));
+    EXPECT_EQ(zeilen[2], "15:<607> 3: | 80:" + f(269));
+}
+
+TEST_F(Funktionsbelegung, NotizZeilen) {
+    h.txt_projektnotiz.set_text("eins\r\nzwei \u00fc\r\ndrei");
+    auto p = posten();
+    EXPECT_EQ(ueberschriften(p).back(), "<21>");
+    EXPECT_EQ(abschnitt(p, "<21>"), QStringList({"15:eins", "15:zwei \u00fc", "15:drei"}));
+    h.txt_projektnotiz.set_text(QString());
+    EXPECT_EQ(ueberschriften(posten()).back(), "<223>");
+}
+
+TEST_F(Funktionsbelegung, DruckenUndAbbrechen) {
+    dienste.drucker.abbrechen = true;
+    h.mnu_datei_print_funktionsbelegung.klick();
+    EXPECT_EQ(dienste.drucker.dialoge, 1);
+    EXPECT_TRUE(dienste.drucker.gedruckt.empty());
+    dienste.drucker.abbrechen = false;
+    h.werkzeugleiste_klick(6);  // the toolbar's Print runs the same command
+    ASSERT_EQ(dienste.drucker.gedruckt.size(), 1u);
+    EXPECT_EQ(ueberschriften(dienste.drucker.gedruckt[0].posten).size(), 5);
+}
+
+}  // namespace
