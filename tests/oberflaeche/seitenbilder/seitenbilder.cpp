@@ -33,6 +33,7 @@
 #include "projekt/neues_projekt.h"
 #include "projekt/projekt_laden.h"
 #include "sound/soundauswahl.h"
+#include "sound/soundseite.h"
 #include "sound/sounds.h"
 
 #include <QAbstractButton>
@@ -272,6 +273,11 @@ public:
         k.pic_prop->benutzer_maus_bewegt(m);
         foto(QStringLiteral("6_06_kanal_ziehen"));
         k.pic_prop->benutzer_maus_hoch(m);
+        h_.soundtabelle[90].filename = QStringLiteral("/wav/hupe.wav");
+        h_.soundtabelle[93].filename = QStringLiteral("/wav/tuerschlagen_hinten_links.wav");
+        sound::beschriftungen_aktualisieren(h_);
+        h_.xts_konfig.set_aktiver_tab(3);
+        foto(QStringLiteral("6_04_namen"));
         h_.xts_konfig.set_aktiver_tab(0);
         h_.xts_main.set_aktiver_tab(2);
         foto(QStringLiteral("3_speicher"));
