@@ -19,13 +19,18 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cmath>
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tonarix"));
     app.setQuitOnLastWindowClosed(false);
     oberflaeche::programmschrift_setzen(app);
 
-    if (QScreen* s = QGuiApplication::primaryScreen()) oberflaeche::bildschirm_dpi() = s->logicalDotsPerInchX();
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        oberflaeche::bildschirm_dpi() = s->logicalDotsPerInchX();
+        formular::dienste().bildschirm_dpi_senkrecht = int(std::lround(s->logicalDotsPerInchY()));
+    }
 
     formular::SystemUhr uhr;
     formular::QtWarter warter(uhr);

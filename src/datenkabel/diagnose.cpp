@@ -507,6 +507,7 @@ void diagnose_anzeigen(Diagnose& d) {
     d.txt_geschwindigkeit.set_text(a.geschwindigkeit);
     d.txt_geschwindigkeit_2.set_text(a.geschwindigkeit2);
     d.txt_tabelle.set_text(a.tabelle[0]);
+    editoren::fahrsound::live_position_setzen(d.h, a.tabelle[0]);
     d.txt_tabelle_speed[0].set_text(a.tabelle[1]);
     d.txt_tabelle_speed[1].set_text(a.tabelle[2]);
     d.txt_hysterese.set_text(a.hysterese);

@@ -87,9 +87,7 @@ void verbinden(Hauptfenster& h) {
     nur_markieren(h, k.chk_cv008);
     // The boxes start unticked: bit 6 is not usable before bit 5 is ticked.
     fahrsound2_abhaengigkeiten(h);
+    diagramm_verbinden(h);
 }
-
-// Until the page's editor is built these keep the program consistent and draw nothing.
-void draw_fg(Hauptfenster&) {}
 
 }  // namespace editoren::fahrsound

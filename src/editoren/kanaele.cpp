@@ -61,6 +61,7 @@ void verbinden(Hauptfenster& h) {
     // Inversion of the channels 1..16.
     for (auto* kaesten : {&h.konfig.chk_cv142, &h.konfig.chk_cv148})
         for (auto& [b, kasten] : *kaesten) kasten->bei_klick = [&h] { geaendert(h); };
+    diagramm_verbinden(h);
 }
 
 void kanal_gewaehlt(Hauptfenster& h, Liste& liste) {
@@ -127,8 +128,5 @@ void prop_kanal_anzeigen(Hauptfenster& h) {
     }
     draw_prop(h);
 }
-
-// Until the diagram is built this draws nothing.
-void draw_prop(Hauptfenster&) {}
 
 }  // namespace editoren::kanaele

@@ -4,8 +4,11 @@
 
 #include <QString>
 
+#include <array>
+
 namespace formular {
 class Liste;
+struct Mausereignis;
 }
 namespace hauptfenster {
 class Hauptfenster;
@@ -29,7 +32,19 @@ void prop_kanal_anzeigen(hauptfenster::Hauptfenster& h);
 // The reason text of lab_prop_verfuegbar for channel c ("" = the channel is free).
 QString prop_belegt_grund(hauptfenster::Hauptfenster& h, int c);
 
-// Redraws the channel-threshold diagram.
+// The channel-threshold diagram (kanaldiagramm.cpp). draw_prop redraws it for the channel
+// of the active tab: its zones, the four threshold lines with their handles and the zone
+// letters.
 void draw_prop(hauptfenster::Hauptfenster& h);
+// The threshold CVs t1..t4 of channel c (2..16): t1, t2 above neutral, t3, t4 below.
+std::array<int, 4> schwellen_cvs(int c);
+// Mouse events of pic_prop: a left press on a handle starts a drag (cross pointer); each
+// move then puts the threshold under the mouse within its limits and shows its value
+// at the top; the release ends the drag and redraws.
+void prop_maus_bewegt(hauptfenster::Hauptfenster& h, const formular::Mausereignis& m);
+void prop_maus_runter(hauptfenster::Hauptfenster& h, const formular::Mausereignis& m);
+void prop_maus_hoch(hauptfenster::Hauptfenster& h, const formular::Mausereignis& m);
+// Wires the diagram's button and mouse events; run by verbinden.
+void diagramm_verbinden(hauptfenster::Hauptfenster& h);
 
 }  // namespace editoren::kanaele

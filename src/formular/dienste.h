@@ -224,6 +224,8 @@ struct Dienste {
     QString programmordner;  // folder of the executable, "/" separated, with trailing "/"
     QString programme_ordner;  // the system's program-files folder; empty where there is none
     int bildschirm_breite = 19200;  // screen size in twips (1280 x 1024 px at 96 dpi)
+    // Vertical pixels per logical inch of the screen the pictures are drawn on.
+    int bildschirm_dpi_senkrecht = 96;
     int bildschirm_hoehe = 15360;
     // What a main window's title bar, menu bar and borders add to its client height, in
     // twips: the window is centred by its outer height.

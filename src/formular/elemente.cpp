@@ -242,7 +242,7 @@ double Bild::y_zu_twips(double y) const {
 void Bild::leeren() {
     if (befehle_.empty()) return;
     befehle_.clear();
-    melden(Aenderung::Zeichnung);
+    if (!sammeln_) melden(Aenderung::Zeichnung);
 }
 
 void Bild::linie(double x1, double y1, double x2, double y2, Farbe f, int breite) {
@@ -250,7 +250,7 @@ void Bild::linie(double x1, double y1, double x2, double y2, Farbe f, int breite
     z.typ = Zeichenbefehl::Typ::Linie;
     z.x1 = x1; z.y1 = y1; z.x2 = x2; z.y2 = y2; z.farbe = f; z.breite = breite;
     befehle_.push_back(z);
-    melden(Aenderung::Zeichnung);
+    if (!sammeln_) melden(Aenderung::Zeichnung);
 }
 
 void Bild::kasten(double x1, double y1, double x2, double y2, Farbe f, bool gefuellt) {
@@ -258,16 +258,40 @@ void Bild::kasten(double x1, double y1, double x2, double y2, Farbe f, bool gefu
     z.typ = gefuellt ? Zeichenbefehl::Typ::GefuellterKasten : Zeichenbefehl::Typ::Kasten;
     z.x1 = x1; z.y1 = y1; z.x2 = x2; z.y2 = y2; z.farbe = f;
     befehle_.push_back(z);
-    melden(Aenderung::Zeichnung);
+    if (!sammeln_) melden(Aenderung::Zeichnung);
 }
 
-void Bild::text(double x, double y, const QString& t, const Schrift& s, Farbe f, double winkel) {
+void Bild::text(double x, double y, const QString& t, const Schrift& s, Farbe f, double winkel,
+                int pixelhoehe) {
     Zeichenbefehl z;
     z.typ = Zeichenbefehl::Typ::Text;
     z.x1 = x; z.y1 = y; z.text = t; z.schrift = s; z.farbe = f; z.winkel = winkel;
+    z.pixelhoehe = pixelhoehe;
     befehle_.push_back(z);
-    melden(Aenderung::Zeichnung);
+    if (!sammeln_) melden(Aenderung::Zeichnung);
 }
+
+void Bild::neu_zeichnen(const std::function<void()>& zeichnen) {
+    if (sammeln_) {  // nested: the outer redraw reports
+        befehle_.clear();
+        zeichnen();
+        return;
+    }
+    std::vector<Zeichenbefehl> vorher;
+    vorher.swap(befehle_);
+    sammeln_ = true;
+    try {
+        zeichnen();
+    } catch (...) {
+        sammeln_ = false;
+        melden(Aenderung::Zeichnung);
+        throw;
+    }
+    sammeln_ = false;
+    if (befehle_ != vorher) melden(Aenderung::Zeichnung);
+}
+
+void Bild::set_kreuzzeiger(bool k) { aendern(kreuzzeiger_, k, Aenderung::Eigenschaft); }
 
 void Bild::set_bilddatei(const QString& p) { aendern(bilddatei_, p, Aenderung::Zeichnung); }
 

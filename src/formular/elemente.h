@@ -271,6 +271,7 @@ struct Zeichenbefehl {
     QString text;
     Schrift schrift;
     double winkel = 0;  // text angle in degrees, counter-clockwise
+    int pixelhoehe = 0;  // text: character height in pixels; 0 takes the font's points
     bool operator==(const Zeichenbefehl&) const = default;
 };
 
@@ -294,8 +295,17 @@ public:
     void leeren();  // Cls
     void linie(double x1, double y1, double x2, double y2, Farbe f, int breite = 1);
     void kasten(double x1, double y1, double x2, double y2, Farbe f, bool gefuellt);
-    void text(double x, double y, const QString& t, const Schrift& s, Farbe f, double winkel = 0);
+    void text(double x, double y, const QString& t, const Schrift& s, Farbe f, double winkel = 0,
+              int pixelhoehe = 0);
     const std::vector<Zeichenbefehl>& befehle() const { return befehle_; }
+    // Clears the picture and runs zeichnen, which draws it anew; the views hear of it once
+    // at the end, and only when the display list differs from the one before, so a redraw
+    // run from a paint causes no further paint.
+    void neu_zeichnen(const std::function<void()>& zeichnen);
+
+    // The cross pointer over the picture (MousePointer cross) instead of the default one.
+    bool kreuzzeiger() const { return kreuzzeiger_; }
+    void set_kreuzzeiger(bool k);
 
     const QString& bilddatei() const { return bilddatei_; }  // Picture property
     void set_bilddatei(const QString& p);
@@ -316,6 +326,8 @@ private:
     double sk_faktor_ = 1;  // twips per unit when no explicit width
     std::vector<Zeichenbefehl> befehle_;
     QString bilddatei_;
+    bool sammeln_ = false;
+    bool kreuzzeiger_ = false;
 };
 
 // Tab strip: switching asks bei_vor_wechsel first, which may cancel.

@@ -263,6 +263,10 @@ Hauptfenster::Hauptfenster()
     xts_motoren.set_anzahl(2);
     xts_gaskurve.set_anzahl(2);
     xts_gaskurve.set_eltern(&konfig.fra_config[11]);
+    // The gear diagram's hover text, under the diagram.
+    lab_fg.set_eltern(&konfig.fra_config[14]);
+    lab_fg.set_geometrie({3380, 3930, 2900, 420});
+    lab_fg.set_wortumbruch(true);
     for (auto* x : {&xts_prop, &xts_a_seq, &xts_servo, &xts_nautic, &xts_fahrsound, &xts_f_seq,
                     &xts_ausgaenge, &xts_steuerpads, &xts_motoren})
         x->set_visible(false);
@@ -275,11 +279,18 @@ Hauptfenster::Hauptfenster()
     lab_projekt.set_wortumbruch(true);
     // A long status message takes up to three lines of the status frame.
     lab_status.set_wortumbruch(true);
-    Label1.anlegen(266, &pic_sounds, {0, 6700, 14000, 255});
     txt_projektnotiz.set_mehrzeilig(true);
     txt_projektnotiz.set_schrift({QStringLiteral("Courier New"), 9, false, false, false});
-    shp_speicher.anlegen(0, &pic_sounds, {9000, 6750, 3000, 150});
-    shp_speicher.anlegen(1, &pic_sounds, {9000, 6750, 3000, 150});
+    // The memory bar beside the drive: outline (the whole card), fill, and the share used
+    // centred over it.
+    shp_speicher.anlegen(0, &fra_sdcard, {1140, 300, 1540, 255}).set_hintergrund(formular::rgb(255, 255, 255));
+    shp_speicher.anlegen(1, &fra_sdcard, {1140, 300, 1540, 255}).set_hintergrund(formular::rgb(120, 170, 255));
+    {
+        auto& anteil = Label1.anlegen(266, &fra_sdcard, {1310, 320, 1200, 215});
+        anteil.set_ausrichtung(2);
+        anteil.set_transparent(true);
+        anteil.nach_vorn();
+    }
 
     bar_fortschritt.anlegen(0, &fra_status, {840, 600, 4695, 195}).set_visible(false);
     bar_fortschritt.anlegen(1, &fra_status, {840, 840, 4695, 195}).set_visible(false);

@@ -2,6 +2,7 @@
 // The main window frm_main: its controls, the project state it owns, start-up and exit.
 
 #include "datenkabel/schnittstelle.h"
+#include "editoren/diagramm.h"
 #include "formular/dienste.h"
 #include "formular/formular.h"
 #include "hauptfenster/konfig_elemente.h"
@@ -208,6 +209,17 @@ public:
     // set while its window is open.
     int diagnose_quelle = 0;
     bool diagnose_aktiv = false;
+
+    // --- gear and channel diagrams (editoren/gangdiagramm.cpp, editoren/kanaldiagramm.cpp)
+    // The CV of the handle under the mouse and of the one dragged (0 none), shared by both.
+    int hover_cv = 0;
+    int drag_cv = 0;
+    bool drag_aktiv = false;
+    editoren::Diagramm fg_diagramm;
+    editoren::Diagramm prop_diagramm;
+    // The live throttle-table position the diagnosis window shows; the gear diagram marks
+    // it while that window is open.
+    QString fg_live_position;
 
     // --- program settings (soundmodul.ini)
     std::array<QString, 8> recent_liste;  // newest first

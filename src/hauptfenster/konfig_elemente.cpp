@@ -18,7 +18,7 @@ constexpr Rahmengroesse rahmen_groessen[] = {
     {0, 4455, 1455},   {1, 4455, 1575},   {2, 4455, 2145},   {3, 4455, 5055},
     {4, 3375, 6250},   {5, 3975, 2655},   {6, 3975, 1095},   {7, 3975, 1335},
     {8, 3855, 1695},   {10, 3855, 1695},  {11, 5775, 5055},  {12, 4575, 5175},
-    {13, 5535, 2775},  {14, 6375, 5175},  {15, 4455, 4695},  {16, 6855, 3855},
+    {13, 5535, 2775},  {14, 6375, 5175},  {15, 4455, 4695},  {16, 9255, 3855},
     {17, 10695, 4395}, {18, 3015, 2055},  {19, 7575, 3855},  {20, 3015, 1335},
     {21, 4455, 735},   {22, 11055, 5055}, {23, 3015, 975},   {24, 3015, 2295},
     {25, 11055, 5055}, {26, 3015, 975},   {27, 3015, 2295},  {28, 9495, 4815},
@@ -552,6 +552,12 @@ void KonfigElemente::fahrsound_aufbauen(formular::Formular& f) {
         const QStringList gaenge{"1", "2", "3", "4", "5"};
         cmb_fg_vw->set_eintraege(gaenge);
         cmb_fg_rw->set_eintraege(gaenge);
+        // The diagram right of the fields, the hover text under it.
+        pic_fg = &f.anlegen<Bild>(u("pic_fg"), -1, &fra_config[14], {3380, 240, 2900, 3650});
+        cmd_draw_fg = &f.anlegen<Schaltflaeche>(u("cmd_draw_fg"), -1, &fra_config[14],
+                                                {5280, 3930, 1000, knopf_hoehe});
+        cmd_draw_fg->set_caption(u("Zeichnen"));
+        cmd_draw_fg->set_visible(false);
     }
     // Frame 15: the invisible gear values, written by the gear diagram; forward on the left,
     // reverse on the right.
@@ -605,6 +611,8 @@ void KonfigElemente::zufallsounds_aufbauen(formular::Formular& f) {
             chk_zufall_fg_ein.anlegen(i, &r, {1700 + 3 * spalte, y + 15, 300, kasten_hoehe});
             txt_cv.anlegen(108 + 2 * (i - 1), &r, {zeit, y, 600, feld_hoehe});
             txt_cv.anlegen(109 + 2 * (i - 1), &r, {zeit + 700, y, 600, feld_hoehe});
+            // The name of the sound's file (the sound page's labels fill it).
+            Label1.anlegen(135 + i, &r, {zeit + 1360, y + 30, 3100, 255}).set_caption(u("(WAV-Name)"));
         }
         auto& g = f.neue_optionsgruppe();
         auto& o0 = opt_zufallsound.anlegen(0, &r, {120, 3060, 6600, kasten_hoehe});
@@ -664,6 +672,12 @@ void KonfigElemente::kanaele_aufbauen(formular::Formular& f) {
     }
     lab_prop_verfuegbar = &f.anlegen<Bezeichnung>("lab_prop_verfuegbar", -1, &fra_config[17],
                                                   {120, 4000, 7000, feld_hoehe});
+    // The thresholds of the channel shown, right of its pickers.
+    pic_prop = &f.anlegen<Bild>(u("pic_prop"), -1, &fra_config[17], {7500, 240, 2400, 3600});
+    cmd_draw_prop = &f.anlegen<Schaltflaeche>(u("cmd_draw_prop"), -1, &fra_config[17],
+                                              {9000, 3950, 1000, knopf_hoehe});
+    cmd_draw_prop->set_caption(u("zeichnen"));
+    cmd_draw_prop->set_visible(false);
     knopf_an(k, 0, 17, {7500, 3950, 1400, knopf_hoehe});
     knopf_an(k, 6, 17, {9100, 3950, 1400, knopf_hoehe});
     // Frame 18: inversion of channels 3..16.

@@ -118,6 +118,12 @@ public:
     Liste* cmb_akku = nullptr;
     Liste* cmb_fg_vw = nullptr;
     Liste* cmb_fg_rw = nullptr;
+    // The gear diagram on frame 14 and the channel-threshold diagram on frame 17, each with
+    // its (hidden) redraw button.
+    Bild* pic_fg = nullptr;
+    Schaltflaeche* cmd_draw_fg = nullptr;
+    Bild* pic_prop = nullptr;
+    Schaltflaeche* cmd_draw_prop = nullptr;
     Steuerfeld<Liste> cmb_sbus;     // Prop #1..#16 = 0..15
     Steuerfeld<Liste> cmb_pad_typ;  // control pads 1, 2
 

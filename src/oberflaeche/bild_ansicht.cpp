@@ -38,7 +38,9 @@ void anzeigeliste_malen(QPainter& p, const Bild& bild) {
                 p.drawEllipse(QRect(QPoint(x(z.x1), y(z.y1)), QPoint(x(z.x2), y(z.y2))).normalized());
                 break;
             case Zeichenbefehl::Typ::Text: {
-                const QFont f = qt_schrift(z.schrift);
+                QFont f = qt_schrift(z.schrift);
+                // The character height the drawing asked for, in pixels of this surface.
+                if (z.pixelhoehe > 0) f.setPixelSize(z.pixelhoehe);
                 p.setFont(f);
                 p.setPen(farbe(z.farbe));
                 p.save();
@@ -103,12 +105,22 @@ void BildWidget::mouseMoveEvent(QMouseEvent* e) {
 BildAnsicht::BildAnsicht(Bild& b, QWidget* eltern) : Ansicht(b, new BildWidget(b, eltern)) {
     widget_->setMouseTracking(true);
     widget_->setAccessibleName(b.voller_name());
+    zeiger_setzen(b);
+}
+
+void BildAnsicht::zeiger_setzen(const Bild& b) {
+    if (b.kreuzzeiger())
+        widget_->setCursor(Qt::CrossCursor);
+    else
+        widget_->unsetCursor();
 }
 
 void BildAnsicht::modell_geaendert(Steuerelement& e, Aenderung was) {
     if (was == Aenderung::Entfernt) static_cast<BildWidget*>(widget_)->modell_weg();
     Ansicht::modell_geaendert(e, was);
-    if (widget_ && was == Aenderung::Zeichnung) static_cast<BildWidget*>(widget_)->neu_malen();
+    if (!widget_) return;
+    if (was == Aenderung::Zeichnung) static_cast<BildWidget*>(widget_)->neu_malen();
+    if (was == Aenderung::Eigenschaft) zeiger_setzen(static_cast<Bild&>(e));
 }
 
 }  // namespace oberflaeche

@@ -37,6 +37,9 @@ class BildAnsicht : public Ansicht {
 public:
     BildAnsicht(formular::Bild& b, QWidget* eltern);
     void modell_geaendert(formular::Steuerelement& e, formular::Aenderung was) override;
+
+private:
+    void zeiger_setzen(const formular::Bild& b);
 };
 
 }  // namespace oberflaeche

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace sound {
@@ -125,15 +126,23 @@ QString laengentext_von(std::int64_t samples) {
 
 void speicherbelegung_anzeigen(Hauptfenster& h) {
     auto& z = h.sound;
-    if (!(h.sd_groesse > 0)) return;
+    auto& label = h.Label1[266];
+    if (!(h.sd_groesse > 0)) {
+        // No card size, no share: nothing is claimed, and the next real size draws again.
+        label.set_caption(QString());
+        z.letzte_quote = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
     const double r = double(z.sounds_speicherbedarf) / h.sd_groesse;
     if (r == z.letzte_quote) return;
     auto& umriss = h.shp_speicher[0];
     auto& fuellung = h.shp_speicher[1];
-    // Wider than the outline when the card is too small; bounded only to stay a width.
-    const double breite = std::min(std::nearbyint(double(umriss.breite()) * r), 1e9);
+    // Wider than the outline when the card is too small, but never more than a hundred
+    // outlines: a tiny card must not give a width no control can take (the frame cuts it
+    // off long before; the figure stays true).
+    const double breite = std::clamp(std::nearbyint(double(umriss.breite()) * r), 0.0,
+                                     100.0 * std::max(umriss.breite(), 1));
     fuellung.set_groesse(int(breite), fuellung.hoehe());
-    auto& label = h.Label1[266];
     label.set_position(umriss.links() + umriss.breite() / 2 - label.breite() / 2, umriss.oben() + 20);
     label.set_caption(regional_formatiert(double(z.sounds_speicherbedarf) / (h.sd_groesse / 100), 1, 2) +
                       QStringLiteral(" %"));

@@ -1,6 +1,7 @@
 #include "sound/soundseite.h"
 
 #include "editoren/funktionen.h"
+#include "editoren/grafiklabel.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/projekt_laden.h"
 #include "projekt/regional.h"
@@ -268,8 +269,60 @@ void soundzeilen_verbinden(Hauptfenster& h) {
     h.lab_projekt.bei_maus_ueber = leer;
 }
 
-// Until the sound page's drawing is built the rows show without titles.
-void spaltentitel_zeichnen(Hauptfenster&) {}
-void beschriftungen_aktualisieren(Hauptfenster&) {}
+void spaltentitel_zeichnen(Hauptfenster& h) {
+    // Run from the window's paint too: no events run here, and a picture whose titles
+    // are the same as before is not painted again.
+    auto& titel = h.pic_label_sound;
+    titel.set_skala_pixel();
+    titel.neu_zeichnen([&h, &titel] {
+        if (h.seite >= 6) return;
+        const double y = std::nearbyint(titel.skala_hoehe() - 5);
+        auto t = [&](double x, const QString& text) { editoren::label_zeichnen(titel, x, y, text, 90, 8); };
+        if (h.seite == 3)
+            for (int m = 0; m < 4; ++m) t(6 + 14 * m, h.text(47 + m));
+        for (int n = 1; n <= 16; ++n) t(69 + 14 * (n - 1), h.text(51) + QStringLiteral(" %1").arg(n));
+        for (int k = 1; k <= 2; ++k) {
+            t(303 + 14 * (k - 1), h.text(432) + QStringLiteral(" %1").arg(k));
+            t(343 + 14 * (k - 1), h.text(465) + QStringLiteral(" %1").arg(k));
+        }
+        t(389, h.text(52));
+        t(435, h.text(53));
+    });
+    lichtschalter_titel_zeichnen(h);
+}
+
+void lichtschalter_titel_zeichnen(Hauptfenster& h) {
+    auto& titel = h.pic_lichtschalter;
+    titel.set_skala_pixel();
+    titel.neu_zeichnen([&h, &titel] {
+        const QString automatisch = h.text(615);
+        const QString spalten[] = {h.text(202), h.text(411), h.text(412), h.text(413), h.text(414),
+                                   h.text(415), h.text(60) + automatisch, h.text(61) + automatisch,
+                                   h.text(555) + automatisch, h.text(611), h.text(612), h.text(613),
+                                   h.text(614)};
+        for (int i = 0; i < 13; ++i) editoren::label_zeichnen(titel, 4 + 27 * i, 135, spalten[i], 90, 9);
+    });
+}
+
+QString zufallsound_beschriftung(const QString& name) {
+    if (name.isEmpty()) return QString();
+    if (name.size() > 15) return QLatin1Char('(') + name.left(19) + QStringLiteral("...)");
+    return QLatin1Char('(') + name + QLatin1Char(')');
+}
+
+void beschriftungen_aktualisieren(Hauptfenster& h) {
+    for (int k = 6; k <= 275; ++k)
+        if (h.konfig.uctr_funktion.hat(k)) {
+            auto& w = h.konfig.uctr_funktion[k];
+            w.set_tooltip(editoren::funktionen::funktion_soundname(h, w.funktion_nr()));
+        }
+    for (int k = 0; k < 8; ++k) {
+        const QString name = projekt::dateiname_von(h.soundtabelle[90 + k].filename);
+        auto& label = h.Label1[136 + k];
+        label.set_caption(zufallsound_beschriftung(name));
+        // Only a shortened name needs its whole form in the tooltip.
+        label.set_tooltip(name.size() > 15 ? name : QString());
+    }
+}
 
 }  // namespace sound

@@ -45,9 +45,19 @@ std::vector<std::pair<int, QString>> partnerdateien(
 // names are refreshed.
 void sounddatei_waehlen(hauptfenster::Hauptfenster& h, int zeile, int knopf);
 
-// Draws the column titles above the sound rows of the page shown.
+// Draws the column titles, turned upwards, above the sound rows of the page shown
+// (pic_label_sound, empty on the configuration and notes pages) and above the light-switch
+// table (pic_lichtschalter, on every call).
 void spaltentitel_zeichnen(hauptfenster::Hauptfenster& h);
-// Rewrites the labels that name the sounds of a project (random sounds and the like).
+// The light-switch table's thirteen column titles alone; spaltentitel_zeichnen draws them
+// too. Call it (or spaltentitel_zeichnen) when the table is rebuilt.
+void lichtschalter_titel_zeichnen(hauptfenster::Hauptfenster& h);
+// The caption of a random sound's name label: "(" name ")", a name over 15 characters
+// cut to 19 and followed by "...)"; empty without a name.
+QString zufallsound_beschriftung(const QString& name);
+// Puts each sound picker's file name into its tooltip (pickers 6..275) and the file names
+// of the eight random sounds beside them (Label1 136..143; a shortened name whole in the
+// tooltip).
 void beschriftungen_aktualisieren(hauptfenster::Hauptfenster& h);
 
 }  // namespace sound

@@ -478,6 +478,30 @@ TEST(Beobachter, AbgemeldeteHoerenNichtsMehr) {
     k.abmelden(&q);
 }
 
+// A redraw tells the views once, and not at all when it drew what was there.
+TEST(Bild, NeuZeichnenMeldetNurEineAenderung) {
+    Formular f("frm");
+    Protokollant p;
+    auto& b = f.anlegen<Bild>("pic");
+    b.anmelden(&p);
+    auto zeichnen = [&b](double x) {
+        b.neu_zeichnen([&b, x] {
+            b.linie(0, 0, x, 10, rgb(0, 0, 0));
+            b.text(x, 0, "A", Schrift{}, rgb(0, 0, 0), 90, 11);
+        });
+    };
+    zeichnen(5);
+    EXPECT_EQ(p.anzahl(Aenderung::Zeichnung), 1);
+    ASSERT_EQ(b.befehle().size(), 2u);
+    EXPECT_EQ(b.befehle()[1].pixelhoehe, 11);
+    zeichnen(5);
+    EXPECT_EQ(p.anzahl(Aenderung::Zeichnung), 1) << "the same drawing is no change";
+    zeichnen(6);
+    EXPECT_EQ(p.anzahl(Aenderung::Zeichnung), 2);
+    EXPECT_EQ(b.befehle().size(), 2u) << "a redraw starts from a cleared picture";
+    b.abmelden(&p);
+}
+
 // ---- the real wait -------------------------------------------------------
 
 TEST(QtWarter, NullSekundenVerarbeitetAnstehendeEreignisse) {

@@ -242,6 +242,24 @@ TEST_F(Pruefung, Speicherbalken) {
     sound::speicherbelegung_anzeigen(h);
     EXPECT_EQ(h.shp_speicher[1].breite(), umriss.breite() * 3 / 2);
     EXPECT_EQ(h.Label1[266].caption(), "150,00 %");
+
+    // No card size: no share, the fill as it was; the next real size draws again.
+    for (double groesse : {0.0, -1.0}) {
+        h.sd_groesse = groesse;
+        sound::speicherbelegung_anzeigen(h);
+        EXPECT_TRUE(h.Label1[266].caption().isEmpty());
+        EXPECT_EQ(h.shp_speicher[1].breite(), umriss.breite() * 3 / 2);
+    }
+    h.sd_groesse = 1e9;
+    sound::speicherbelegung_anzeigen(h);
+    EXPECT_EQ(h.Label1[266].caption(), "150,00 %");
+    // A tiny card: the figure stays true, the fill stays a width a control can take.
+    h.sd_groesse = 1;
+    sound::speicherbelegung_anzeigen(h);
+    EXPECT_EQ(h.Label1[266].caption(), "150000000000,00 %");
+    EXPECT_EQ(h.shp_speicher[1].breite(), 100 * umriss.breite());
+    // Bar and figure sit in the SD card frame.
+    for (auto* e : {&umriss, &h.shp_speicher[1], &h.Label1[266]}) EXPECT_EQ(e->eltern(), &h.fra_sdcard);
 }
 
 }  // namespace

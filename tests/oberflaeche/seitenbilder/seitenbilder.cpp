@@ -16,6 +16,7 @@
 #include "datenkabel/diagnose.h"
 #include "datenkabel/fernfunktionen.h"
 #include "datenkabel/pruefprogramm.h"
+#include "editoren/fahrsound.h"
 #include "editoren/funktionen.h"
 #include "editoren/funktionsauswahl.h"
 #include "formular/warten_qt.h"
@@ -33,6 +34,8 @@
 #include "projekt/neues_projekt.h"
 #include "projekt/projekt_laden.h"
 #include "sound/soundauswahl.h"
+#include "sound/soundseite.h"
+#include "sound/sounds.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -233,6 +236,56 @@ public:
         h_.xts_ausgaenge.set_aktiver_tab(0);
         h_.xts_konfig.set_aktiver_tab(0);
         h_.xts_main.set_aktiver_tab(0);
+    }
+
+    // The gear diagram mid-drag with its hover text and a live marker, the channel
+    // diagram while a threshold is dragged, and the memory bar a quarter full.
+    void diagramme(const QString& sprache) {
+        sprache_ = sprache;
+        auto& k = h_.konfig;
+        auto griff = [](const editoren::Diagramm& d, int cv) {
+            for (const auto& g : d.griffe)
+                if (g.cv == cv) return Mausereignis{1, 0, (g.links + g.rechts) / 2, (g.oben + g.unten) / 2};
+            return Mausereignis{};
+        };
+        h_.sd_groesse = 4e9;
+        h_.sound.sounds_speicherbedarf = 1000000000;
+        sound::speicherbelegung_anzeigen(h_);
+        h_.xts_main.set_aktiver_tab(5);
+        h_.xts_konfig.set_aktiver_tab(2);
+        k.cmb_fg_vw->benutzer_waehlt(3);
+        k.cmb_fg_rw->benutzer_waehlt(2);
+        h_.diagnose_aktiv = true;
+        h_.fg_live_position = QStringLiteral("190");
+        editoren::fahrsound::draw_fg(h_);
+        Mausereignis m = griff(h_.fg_diagramm, 26);
+        k.pic_fg->benutzer_maus_bewegt(m);
+        k.pic_fg->benutzer_maus_runter(m);
+        m.y -= 400;
+        k.pic_fg->benutzer_maus_bewegt(m);
+        foto(QStringLiteral("6_03_gang_ziehen"));
+        k.pic_fg->benutzer_maus_hoch(m);
+        h_.diagnose_aktiv = false;
+        editoren::fahrsound::draw_fg(h_);
+        h_.xts_konfig.set_aktiver_tab(5);
+        m = griff(h_.prop_diagramm, 135);
+        k.pic_prop->benutzer_maus_bewegt(m);
+        k.pic_prop->benutzer_maus_runter(m);
+        m.y -= 300;
+        k.pic_prop->benutzer_maus_bewegt(m);
+        foto(QStringLiteral("6_06_kanal_ziehen"));
+        k.pic_prop->benutzer_maus_hoch(m);
+        h_.soundtabelle[90].filename = QStringLiteral("/wav/hupe.wav");
+        h_.soundtabelle[93].filename = QStringLiteral("/wav/tuerschlagen_hinten_links.wav");
+        sound::beschriftungen_aktualisieren(h_);
+        h_.xts_konfig.set_aktiver_tab(3);
+        foto(QStringLiteral("6_04_namen"));
+        h_.xts_konfig.set_aktiver_tab(0);
+        h_.xts_main.set_aktiver_tab(2);
+        foto(QStringLiteral("3_speicher"));
+        h_.xts_main.set_aktiver_tab(0);
+        projekt::neues_projekt(h_);
+        h_.zustand.projekt_geaendert = false;
     }
 
     int befunde = 0;
@@ -446,6 +499,7 @@ int main(int argc, char** argv) {
     foto.menues(QStringLiteral("de"));
     foto.kanaele_mit_bus(QStringLiteral("de"));
     foto.servo_und_ausgaenge(QStringLiteral("de"));
+    foto.diagramme(QStringLiteral("de"));
     info_bild(dialog, h, ordner + "/de_info.png");
     upload_frage_bild(h, ordner + "/de_upload_frage.png");
     int befunde = picker_foto(h, dialog, ordner, QStringLiteral("de"));
@@ -458,6 +512,7 @@ int main(int argc, char** argv) {
     foto.menues(QStringLiteral("en"));
     foto.kanaele_mit_bus(QStringLiteral("en"));
     foto.servo_und_ausgaenge(QStringLiteral("en"));
+    foto.diagramme(QStringLiteral("en"));
     info_bild(dialog, h, ordner + "/en_info.png");
     upload_frage_bild(h, ordner + "/en_upload_frage.png");
     befunde += picker_foto(h, dialog, ordner, QStringLiteral("en"));
