@@ -10,6 +10,7 @@
 #include "oberflaeche/schrift.h"
 #include "oberflaeche/twips.h"
 #include "plattform/klang.h"
+#include "plattform/simulationsausgabe.h"
 #include "plattform/laufwerke.h"
 #include "plattform/oeffner.h"
 #include "plattform/seriell.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     oberflaeche::QtTextmass textmass;
     plattform::SystemLaufwerke laufwerke;
     plattform::SystemKlang klang;
+    plattform::Simulationsausgabe simulation;
     plattform::SystemSchnittstellen schnittstellen;
     plattform::SystemOeffner oeffner;
 
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     d.textmass = &textmass;
     d.laufwerke = &laufwerke;
     d.klang = &klang;
+    d.simulation = &simulation;
     d.schnittstellen = &schnittstellen;
     d.oeffner = &oeffner;
     d.programmordner = QCoreApplication::applicationDirPath() + "/";

@@ -11,6 +11,9 @@
 namespace datenkabel {
 class Schnittstellendienst;
 }
+namespace sound {
+class Simulationsklang;
+}
 
 namespace formular {
 
@@ -177,6 +180,8 @@ struct Dienste {
     Klangdienst* klang = nullptr;
     Oeffnerdienst* oeffner = nullptr;
     datenkabel::Schnittstellendienst* schnittstellen = nullptr;
+    // The sound simulation's output; without it the window mixes silently on its own.
+    sound::Simulationsklang* simulation = nullptr;
     QString programmordner;  // folder of the executable, "/" separated, with trailing "/"
     QString programme_ordner;  // the system's program-files folder; empty where there is none
     int bildschirm_breite = 19200;  // screen size in twips (1280 x 1024 px at 96 dpi)

@@ -9,6 +9,7 @@
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/einstellungen.h"
 #include "sound/sd_karte.h"
+#include "sound/soundsimulation.h"
 
 namespace hauptfenster {
 
@@ -84,6 +85,7 @@ void Hauptfenster::menues_verbinden() {
     mnu_hilfe_diagnose_sd.bei_klick = [this] { datenkabel::diagnose_karte_oeffnen(*this); };
     mnu_hilfe_brenvik.bei_klick = [this] { datenkabel::brenvik_oeffnen(*this); };
     mnu_hilfe_rs232_function.bei_klick = [this] { datenkabel::fernfunktionen_oeffnen(*this); };
+    mnu_hilfe_soundsimulation.bei_klick = [this] { sound::soundsimulation_oeffnen(*this); };
     cmd_m_lnk_3[1].bei_klick = [this] {
         mnu_hilfe_diagnose.klick();
         tabs_auffrischen();
