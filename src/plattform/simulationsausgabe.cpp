@@ -16,7 +16,7 @@ namespace plattform {
 namespace {
 
 // The sink keeps about 40 ms: short enough that a retuned sound follows at once.
-constexpr int puffer_bytes = sound::misch_rate * 4 / 25;
+constexpr int puffer_bytes = sound::misch_rate * 4 / 10;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ public:
 
     protected:
         qint64 readData(char* daten, qint64 max) override {
-            const int frames = int(std::min<qint64>(max / 4, puffer_bytes / 4));
+            const int frames = int(max / 4);
             if (frames <= 0) return 0;
             w_.a_.befehle_anwenden(*w_.a_.mischer_);
             w_.a_.mischer_->mischen(reinterpret_cast<std::int16_t*>(daten), frames);
