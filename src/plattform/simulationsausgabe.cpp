@@ -15,8 +15,10 @@ namespace plattform {
 
 namespace {
 
-// The sink keeps about 40 ms: short enough that a retuned sound follows at once.
-constexpr int puffer_bytes = sound::misch_rate * 4 / 10;
+// The sink holds three of the pieces the system's sound server asks for (about 280 ms):
+// with only one, the server waits for it to run nearly dry before it asks again, and
+// any delay then is a gap.
+constexpr int puffer_bytes = 3 * 16384;
 
 }  // namespace
 

@@ -26,7 +26,7 @@ sound::Puffersatz sinus(int slot, double hz, double sekunden) {
 }
 
 // The longest run of silence, in samples, between the first and the last sound.
-int laengste_luecke(const std::vector<double>& p, int& klingt) {
+int laengste_luecke(const std::vector<double>& p, int& klingt, size_t* wo = nullptr) {
     size_t a = 0, b = p.size();
     while (a < b && std::abs(p[a]) < 0.01) ++a;
     while (b > a && std::abs(p[b - 1]) < 0.01) --b;
@@ -34,6 +34,7 @@ int laengste_luecke(const std::vector<double>& p, int& klingt) {
     int laengste = 0, lauf = 0;
     for (size_t i = a; i < b; ++i) {
         lauf = std::abs(p[i]) < 0.002 ? lauf + 1 : 0;
+        if (lauf > laengste && wo) *wo = i - a;
         laengste = std::max(laengste, lauf);
     }
     return laengste;
@@ -62,7 +63,8 @@ TEST(Simulationsausgabe, NachgestimmteSchleifeOhneLuecke) {
     EXPECT_FALSE(ausgabe.spielt(21));
     const auto p = server.aufnahme_ende();
     int klingt = 0;
-    const int luecke = laengste_luecke(p, klingt);
+    size_t wo = 0;
+    const int luecke = laengste_luecke(p, klingt, &wo);
     EXPECT_GT(klingt, 22050) << "the tone did not arrive; samples " << p.size();
     EXPECT_LE(luecke, 22) << "a gap of " << luecke << " samples";
     ausgabe.puffer_setzen({});

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -76,24 +77,27 @@ public:
         return env;
     }
 
-    // Records the sink's monitor as 16-bit mono at 22050 Hz until aufnahme_ende.
+    // Records the sink's monitor as 16-bit mono at 22050 Hz until aufnahme_ende, into a
+    // file, so the process that listens spends nothing on the recording meanwhile.
     bool aufnahme_starten() {
         aufnahme_.setProcessEnvironment(umgebung());
+        aufnahme_.setStandardOutputFile(ordner_.filePath(QStringLiteral("aufnahme.raw")));
         aufnahme_.start(QStringLiteral("parec"), {"-d", "pruef.monitor", "--raw", "--format=s16le",
                                                   "--rate=22050", "--channels=1", "--latency-msec=20"});
         if (!aufnahme_.waitForStarted(5000)) return false;
         warten_ms(400);  // the stream is connected and running
-        aufnahme_.readAllStandardOutput();
+        anfang_ = QFileInfo(ordner_.filePath(QStringLiteral("aufnahme.raw"))).size() & ~qint64(1);
         uhr_.start();
         return true;
     }
     // Milliseconds since the recording's first kept sample.
     qint64 jetzt() const { return uhr_.elapsed(); }
     std::vector<double> aufnahme_ende() {
-        QByteArray roh = aufnahme_.readAllStandardOutput();
         aufnahme_.kill();
         aufnahme_.waitForFinished(2000);
-        roh += aufnahme_.readAllStandardOutput();
+        QFile datei(ordner_.filePath(QStringLiteral("aufnahme.raw")));
+        QByteArray roh;
+        if (datei.open(QIODevice::ReadOnly) && datei.seek(anfang_)) roh = datei.readAll();
         std::vector<double> p(size_t(roh.size() / 2));
         for (size_t i = 0; i < p.size(); ++i)
             p[i] = qint16(quint8(roh[int(2 * i)]) | (quint8(roh[int(2 * i + 1)]) << 8)) / 32768.0;
@@ -106,6 +110,7 @@ private:
     QProcess server_;
     QProcess aufnahme_;
     QElapsedTimer uhr_;
+    qint64 anfang_ = 0;
 };
 
 }  // namespace testhilfen
