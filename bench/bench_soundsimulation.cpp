@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
         std::printf("figure: sim_underruns = %d (goal 0)\n", luecken + ausgabe.unterlaeufe());
     else
         std::printf("figure: sim_underruns = n/a (goal 0)\n");
-    std::fprintf(stderr, "%d sounds, %.1f MB, %d ticks in %.1f s\n", int(belegt.size()), double(bytes) / 1e6, n, wand);
+    std::fprintf(stderr, "%d sounds, %.1f MB, %d ticks in %.1f s; gaps %d, sink underruns %d\n", int(belegt.size()),
+                 double(bytes) / 1e6, n, wand, luecken, ausgabe.unterlaeufe());
     return 0;
 }

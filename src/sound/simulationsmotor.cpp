@@ -18,16 +18,8 @@ bool hat_datei(const Soundsimulation& f, int slot) {
     return slot >= 1 && slot <= simulation_slots && !f.h.soundtabelle[slot].filename.isEmpty();
 }
 
-int cv_zahl(const Soundsimulation& f, int cv) {
-    return int(projekt::fuehrende_zahl(projekt::cv_lesen(f.h, cv)));
-}
-
 int abtastrate(const Soundsimulation& f, int slot) {
     return slot >= 1 && slot <= simulation_slots ? f.h.soundtabelle[slot].abtastrate : 0;
-}
-
-Dezimalwert cv_dezimal(const Soundsimulation& f, int cv) {
-    return dezimal_lesen(projekt::cv_lesen(f.h, cv));
 }
 
 // A pending wait of the channel (its sound plays to its end before the channel goes on).
@@ -107,11 +99,11 @@ void kanal_1(Soundsimulation& f) {
         f.takt = 0;
         const int abstand = std::abs(f.gas - N);
         const int aenderung = abstand - f.abstand_vorher;
-        if (aenderung < -cv_zahl(f, 204)) zusatzsound_abspielen(f, 6, false);
+        if (aenderung < -f.cv204) zusatzsound_abspielen(f, 6, false);
         f.beschleunigung = 0;
-        if (aenderung > cv_zahl(f, 13))
+        if (aenderung > f.cv13)
             f.beschleunigung = 1;
-        else if (aenderung < -cv_zahl(f, 12))
+        else if (aenderung < -f.cv12)
             f.beschleunigung = 2;
         f.abstand_vorher = abstand;
     }
@@ -130,7 +122,7 @@ void kanal_2(Soundsimulation& f) {
     f.lab_speed_2.set_caption(QString::number(wert));
     // While the drive-off or stop sound plays out, the channel starts nothing new.
     if (kanal_wartet(f, 2)) return;
-    const Dezimalwert band = cv_dezimal(f, 97);
+    const Dezimalwert& band = f.cv97;
     const std::int64_t ausschlag =
         std::max<std::int64_t>(0, gerade_runden(std::abs(wert) * band.nenner - band.zaehler, band.nenner));
     int schleife = 11;
@@ -142,7 +134,7 @@ void kanal_2(Soundsimulation& f) {
             f.fahrt_2_aktiv = true;
         }
         f.stand_2_aktiv = false;
-        const Dezimalwert v = cv_dezimal(f, 98);
+        const Dezimalwert& v = f.cv98;
         const std::int64_t nenner = 12700 * v.nenner;
         const std::int64_t zaehler =
             std::int64_t(abtastrate(f, 13)) * (nenner + (v.zaehler - 100 * v.nenner) * (ausschlag - 1));
@@ -249,11 +241,11 @@ void sli_speed_scroll(Soundsimulation& f) {
         fahrsound_stoppen(f, f.aktueller_slot, 1);
         fahrsound_abspielen(f, 36, false, true);
     }
-    if (f.fahrsound_2_an && cv_zahl(f, 95) == 1) f.sli_speed_2.set_wert(v);
+    if (f.fahrsound_2_an && f.cv95 == 1) f.sli_speed_2.set_wert(v);
 }
 
 void sli_speed_2_scroll(Soundsimulation& f) {
-    const Dezimalwert band = cv_dezimal(f, 97);
+    const Dezimalwert& band = f.cv97;
     const std::int64_t abstand = std::abs(f.sli_speed_2.wert() - f.nullpunkt_2) * band.nenner;
     if (abstand <= band.zaehler && f.aktueller_slot_2 == 12) {
         fahrsound_stoppen(f, f.aktueller_slot_2, 2);

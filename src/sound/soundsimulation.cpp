@@ -2,6 +2,8 @@
 
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
+#include "projekt/cv_katalog.h"
+#include "projekt/regional.h"
 #include "sound/fahrsoundtabelle.h"
 
 #include <QFileInfo>
@@ -242,6 +244,13 @@ bool soundsimulation_laden(Soundsimulation& f) {
         const auto& r1 = f.sli_speed.geometrie();
         neutralmarke(f.line_null, f.sli_speed, r1.links + 210 + a[44] * (r1.breite - 420) / 255.0);
         f.nullpunkt_2 = nullpunkt_2_aus(projekt::cv_lesen(h, 96));
+        const auto zahl = [&h](int cv) { return int(projekt::fuehrende_zahl(projekt::cv_lesen(h, cv))); };
+        f.cv12 = zahl(12);
+        f.cv13 = zahl(13);
+        f.cv204 = zahl(204);
+        f.cv95 = zahl(95);
+        f.cv97 = dezimal_lesen(projekt::cv_lesen(h, 97));
+        f.cv98 = dezimal_lesen(projekt::cv_lesen(h, 98));
         const auto& r2 = f.sli_speed_2.geometrie();
         neutralmarke(f.line_null_2, f.sli_speed_2, r2.links + 210 + f.nullpunkt_2 * (r2.breite - 420) / 255.0 + 20);
 

@@ -73,6 +73,15 @@ public:
     int gas_2 = 0, nullpunkt_2 = 0;
     bool fahrt_2_aktiv = false, stand_2_aktiv = false;
 
+    // The CVs the engine reads, taken at opening (the main window cannot change them
+    // while this modal window is open): thresholds 12, 13, 204, channel list 95 of drive
+    // sound 2, its dead band 97 and top speed 98.
+    int cv12 = 0, cv13 = 0, cv204 = 0, cv95 = 0;
+    struct Dezimal {
+        std::int64_t zaehler = 0;
+        std::int64_t nenner = 1;
+    } cv97, cv98;
+
     // A pending step: when slot has stopped, danach runs (once, from a tick).
     struct Warten {
         int slot = 0;
@@ -120,10 +129,7 @@ void sli_speed_2_scroll(Soundsimulation& f);
 void wartende_pruefen(Soundsimulation& f);
 
 // Exact decimal arithmetic of the engine: "1,10" is 110 / 100; halves round to even.
-struct Dezimalwert {
-    std::int64_t zaehler = 0;
-    std::int64_t nenner = 1;
-};
+using Dezimalwert = Soundsimulation::Dezimal;
 Dezimalwert dezimal_lesen(const QString& text);
 std::int64_t gerade_runden(std::int64_t zaehler, std::int64_t nenner);
 // (CV96 − 1) × 255 + 1 rounded, kept within the slider's 0..255.
