@@ -101,22 +101,23 @@ Soundsimulation::Soundsimulation(hauptfenster::Hauptfenster& fenster, Simulation
       line_null(anlegen<formular::Bezeichnung>("line_null", -1, &fra_fahrsound)),
       line_null_2(anlegen<formular::Bezeichnung>("line_null_2", -1, &fra_fahrsound_2)),
       lab_sound_sim(*this, QStringLiteral("lab_sound_sim")),
-      lab_speed(anlegen<formular::Bezeichnung>("lab_speed", -1, &fra_fahrsound, tw(1440, 1560, 1215, 255))),
-      lab_sound_fs(anlegen<formular::Bezeichnung>("lab_sound_fs", -1, &fra_fahrsound, tw(1440, 1920, 3495, 255))),
+      lab_speed(anlegen<formular::Bezeichnung>("lab_speed", -1, &fra_fahrsound, tw(1680, 1560, 1215, 255))),
+      lab_sound_fs(anlegen<formular::Bezeichnung>("lab_sound_fs", -1, &fra_fahrsound, tw(1680, 1920, 3255, 255))),
       lab_freq(anlegen<formular::Bezeichnung>("lab_freq", -1, &fra_fahrsound, tw(3480, 1560, 1335, 255))),
-      lab_speed_2(anlegen<formular::Bezeichnung>("lab_speed_2", -1, &fra_fahrsound_2, tw(1440, 1560, 1215, 255))),
+      lab_speed_2(anlegen<formular::Bezeichnung>("lab_speed_2", -1, &fra_fahrsound_2, tw(1680, 1560, 1215, 255))),
       lab_sound_fs_2(
-          anlegen<formular::Bezeichnung>("lab_sound_fs_2", -1, &fra_fahrsound_2, tw(1440, 1920, 3495, 255))),
+          anlegen<formular::Bezeichnung>("lab_sound_fs_2", -1, &fra_fahrsound_2, tw(1680, 1920, 3255, 255))),
       lab_freq_2(anlegen<formular::Bezeichnung>("lab_freq_2", -1, &fra_fahrsound_2, tw(3480, 1560, 1335, 255))),
       cmd_zusatzsound(*this, QStringLiteral("cmd_zusatzsound")),
-      lab_sound(anlegen<formular::Bezeichnung>("lab_sound", -1, &fra_zusatzsound, tw(1440, 1380, 3495, 255))),
+      lab_sound(anlegen<formular::Bezeichnung>("lab_sound", -1, &fra_zusatzsound, tw(1680, 1380, 3255, 255))),
       cmd_exit(anlegen<formular::Schaltflaeche>("cmd_exit", -1, nullptr, tw(1800, 7200, 1695, 375))),
       Timer1(anlegen<formular::Zeitgeber>("Timer1")) {
     fester_rahmen = true;
     maximieren_erlaubt = false;
     key_preview = true;
-    // The controls reach down to 7575 twips: the client area holds them and a margin.
-    set_geometrie({0, 0, 5295, 7695});
+    // 5295 twips wide outside; the client area is made tall enough for cmd_exit, which the
+    // layout puts at 7200.
+    set_geometrie({0, 0, 5295 - 90, 7695});
 
     for (auto* r : {&sli_speed, &sli_speed_2}) {
         r->set_bereich(0, 255);
@@ -133,11 +134,11 @@ Soundsimulation::Soundsimulation(hauptfenster::Hauptfenster& fenster, Simulation
         int ausrichtung;
     };
     const Platz plaetze[] = {
-        {0, &fra_fahrsound, tw(240, 1920, 1095, 255), 0},    {1, &fra_fahrsound, tw(240, 1560, 1095, 255), 0},
+        {0, &fra_fahrsound, tw(240, 1920, 1335, 255), 0},    {1, &fra_fahrsound, tw(240, 1560, 1335, 255), 0},
         {2, &fra_fahrsound, tw(240, 1200, 1695, 255), 0},    {3, &fra_fahrsound, tw(3120, 1200, 1695, 255), 1},
-        {4, &fra_zusatzsound, tw(240, 1380, 1095, 255), 0},  {5, &fra_fahrsound_2, tw(3120, 1200, 1695, 255), 1},
-        {6, &fra_fahrsound_2, tw(240, 1200, 1695, 255), 0},  {7, &fra_fahrsound_2, tw(240, 1920, 1095, 255), 0},
-        {8, &fra_fahrsound_2, tw(240, 1560, 1095, 255), 0},
+        {4, &fra_zusatzsound, tw(240, 1380, 1335, 255), 0},  {5, &fra_fahrsound_2, tw(3120, 1200, 1695, 255), 1},
+        {6, &fra_fahrsound_2, tw(240, 1200, 1695, 255), 0},  {7, &fra_fahrsound_2, tw(240, 1920, 1335, 255), 0},
+        {8, &fra_fahrsound_2, tw(240, 1560, 1335, 255), 0},
     };
     for (const Platz& p : plaetze) lab_sound_sim.anlegen(p.index, p.rahmen, p.geo).set_ausrichtung(p.ausrichtung);
     for (int i = 0; i < 30; ++i) {
@@ -172,8 +173,9 @@ Soundsimulation::Soundsimulation(hauptfenster::Hauptfenster& fenster, Simulation
     };
     bei_entladen = [this](bool&) { soundsimulation_schliessen(*this); };
     bei_zeichnen = [this] {
-        // A 2-pixel outline in dark grey around the window's content.
-        const double b = (geometrie().breite - 95) / 15.0, hoehe = (geometrie().hoehe - 440) / 15.0;
+        // A 2-pixel outline in dark grey along the client area's edges (the window's outer
+        // size less 95 and 440 twips).
+        const double b = (geometrie().breite + 90 - 95) / 15.0, hoehe = (geometrie().hoehe + 465 - 440) / 15.0;
         for (double d : {0.0, 1.0}) {
             linie(d, d, b - d, d, 0x404040);
             linie(b - d, d, b - d, hoehe - d, 0x404040);
