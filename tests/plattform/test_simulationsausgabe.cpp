@@ -1,5 +1,6 @@
 // The sound simulation's output thread on a PulseAudio null sink of the test's own,
-// recorded from its monitor; without a sound server it runs silently on the clock.
+// recorded from its monitor; without a sound server it runs silently on the clock. The
+// listening test's name holds "Klang." so scripts/test runs it apart from the rest.
 
 #include "plattform/simulationsausgabe.h"
 #include "tonserver.h"
@@ -40,7 +41,7 @@ int laengste_luecke(const std::vector<double>& p, int& klingt, size_t* wo = null
     return laengste;
 }
 
-TEST(Simulationsausgabe, NachgestimmteSchleifeOhneLuecke) {
+TEST(SimulationsKlang, NachgestimmteSchleifeOhneLuecke) {
     Tonserver server;
     QString warum;
     if (!server.starten(warum)) GTEST_SKIP() << "No PulseAudio server could start: " << warum.toStdString();
@@ -71,7 +72,7 @@ TEST(Simulationsausgabe, NachgestimmteSchleifeOhneLuecke) {
     EXPECT_FALSE(ausgabe.spielt(21));
 }
 
-TEST(SimulationsausgabeOhneServer, LaeuftStummAufDerUhr) {
+TEST(SimulationsKlangOhneServer, LaeuftStummAufDerUhr) {
     QTemporaryDir ordner;
     qputenv("PULSE_SERVER", ("unix:" + ordner.filePath("keiner")).toLocal8Bit());
     plattform::Simulationsausgabe ausgabe;
