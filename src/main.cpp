@@ -12,6 +12,7 @@
 #include "oberflaeche/twips.h"
 #include "plattform/http.h"
 #include "plattform/klang.h"
+#include "plattform/simulationsausgabe.h"
 #include "plattform/laufwerke.h"
 #include "plattform/oeffner.h"
 #include "plattform/seriell.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     oberflaeche::QtTextmass textmass;
     plattform::SystemLaufwerke laufwerke;
     plattform::SystemKlang klang;
+    plattform::Simulationsausgabe simulation;
     plattform::SystemSchnittstellen schnittstellen;
     plattform::SystemOeffner oeffner;
     plattform::SystemHttp http;
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
     d.textmass = &textmass;
     d.laufwerke = &laufwerke;
     d.klang = &klang;
+    d.simulation = &simulation;
     d.schnittstellen = &schnittstellen;
     d.oeffner = &oeffner;
     d.http = &http;

@@ -14,6 +14,9 @@
 namespace datenkabel {
 class Schnittstellendienst;
 }
+namespace sound {
+class Simulationsklang;
+}
 
 namespace formular {
 
@@ -221,6 +224,8 @@ struct Dienste {
     Httpdienst* http = nullptr;
     Druckdienst* drucker = nullptr;
     datenkabel::Schnittstellendienst* schnittstellen = nullptr;
+    // The sound simulation's output; without it the window mixes silently on its own.
+    sound::Simulationsklang* simulation = nullptr;
     QString programmordner;  // folder of the executable, "/" separated, with trailing "/"
     QString programme_ordner;  // the system's program-files folder; empty where there is none
     int bildschirm_breite = 19200;  // screen size in twips (1280 x 1024 px at 96 dpi)

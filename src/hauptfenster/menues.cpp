@@ -12,6 +12,7 @@
 #include "hauptfenster/http_post_request.h"
 #include "projekt/einstellungen.h"
 #include "sound/sd_karte.h"
+#include "sound/soundsimulation.h"
 
 namespace hauptfenster {
 
@@ -88,6 +89,7 @@ void Hauptfenster::menues_verbinden() {
     mnu_hilfe_diagnose_sd.bei_klick = [this] { datenkabel::diagnose_karte_oeffnen(*this); };
     mnu_hilfe_brenvik.bei_klick = [this] { datenkabel::brenvik_oeffnen(*this); };
     mnu_hilfe_rs232_function.bei_klick = [this] { datenkabel::fernfunktionen_oeffnen(*this); };
+    mnu_hilfe_soundsimulation.bei_klick = [this] { sound::soundsimulation_oeffnen(*this); };
     cmd_m_lnk_3[1].bei_klick = [this] {
         mnu_hilfe_diagnose.klick();
         tabs_auffrischen();

@@ -164,9 +164,8 @@ TEST_F(Menues, PunkteUndKnoepfeOhneBefehlSindGesperrt) {
     for (formular::Menueeintrag* m : {&f.mnu_datei_print_funktionsbelegung, &f.mnu_hilfe_info,
                                       &f.mnu_hilfe_bedienungsanleitung, &f.mnu_datei_update_manuell})
         EXPECT_EQ(m->enabled(), bool(m->bei_klick)) << m->voller_name().toStdString();
-    // Sound_Simulation has no command yet; the others have theirs.
-    for (int n : {11}) EXPECT_FALSE(f.Toolbar1[n].enabled()) << n;
-    for (int n : {2, 3, 4, 5, 6, 12}) EXPECT_TRUE(f.Toolbar1[n].enabled()) << n;
+    // Every toolbar button has its command now.
+    for (int n : {2, 3, 4, 5, 6, 11, 12}) EXPECT_TRUE(f.Toolbar1[n].enabled()) << n;
     EXPECT_EQ(f.mnu_datei_config_rs232.kurzbefehl(), "F5");
     EXPECT_EQ(f.mnu_hilfe_diagnose.kurzbefehl(), "F6");
 }

@@ -33,9 +33,11 @@
 #include "projekt/dateibefehle.h"
 #include "projekt/neues_projekt.h"
 #include "projekt/projekt_laden.h"
+#include "hilfen/wav.h"
 #include "sound/soundauswahl.h"
 #include "sound/soundseite.h"
 #include "sound/sounds.h"
+#include "sound/soundsimulation.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -452,6 +454,35 @@ void upload_frage_bild(hauptfenster::Hauptfenster& h, const QString& datei) {
     h.zustand.projektdatei = vorher;
 }
 
+// The sound simulation in use: drive sound 1 running at part throttle, an extra sound
+// held; silent (the window's own mixer), its ticks run by hand.
+void simulation_bild(oberflaeche::QtDialogdienst& dialog, hauptfenster::Hauptfenster& h, const QString& datei) {
+    QTemporaryDir wavs;
+    const auto vorher = h.soundtabelle;
+    const QByteArray ton = testhilfen::wav_bytes(1, 22050, 16, QByteArray(44100, '\x10'));
+    for (const auto& [slot, name] : {std::pair{21, "FG1_normal.wav"}, {110, "Hupe.wav"}}) {
+        const QString pfad = wavs.filePath(QString::fromLatin1(name));
+        testhilfen::wav_anlegen(pfad, ton);
+        h.soundtabelle[slot].filename = pfad;
+        h.soundtabelle[slot].abtastrate = 22050;
+    }
+    sound::Soundsimulation f(h, nullptr);
+    f.zentrieren(h.geometrie());
+    if (!sound::soundsimulation_laden(f)) return;
+    f.Timer1.tick();
+    f.cmd_fahrsound.klick();
+    f.sli_speed.benutzer_scrollt(190);
+    for (int i = 0; i < 70; ++i) f.Timer1.tick();
+    f.cmd_zusatzsound[6].benutzer_maus_runter({1, 0, 0, 0});
+    f.set_sichtbar(true);
+    auto& fenster = dialog.fenster(f);
+    QCoreApplication::processEvents();
+    fenster.grab().save(datei);
+    f.set_sichtbar(false);
+    sound::soundsimulation_schliessen(f);
+    h.soundtabelle = vorher;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -502,6 +533,7 @@ int main(int argc, char** argv) {
     foto.diagramme(QStringLiteral("de"));
     info_bild(dialog, h, ordner + "/de_info.png");
     upload_frage_bild(h, ordner + "/de_upload_frage.png");
+    simulation_bild(dialog, h, ordner + "/de_simulation.png");
     int befunde = picker_foto(h, dialog, ordner, QStringLiteral("de"));
     befunde += fernfunktionen_bild(h, dialog, ordner, QStringLiteral("de"));
     befunde += pruefspalte_bild(h, dialog, ordner, QStringLiteral("de"));
@@ -515,6 +547,7 @@ int main(int argc, char** argv) {
     foto.diagramme(QStringLiteral("en"));
     info_bild(dialog, h, ordner + "/en_info.png");
     upload_frage_bild(h, ordner + "/en_upload_frage.png");
+    simulation_bild(dialog, h, ordner + "/en_simulation.png");
     befunde += picker_foto(h, dialog, ordner, QStringLiteral("en"));
     befunde += fernfunktionen_bild(h, dialog, ordner, QStringLiteral("en"));
     befunde += pruefspalte_bild(h, dialog, ordner, QStringLiteral("en"));
