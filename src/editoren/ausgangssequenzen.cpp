@@ -1,9 +1,9 @@
 #include "editoren/ausgangssequenzen.h"
 
+#include "editoren/geaendert.h"
 #include "editoren/sequenzdateien.h"
+#include "editoren/sequenzkern.h"
 #include "hauptfenster/hauptfenster.h"
-#include "projekt/ansi_text.h"
-#include "projekt/regional.h"
 #include "projekt/sequenzdauer.h"
 #include "projekt/soundmodul.h"
 #include "projekt/zahlen.h"
@@ -24,9 +24,7 @@ namespace {
 
 constexpr Sequenzart art = Sequenzart::Ausgang;
 constexpr int schritte_max = projekt::seq_schritte_max;
-constexpr formular::Farbe in_schleife = formular::rgb(208, 255, 208);
-constexpr formular::Farbe ausser_schleife = formular::rgb(255, 208, 208);
-constexpr int zeilenhoehe = 320;
+constexpr sequenzkern::Kopffelder kopf{350, 351, 352};
 
 bool nr_gueltig(const Hauptfenster& h) { return h.a_seq_nr >= 1 && h.a_seq_nr <= 8; }
 std::uint8_t* datensatz(Hauptfenster& h) { return h.sequenzen.a_seq(h.a_seq_nr); }
@@ -34,24 +32,15 @@ formular::Gitter& gitter(Hauptfenster& h) { return h.sequenzelemente.tab_seq; }
 formular::Liste& liste(Hauptfenster& h) { return h.sequenzelemente.cmb_seq; }
 formular::Textfeld& feld(Hauptfenster& h, int n) { return h.konfig.txt_cv[n]; }
 
-// A header field read as a number; one that cannot be read counts as 0.
-int feldzahl(Hauptfenster& h, int n) {
-    return int(projekt::runden_gerade(projekt::fuehrende_zahl(feld(h, n).text()), -1000000, 1000000).value_or(0));
-}
+using sequenzkern::feldzahl;
 
 // The output a grid column shows: the number in the last two characters of its header.
 int ausgang_der_spalte(Hauptfenster& h, int c) {
     return int(projekt::fuehrende_zahl(gitter(h).text_matrix(0, c).right(2)));
 }
 
-void geaendert(Hauptfenster& h) {
-    h.status_konfiguration_changed();
-    h.zustand.projekt_geaendert = true;
-}
-
-QString dauertext(int code) {
-    return projekt::dauer_text(projekt::dauer_hundertstel(art, code), projekt::regional());
-}
+void geaendert(Hauptfenster& h) { als_geaendert_markieren(h); }
+QString dauertext(int code) { return sequenzkern::dauertext(art, code); }
 
 void zelle_betreten(Hauptfenster& h) {
     auto& g = gitter(h);
@@ -90,30 +79,7 @@ void maus_bewegt(Hauptfenster& h) {
 
 void maus_runter(Hauptfenster& h, const formular::Mausereignis& m) {
     if (m.knopf != 2) return;
-    auto& g = gitter(h);
-    // A right click makes the cell under the pointer current before the menu opens.
-    g.zelle_unter_maus_waehlen();
-    projekt::warten(0.1);
-    liste(h).set_visible(false);
-    if (auto* d = formular::dienste().dialog) d->menue_zeigen(h.mnu_a_seq);
-}
-
-void gescrollt(Hauptfenster& h) {
-    if (liste(h).visible()) a_seq_zelle_uebernehmen(h);
-    gitter(h).set_zeile(1);
-    liste(h).set_visible(false);
-}
-
-// The step row the popup menu works on; none when the hidden row 1 is current.
-int schrittzeile(Hauptfenster& h) {
-    auto& g = gitter(h);
-    return g.zeile() >= 2 && g.zeile() < g.zeilen() ? g.zeile() : -1;
-}
-
-// Loop start and end stay within the steps when a command changes their number.
-void schleife_klemmen(Hauptfenster& h, int schritte) {
-    for (int n : {351, 352})
-        if (feldzahl(h, n) > schritte) feld(h, n).set_text(QString::number(schritte));
+    sequenzkern::menue_an_der_maus(gitter(h), [&h] { liste(h).set_visible(false); }, h.mnu_a_seq);
 }
 
 // --- import
@@ -189,9 +155,7 @@ void a_seq_uebernehmen(Hauptfenster& h) {
     auto byte = [](int w, std::uint8_t& ziel) {
         if (w >= 0 && w <= 255) ziel = std::uint8_t(w);
     };
-    byte(feldzahl(h, 350), r[af::schritte]);
-    byte(feldzahl(h, 351), r[af::schleife_start]);
-    byte(feldzahl(h, 352), r[af::schleife_ende]);
+    sequenzkern::kopf_uebernehmen(h, kopf, r[af::schritte], r[af::schleife_start], r[af::schleife_ende]);
     auto& s = h.sequenzelemente;
     r[af::sofortstopp] = s.chk_a_seq_sofortstopp.ist_an() ? 1 : 0;
     for (int i = 0; i < 16; ++i) r[af::ausgang_benutzt + i] = s.chk_aseq_ausgang[i].ist_an() ? 1 : 0;
@@ -214,9 +178,7 @@ void a_seq_anzeigen(Hauptfenster& h) {
     const std::uint8_t* r = datensatz(h);
     const bool laden = h.zustand.laden_aktiv;
     h.zustand.laden_aktiv = true;
-    feld(h, 350).set_text(QString::number(r[af::schritte]));
-    feld(h, 351).set_text(QString::number(r[af::schleife_start]));
-    feld(h, 352).set_text(QString::number(r[af::schleife_ende]));
+    sequenzkern::kopf_anzeigen(h, kopf, r[af::schritte], r[af::schleife_start], r[af::schleife_ende]);
     auto& s = h.sequenzelemente;
     s.chk_a_seq_sofortstopp.set_wert(r[af::sofortstopp] ? 1 : 0);
     for (int i = 0; i < 16; ++i) s.chk_aseq_ausgang[i].set_wert(r[af::ausgang_benutzt + i] ? 1 : 0);
@@ -235,27 +197,21 @@ void a_seq_tabelle_aufbauen(Hauptfenster& h) {
         if (h.sequenzelemente.chk_aseq_ausgang[i].ist_an()) ausgaenge.push_back(i + 1);
     const std::uint8_t* r = datensatz(h);
 
-    g.set_feste_zeilen(1);
-    g.set_feste_spalten(1);
-    g.set_zeilen(n + 2);
-    g.set_spalten(2 + int(ausgaenge.size()));
-    for (int z = 0; z < g.zeilen(); ++z) g.set_zeilenhoehe(z, z == 1 ? 0 : zeilenhoehe);
+    sequenzkern::gitter_anlegen(h, g, n, 2 + int(ausgaenge.size()));
     for (int c = 0; c < g.spalten(); ++c) {
         g.set_spaltenbreite(c, c == 0 ? 600 : 990);
         g.set_spaltenausrichtung(c, formular::ausrichtung::mitte);
     }
-    g.set_text_matrix(0, 0, h.text(429));
     g.set_text_matrix(0, 1, h.text(433));
     for (size_t j = 0; j < ausgaenge.size(); ++j)
         g.set_text_matrix(0, 2 + int(j), h.text(51) + QLatin1Char(' ') + QString::number(ausgaenge[j]));
     for (int k = 1; k <= n; ++k) {
         const int z = k + 1;
-        g.set_text_matrix(z, 0, QString::number(k).rightJustified(2, u'0'));
         g.set_text_matrix(z, 1, dauertext(r[af::dauer + k - 1]));
         for (size_t j = 0; j < ausgaenge.size(); ++j)
             g.set_text_matrix(z, 2 + int(j),
                               QString::number(2 * r[af::pegel_index(ausgaenge[j], k)]) + QLatin1Char('%'));
-        const formular::Farbe farbe = start <= k && k <= ende ? in_schleife : ausser_schleife;
+        const formular::Farbe farbe = sequenzkern::schleifenfarbe(k, start, ende);
         for (int c = 1; c < g.spalten(); ++c) g.set_zell_hintergrund(z, c, farbe);
     }
     if (g.zeilen() >= 2 && g.spalten() >= 2) {
@@ -286,7 +242,7 @@ void a_seq_umschalten(Hauptfenster& h) {
 }
 
 void a_seq_schritt_loeschen(Hauptfenster& h) {
-    const int r = schrittzeile(h);
+    const int r = sequenzkern::schrittzeile(gitter(h));
     if (r < 0 || !nr_gueltig(h)) return;
     auto& g = gitter(h);
     for (int c = 1; c < g.spalten(); ++c)
@@ -296,13 +252,13 @@ void a_seq_schritt_loeschen(Hauptfenster& h) {
     const int n = feldzahl(h, 350);
     if (n > 1) {
         feld(h, 350).set_text(QString::number(n - 1));
-        schleife_klemmen(h, n - 1);
+        sequenzkern::schleife_klemmen(h, kopf, n - 1);
     }
     geaendert(h);
 }
 
 void a_seq_schritt_einfuegen(Hauptfenster& h) {
-    const int r = schrittzeile(h);
+    const int r = sequenzkern::schrittzeile(gitter(h));
     if (r < 0 || !nr_gueltig(h)) return;
     auto& g = gitter(h);
     const int n = feldzahl(h, 350);
@@ -336,31 +292,25 @@ void a_seq_ausgang_kopieren(Hauptfenster& h) {
 }
 
 void a_seq_exportieren(Hauptfenster& h) {
-    const QString pfad = sequenzdateien::exportpfad(h, QStringLiteral("a_seq"), 280);
-    if (pfad.isEmpty()) return;
-    auto& g = gitter(h);
-    QString t;
-    for (int n : {350, 351, 352}) t += feld(h, n).text() + QLatin1Char('\t');
-    t += QStringLiteral("\r\n");
-    for (int z = 0; z < g.zeilen(); ++z) {
-        if (z == 1) continue;
-        for (int c = 1; c < g.spalten(); ++c) t += g.text_matrix(z, c) + QLatin1Char('\t');
-        t += QLatin1Char('\r');
-    }
-    sequenzdateien::schreiben(h, pfad, projekt::in_ansi(t));
+    sequenzdateien::exportieren(h, QStringLiteral("a_seq"), 280, [&h] {
+        auto& g = gitter(h);
+        QString t = sequenzkern::kopfzeile(h, kopf);
+        t += QStringLiteral("\r\n");
+        for (int z = 0; z < g.zeilen(); ++z) {
+            if (z == 1) continue;
+            for (int c = 1; c < g.spalten(); ++c) t += g.text_matrix(z, c) + QLatin1Char('\t');
+            t += QLatin1Char('\r');
+        }
+        return t;
+    });
 }
 
 void a_seq_importieren(Hauptfenster& h) {
     if (!nr_gueltig(h)) return;
-    const QString pfad = sequenzdateien::importpfad(h, QStringLiteral("a_seq"), 280);
-    if (pfad.isEmpty()) return;
-    const auto zeilen = sequenzdateien::zeilen_lesen(h, pfad);
-    if (!zeilen) return;
     Import im;
-    if (const int fehler = import_lesen(*zeilen, im)) {
-        sequenzdateien::ablehnen(h, pfad, fehler);
-        return;
-    }
+    const QString pfad = sequenzdateien::importieren(
+        h, QStringLiteral("a_seq"), 280, [&im](const QStringList& zeilen) { return import_lesen(zeilen, im); });
+    if (pfad.isEmpty()) return;
     // What the editor shows goes into the record first; the file then replaces the
     // header, the used outputs and its outputs' levels and the durations of its steps.
     a_seq_uebernehmen(h);
@@ -397,14 +347,11 @@ void a_seq_verbinden(Hauptfenster& h) {
     g.bei_zelle_betreten = [&h] { zelle_betreten(h); };
     g.bei_maus_bewegt = [&h](const formular::Mausereignis&) { maus_bewegt(h); };
     g.bei_maus_runter = [&h](const formular::Mausereignis& m) { maus_runter(h, m); };
-    g.bei_scroll = [&h] { gescrollt(h); };
-    // A choice commits at once; leaving the list commits what it shows.
-    s.cmb_seq.bei_klick = [&h] {
-        if (!h.sequenzelemente.liste_fuellen && liste(h).visible()) a_seq_zelle_uebernehmen(h);
+    g.bei_scroll = [&h] {
+        sequenzkern::gescrollt(gitter(h), liste(h), [&h] { a_seq_zelle_uebernehmen(h); },
+                               [&h] { liste(h).set_visible(false); });
     };
-    s.cmb_seq.bei_fokus_verloren = [&h] {
-        if (liste(h).visible()) a_seq_zelle_uebernehmen(h);
-    };
+    sequenzkern::liste_verbinden(h, s.cmb_seq, [&h] { a_seq_zelle_uebernehmen(h); });
     h.mnu_a_sequenz[0].bei_klick = [&h] { a_seq_schritt_loeschen(h); };
     h.mnu_a_sequenz[1].bei_klick = [&h] { a_seq_schritt_einfuegen(h); };
     h.mnu_a_sequenz[3].bei_klick = [&h] { a_seq_ausgang_kopieren(h); };

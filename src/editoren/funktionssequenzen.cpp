@@ -1,10 +1,10 @@
 #include "editoren/funktionssequenzen.h"
 
 #include "editoren/funktionen.h"
+#include "editoren/geaendert.h"
 #include "editoren/sequenzdateien.h"
+#include "editoren/sequenzkern.h"
 #include "hauptfenster/hauptfenster.h"
-#include "projekt/ansi_text.h"
-#include "projekt/regional.h"
 #include "projekt/sequenzdauer.h"
 #include "projekt/soundmodul.h"
 #include "projekt/zahlen.h"
@@ -23,11 +23,9 @@ namespace {
 
 constexpr Sequenzart art = Sequenzart::Funktion;
 constexpr int schritte_max = projekt::seq_schritte_max;
-constexpr formular::Farbe in_schleife = formular::rgb(208, 255, 208);
-constexpr formular::Farbe ausser_schleife = formular::rgb(255, 208, 208);
 constexpr formular::Farbe weiss = formular::rgb(255, 255, 255);
-constexpr int zeilenhoehe = 320;
 constexpr int modus_schleife = 2;
+constexpr sequenzkern::Kopffelder kopf{353, 354, 355};
 
 bool nr_gueltig(const Hauptfenster& h) { return h.f_seq_nr >= 1 && h.f_seq_nr <= 8; }
 std::uint8_t* datensatz(Hauptfenster& h) { return h.sequenzen.f_seq(h.f_seq_nr); }
@@ -37,21 +35,13 @@ formular::Funktionswahl& wahl(Hauptfenster& h) { return h.konfig.uctr_funktion[2
 formular::Textfeld& feld(Hauptfenster& h, int n) { return h.konfig.txt_cv[n]; }
 formular::Optionsfeld& option(Hauptfenster& h, int i) { return h.sequenzelemente.opt_f_sequenz[i]; }
 
-int feldzahl(Hauptfenster& h, int n) {
-    return int(projekt::runden_gerade(projekt::fuehrende_zahl(feld(h, n).text()), -1000000, 1000000).value_or(0));
-}
+using sequenzkern::feldzahl;
 
 bool schleife(Hauptfenster& h) { return option(h, modus_schleife).wert(); }
 bool einmal(Hauptfenster& h) { return option(h, 0).wert() || option(h, 1).wert(); }
 
-void geaendert(Hauptfenster& h) {
-    h.status_konfiguration_changed();
-    h.zustand.projekt_geaendert = true;
-}
-
-QString dauertext(int code) {
-    return projekt::dauer_text(projekt::dauer_hundertstel(art, code), projekt::regional());
-}
+void geaendert(Hauptfenster& h) { als_geaendert_markieren(h); }
+QString dauertext(int code) { return sequenzkern::dauertext(art, code); }
 
 // Function sequences cannot start function sequences.
 bool schrittfunktion(int nr) { return nr >= 0 && nr <= 154 && !(nr >= 130 && nr <= 137); }
@@ -110,17 +100,8 @@ void maus_runter(Hauptfenster& h, const formular::Mausereignis& m) {
         return;
     }
     if (m.knopf != 2) return;
-    // The cell under the pointer becomes current (no switch), then the menu opens.
-    g.zelle_unter_maus_waehlen();
-    projekt::warten(0.1);
-    schwebende_verstecken(h);
-    if (auto* d = formular::dienste().dialog) d->menue_zeigen(h.mnu_f_seq);
-}
-
-void gescrollt(Hauptfenster& h) {
-    if (liste(h).visible()) f_seq_zelle_uebernehmen(h);
-    gitter(h).set_zeile(1);
-    schwebende_verstecken(h);
+    // No switch on a right click.
+    sequenzkern::menue_an_der_maus(g, [&h] { schwebende_verstecken(h); }, h.mnu_f_seq);
 }
 
 // Loop start and end can be set only for a sequence run as a loop.
@@ -137,8 +118,8 @@ void modus_geklickt(Hauptfenster& h) {
 }
 
 int schritt_der_zeile(Hauptfenster& h) {
-    auto& g = gitter(h);
-    return g.zeile() >= 2 && g.zeile() < g.zeilen() && g.zeile() - 1 <= schritte_max ? g.zeile() - 1 : -1;
+    const int z = sequenzkern::schrittzeile(gitter(h));
+    return z >= 2 && z - 1 <= schritte_max ? z - 1 : -1;
 }
 
 void schritt_kopieren(std::uint8_t* r, int von, int nach) {
@@ -150,8 +131,7 @@ void schritt_kopieren(std::uint8_t* r, int von, int nach) {
 // After the steps changed: loop start and end within them, and a sequence run once
 // ends with its last step.
 void schleife_anpassen(Hauptfenster& h, int schritte) {
-    for (int n : {354, 355})
-        if (feldzahl(h, n) > schritte) feld(h, n).set_text(QString::number(schritte));
+    sequenzkern::schleife_klemmen(h, kopf, schritte);
     if (einmal(h)) feld(h, 355).set_text(QString::number(schritte));
 }
 
@@ -191,12 +171,7 @@ int import_lesen(const QStringList& zeilen, Import& im) {
 void f_seq_uebernehmen(Hauptfenster& h) {
     if (!nr_gueltig(h)) return;
     std::uint8_t* r = datensatz(h);
-    auto byte = [](int w, std::uint8_t& ziel) {
-        if (w >= 0 && w <= 255) ziel = std::uint8_t(w);
-    };
-    byte(feldzahl(h, 353), r[ff::schritte]);
-    byte(feldzahl(h, 354), r[ff::schleife_start]);
-    byte(feldzahl(h, 355), r[ff::schleife_ende]);
+    sequenzkern::kopf_uebernehmen(h, kopf, r[ff::schritte], r[ff::schleife_start], r[ff::schleife_ende]);
     r[ff::modus] = schleife(h) ? modus_schleife : 0;
     if (!schleife(h)) r[ff::schleife_ende] = r[ff::schritte];
     auto& g = gitter(h);
@@ -214,9 +189,7 @@ void f_seq_anzeigen(Hauptfenster& h) {
     const std::uint8_t* r = datensatz(h);
     const bool laden = h.zustand.laden_aktiv;
     h.zustand.laden_aktiv = true;
-    feld(h, 353).set_text(QString::number(r[ff::schritte]));
-    feld(h, 354).set_text(QString::number(r[ff::schleife_start]));
-    feld(h, 355).set_text(QString::number(r[ff::schleife_ende]));
+    sequenzkern::kopf_anzeigen(h, kopf, r[ff::schritte], r[ff::schleife_start], r[ff::schleife_ende]);
     if (r[ff::modus] <= 3) option(h, r[ff::modus]).set_wert(true);
     h.zustand.laden_aktiv = laden;
     // An option already selected raised no click: the loop fields follow the mode here.
@@ -235,17 +208,12 @@ void f_seq_tabelle_aufbauen(Hauptfenster& h) {
     const bool mit_schleife = schleife(h);
     const std::uint8_t* r = datensatz(h);
 
-    g.set_feste_zeilen(1);
-    g.set_feste_spalten(1);
-    g.set_zeilen(n + 2);
-    g.set_spalten(4);
-    for (int z = 0; z < g.zeilen(); ++z) g.set_zeilenhoehe(z, z == 1 ? 0 : zeilenhoehe);
+    sequenzkern::gitter_anlegen(h, g, n, 4);
     const int breiten[] = {600, 2910, 990, 990};
     for (int c = 0; c < 4; ++c) {
         g.set_spaltenbreite(c, breiten[c]);
         g.set_spaltenausrichtung(c, c == 1 ? formular::ausrichtung::links : formular::ausrichtung::mitte);
     }
-    g.set_text_matrix(0, 0, h.text(429));
     g.set_text_matrix(0, 1, h.text(607));
     g.set_text_matrix(0, 2, h.text(627));
     g.set_text_matrix(0, 3, h.text(433));
@@ -253,11 +221,10 @@ void f_seq_tabelle_aufbauen(Hauptfenster& h) {
     g.set_zell_ausrichtung(0, 1, formular::ausrichtung::mitte);
     for (int k = 1; k <= n; ++k) {
         const int z = k + 1;
-        g.set_text_matrix(z, 0, QString::number(k).rightJustified(2, u'0'));
         g.set_text_matrix(z, 1, funktionen::funktion_2_cmb(h, r[ff::funktion(k)]));
         g.set_text_matrix(z, 2, h.text(r[ff::ein_aus(k)] ? 121 : 120));
         g.set_text_matrix(z, 3, dauertext(r[ff::dauer(k)]));
-        const formular::Farbe farbe = !mit_schleife ? weiss : start <= k && k <= ende ? in_schleife : ausser_schleife;
+        const formular::Farbe farbe = mit_schleife ? sequenzkern::schleifenfarbe(k, start, ende) : weiss;
         for (int c = 1; c <= 3; ++c) g.set_zell_hintergrund(z, c, farbe);
     }
     g.set_zeile(1);
@@ -319,30 +286,24 @@ void f_seq_schritt_einfuegen(Hauptfenster& h) {
 
 void f_seq_exportieren(Hauptfenster& h) {
     if (!nr_gueltig(h)) return;
-    const QString pfad = sequenzdateien::exportpfad(h, QStringLiteral("f_seq"), 628);
-    if (pfad.isEmpty()) return;
-    const std::uint8_t* r = datensatz(h);
-    QString t;
-    for (int n : {353, 354, 355}) t += feld(h, n).text() + QLatin1Char('\t');
-    t += QString::number(r[ff::modus]) + QStringLiteral("\t\r\n");
-    const int n = std::clamp(feldzahl(h, 353), 0, schritte_max);
-    for (int k = 1; k <= n; ++k)
-        t += QString::number(r[ff::funktion(k)]) + QLatin1Char('\t') + QString::number(r[ff::ein_aus(k)]) +
-             QLatin1Char('\t') + QString::number(r[ff::dauer(k)]) + QStringLiteral("\t\r");
-    sequenzdateien::schreiben(h, pfad, projekt::in_ansi(t));
+    sequenzdateien::exportieren(h, QStringLiteral("f_seq"), 628, [&h] {
+        const std::uint8_t* r = datensatz(h);
+        QString t = sequenzkern::kopfzeile(h, kopf);
+        t += QString::number(r[ff::modus]) + QStringLiteral("\t\r\n");
+        const int n = std::clamp(feldzahl(h, kopf.schritte), 0, schritte_max);
+        for (int k = 1; k <= n; ++k)
+            t += QString::number(r[ff::funktion(k)]) + QLatin1Char('\t') + QString::number(r[ff::ein_aus(k)]) +
+                 QLatin1Char('\t') + QString::number(r[ff::dauer(k)]) + QStringLiteral("\t\r");
+        return t;
+    });
 }
 
 void f_seq_importieren(Hauptfenster& h) {
     if (!nr_gueltig(h)) return;
-    const QString pfad = sequenzdateien::importpfad(h, QStringLiteral("f_seq"), 628);
-    if (pfad.isEmpty()) return;
-    const auto zeilen = sequenzdateien::zeilen_lesen(h, pfad);
-    if (!zeilen) return;
     Import im;
-    if (const int fehler = import_lesen(*zeilen, im)) {
-        sequenzdateien::ablehnen(h, pfad, fehler);
-        return;
-    }
+    const QString pfad = sequenzdateien::importieren(
+        h, QStringLiteral("f_seq"), 628, [&im](const QStringList& zeilen) { return import_lesen(zeilen, im); });
+    if (pfad.isEmpty()) return;
     std::uint8_t* r = datensatz(h);
     for (int k = 1; k <= im.schritte; ++k) {
         const auto& s = im.schritt[size_t(k - 1)];
@@ -352,9 +313,7 @@ void f_seq_importieren(Hauptfenster& h) {
     }
     const bool laden = h.zustand.laden_aktiv;
     h.zustand.laden_aktiv = true;
-    feld(h, 353).set_text(QString::number(im.schritte));
-    feld(h, 354).set_text(QString::number(im.start));
-    feld(h, 355).set_text(QString::number(im.ende));
+    sequenzkern::kopf_anzeigen(h, kopf, im.schritte, im.start, im.ende);
     option(h, im.modus).set_wert(true);
     h.zustand.laden_aktiv = laden;
     schleifenfelder_freigeben(h);
@@ -373,13 +332,11 @@ void verbinden(Hauptfenster& h) {
     auto& g = s.tab_f_seq;
     g.bei_zelle_betreten = [&h] { zelle_betreten(h); };
     g.bei_maus_runter = [&h](const formular::Mausereignis& m) { maus_runter(h, m); };
-    g.bei_scroll = [&h] { gescrollt(h); };
-    s.cmb_f_seq.bei_klick = [&h] {
-        if (!h.sequenzelemente.liste_fuellen && liste(h).visible()) f_seq_zelle_uebernehmen(h);
+    g.bei_scroll = [&h] {
+        sequenzkern::gescrollt(gitter(h), liste(h), [&h] { f_seq_zelle_uebernehmen(h); },
+                               [&h] { schwebende_verstecken(h); });
     };
-    s.cmb_f_seq.bei_fokus_verloren = [&h] {
-        if (liste(h).visible()) f_seq_zelle_uebernehmen(h);
-    };
+    sequenzkern::liste_verbinden(h, s.cmb_f_seq, [&h] { f_seq_zelle_uebernehmen(h); });
     h.mnu_f_sequenz[0].bei_klick = [&h] { f_seq_schritt_loeschen(h); };
     h.mnu_f_sequenz[1].bei_klick = [&h] { f_seq_schritt_einfuegen(h); };
     h.mnu_f_sequenz[3].bei_klick = [&h] { f_seq_exportieren(h); };

@@ -86,6 +86,25 @@ void ablehnen(Hauptfenster& h, const QString& pfad, int zeile) {
            297);
 }
 
+void exportieren(Hauptfenster& h, const QString& endung, int filtertext, const std::function<QString()>& text) {
+    const QString pfad = exportpfad(h, endung, filtertext);
+    if (pfad.isEmpty()) return;
+    schreiben(h, pfad, projekt::in_ansi(text()));
+}
+
+QString importieren(Hauptfenster& h, const QString& endung, int filtertext,
+                    const std::function<int(const QStringList&)>& lesen) {
+    const QString pfad = importpfad(h, endung, filtertext);
+    if (pfad.isEmpty()) return QString();
+    const auto zeilen = zeilen_lesen(h, pfad);
+    if (!zeilen) return QString();
+    if (const int fehler = lesen(*zeilen)) {
+        ablehnen(h, pfad, fehler);
+        return QString();
+    }
+    return pfad;
+}
+
 void gelesen(Hauptfenster& h, const QString& pfad) { h.zustand.sequenz_ordner = projekt::pfad_von(pfad); }
 
 QStringList felder(const QString& zeile) {

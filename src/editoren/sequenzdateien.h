@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace hauptfenster {
@@ -30,6 +31,16 @@ std::optional<QStringList> zeilen_lesen(hauptfenster::Hauptfenster& h, const QSt
 void ablehnen(hauptfenster::Hauptfenster& h, const QString& pfad, int zeile);
 // The import went through: sequenz_ordner becomes the file's folder.
 void gelesen(hauptfenster::Hauptfenster& h, const QString& pfad);
+
+// An export: the save dialog, then the file's text (made once a path is chosen) written
+// in the ANSI code page.
+void exportieren(hauptfenster::Hauptfenster& h, const QString& endung, int filtertext,
+                 const std::function<QString()>& text);
+// An import up to the change: the open dialog and the file's lines, which lesen checks
+// whole (giving the first line that does not fit, or 0); a refusal is told. The path of a
+// file that fits; empty when there is nothing to take.
+QString importieren(hauptfenster::Hauptfenster& h, const QString& endung, int filtertext,
+                    const std::function<int(const QStringList&)>& lesen);
 
 // The TAB-separated fields of a line, without the empty field after a closing TAB.
 QStringList felder(const QString& zeile);

@@ -73,8 +73,6 @@ public:
     void form_load();
     // Returns false when the user cancelled the exit.
     bool form_unload();
-    // Start-up reports each finished step (1..23); tests record the order.
-    std::function<void(int schritt)> start_schritt;
 
     // --- version and edition
     bool HALLBERG = false;
@@ -329,7 +327,6 @@ private:
     // Builds the toolbar and wires the menu items, toolbar and keys of menues.cpp.
     void menues_verbinden();
     void befehle_ohne_handler_sperren();
-    void schritt(int n) { if (start_schritt) start_schritt(n); }
 };
 
 }  // namespace hauptfenster

@@ -131,11 +131,9 @@ void Hauptfenster::form_load() {
                           .arg(programmversion.revision)
                           .arg(programmversion.buchstabe);
     set_caption(tonarix_version);
-    schritt(1);
 
     // Lock.
     bedienung_sperren();
-    schritt(2);
 
     // Centre, 200 twips above the middle.
     {
@@ -144,7 +142,6 @@ void Hauptfenster::form_load() {
         g.oben = (d.bildschirm_hoehe - (g.hoehe + d.fensterrahmen_hoehe)) / 2 - 200;
         set_geometrie(g);
     }
-    schritt(3);
 
     // Page containers.
     for (Bild* b : {&pic_sounds, &pic_konfig_1, &pic_notiz}) {
@@ -156,7 +153,6 @@ void Hauptfenster::form_load() {
     pic_sounds.set_position(16 * 15, 52 * 15);
     pic_konfig_1.set_position(16 * 15, 50 * 15);
     pic_notiz.set_position(16 * 15, 50 * 15);
-    schritt(4);
 
     // Tab strips: colours, places, fixed captions.
     struct Platz {
@@ -181,7 +177,6 @@ void Hauptfenster::form_load() {
     xts_servo.set_tab_caption(2, QStringLiteral("Servo 3 + 4"));
     xts_nautic.set_tab_caption(0, QStringLiteral("Nautic/Multiswitch 1"));
     xts_nautic.set_tab_caption(1, QStringLiteral("Nautic/Multiswitch 2"));
-    schritt(5);
 
     // Empty labels, memory bar, hidden popup menus.
     lab_status.set_caption(QString());
@@ -195,35 +190,28 @@ void Hauptfenster::form_load() {
     mnu_a_seq.set_visible(false);
     mnu_s_seq.set_visible(false);
     mnu_f_seq.set_visible(false);
-    schritt(6);
 
     // Fixed lists.
     feste_listen_fuellen();
-    schritt(7);
 
     // Language menu from the language files beside the program.
     sprachmenue_aufbauen();
-    schritt(8);
 
     // Settings, then the language.
     projekt::einstellungen_laden(*this);
     // The PIN field's layout text is a program setting, not a value built into the program.
     konfig.txt_cv[126].set_text(bt_pin_vorgabe);
     sprache_anwenden();
-    schritt(9);
 
     // SD drive label and menu tick.
     lab_sdcard.set_caption(sd_laufwerk + ":");
     sound::sd_laufwerk_markieren(*this);
-    schritt(10);
 
     // Port list; selecting the stored port stores it again.
     datenkabel::port_liste_fuellen(*this);
-    schritt(11);
 
     // Empty sound table.
     soundtabelle.beim_start_leeren();
-    schritt(12);
 
     // Even sound rows coloured.
     const auto zeile_farbe = rgb(204, 201, 248);
@@ -238,7 +226,6 @@ void Hauptfenster::form_load() {
         zeilen.txt_filename[i].set_hintergrund(feld_farbe);
         zeilen.txt_volume[i].set_hintergrund(feld_farbe);
     }
-    schritt(13);
 
     // The proportional-channel pickers lie in groups of twelve over 84..95.
     for (int g = 0; g <= 13; ++g)
@@ -247,17 +234,14 @@ void Hauptfenster::form_load() {
             const auto& vorlage = konfig.uctr_funktion[84 + k];
             ziel.set_position(vorlage.links(), vorlage.oben());
         }
-    schritt(14);
 
     // Default sequence records.
     sequenzen.standard_setzen();
-    schritt(15);
 
     // Show the window; load the function selection dialog once.
     set_sichtbar(true);
     projekt::warten(0);
     editoren::funktionen::funktionsauswahl_vorladen(*this);
-    schritt(16);
 
     // The last project, else a new one.
     bool vorhanden = false;
@@ -271,23 +255,19 @@ void Hauptfenster::form_load() {
         zustand.projekt_geaendert = false;
         projekt::neues_projekt(*this);
     }
-    schritt(17);
 
     // Column titles and sequence grids.
     sound::spaltentitel_zeichnen(*this);
     editoren::ausgaenge::a_seq_tabelle_aufbauen(*this);
     editoren::funktionssequenzen::f_seq_tabelle_aufbauen(*this);
     editoren::servos::s_seq_tabelle_aufbauen(*this);
-    schritt(18);
 
     // Serial port settings.
     Comm1->set_settings(QStringLiteral("115200,N,8,1"));
-    schritt(19);
 
     // First tabs.
     for (Registerleiste* x : {&xts_main, &xts_konfig, &xts_prop, &xts_a_seq}) x->set_aktiver_tab(0);
     editoren::kanaele::prop_kanal_anzeigen(*this);
-    schritt(20);
 
     // Clean state, simulation menu, drive watch.
     zustand.projekt_geaendert = false;
@@ -295,11 +275,9 @@ void Hauptfenster::form_load() {
     mnu_hilfe_soundsimulation.set_enabled(bool(mnu_hilfe_soundsimulation.bei_klick));
     Timer1.set_intervall(1000);
     Timer1.set_enabled(true);
-    schritt(21);
 
     // Unlock.
     bedienung_freigeben();
-    schritt(22);
 
     // Control-pad pickers coloured in groups of twelve.
     const formular::Farbe farben[] = {rgb(255, 192, 192), rgb(192, 255, 192), rgb(255, 255, 192),
@@ -309,7 +287,6 @@ void Hauptfenster::form_load() {
             konfig.uctr_funktion[277 + 12 * g + k].set_hintergrund(farben[g]);
             konfig.uctr_funktion[389 + 12 * g + k].set_hintergrund(farben[g]);
         }
-    schritt(23);
 }
 
 bool Hauptfenster::form_unload() {

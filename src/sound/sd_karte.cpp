@@ -9,6 +9,7 @@
 #include "sound/konfigurationsabbild.h"
 #include "sound/rohdatei.h"
 #include "sound/sd_sicherung.h"
+#include "sound/sound_intern.h"
 #include "sound/sounds.h"
 
 #include <QDir>
@@ -21,15 +22,8 @@
 
 namespace sound {
 
-using formular::Antwort;
-using formular::Knoepfe;
-using formular::meldung;
-using formular::Symbol;
-using hauptfenster::Hauptfenster;
-
 namespace {
 
-const QString nl = QStringLiteral("\r\n");
 const QString fuenf_leer = QStringLiteral("     ");
 
 void fehlschlag(Hauptfenster& h, const Dateifehler& f) {

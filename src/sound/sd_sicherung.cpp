@@ -8,6 +8,7 @@
 #include "projekt/projekt_schreiben.h"
 #include "projekt/soundmodul.h"
 #include "sound/sd_karte.h"
+#include "sound/sound_intern.h"
 #include "sound/sounds.h"
 
 #include <QDir>
@@ -20,15 +21,8 @@
 
 namespace sound {
 
-using formular::Antwort;
-using formular::Knoepfe;
-using formular::meldung;
-using formular::Symbol;
-using hauptfenster::Hauptfenster;
-
 namespace {
 
-const QString nl = QStringLiteral("\r\n");
 constexpr qint64 block_max = 16 * 1024 * 1024;
 
 QString dreistellig(int s) { return QString::number(s).rightJustified(3, u'0'); }

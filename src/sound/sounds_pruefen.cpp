@@ -5,6 +5,7 @@
 #include "projekt/projekt_laden.h"
 #include "projekt/regional.h"
 #include "projekt/zahlen.h"
+#include "sound/sound_intern.h"
 #include "sound/wav_umwandlung.h"
 
 #include <QDateTime>
@@ -17,15 +18,7 @@
 
 namespace sound {
 
-using formular::Antwort;
-using formular::Knoepfe;
-using formular::meldung;
-using formular::Symbol;
-using hauptfenster::Hauptfenster;
-
 namespace {
-
-const QString nl = QStringLiteral("\r\n");
 
 QString regional_formatiert(double wert, int ganz, int nach) {
     QString t = projekt::formatieren(wert, ganz, nach);

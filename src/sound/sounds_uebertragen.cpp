@@ -8,6 +8,7 @@
 #include "projekt/soundmodul.h"
 #include "projekt/zahlen.h"
 #include "sound/rohdatei.h"
+#include "sound/sound_intern.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,14 +16,8 @@
 
 namespace sound {
 
-using formular::Knoepfe;
-using formular::meldung;
-using formular::Symbol;
-using hauptfenster::Hauptfenster;
-
 namespace {
 
-const QString nl = QStringLiteral("\r\n");
 constexpr int zeilen_max = 1000;             // a signature is far shorter
 constexpr qint64 cfg_lesen_max = 1 << 20;    // 163 lines of that fit many times
 

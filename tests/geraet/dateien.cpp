@@ -27,8 +27,8 @@ int rate_von_teiler(int teiler) {
 }
 
 Karte::Karte(Steuergeraet& g, QString ordner) : g_(g), ordner_(std::move(ordner)) {
-    g_.befehl(0x06, [this](const Rahmen& r, Antwort& a) { befehl_schreiben(r, a); });
-    g_.befehl(0x07, [this](const Rahmen& r, Antwort& a) { befehl_lesen(r, a); });
+    g_.befehl(0x06, [this](const Rahmen& r, Antwort& a) { befehl_annehmen(r, a, &Karte::kopf_schreiben); });
+    g_.befehl(0x07, [this](const Rahmen& r, Antwort& a) { befehl_annehmen(r, a, &Karte::kopf_lesen_anfrage); });
 }
 
 void Karte::ablegen(const QString& name, const QByteArray& inhalt) {
@@ -153,17 +153,19 @@ void Karte::speichern(const QString& name, const QByteArray& inhalt) {
     }
 }
 
-// --- writing a file onto the card
+// --- the command of a transfer
 
-void Karte::befehl_schreiben(const Rahmen& r, Antwort& a) {
+void Karte::befehl_annehmen(const Rahmen& r, Antwort& a, Kopfleser weiter) {
     const Stoerung s = aktuelle(false);
     if (s.stelle == Stoerstelle::BefehlStumm) return;
     const char code = s.stelle == Stoerstelle::BefehlFalsch ? char(0x15) : char(r.befehl);
     frei_us_ = 0;
     a.senden_us(QByteArray(256, code), draht(4 + 256, grundrate));
     if (s.stelle != Stoerstelle::BefehlFalsch)
-        a.leser([this](const QByteArray& p, Antwort& a) { return kopf_schreiben(p, a); });
+        a.leser([this, weiter](const QByteArray& p, Antwort& a) { return (this->*weiter)(p, a); });
 }
+
+// --- writing a file onto the card
 
 int Karte::kopf_schreiben(const QByteArray& p, Antwort& a) {
     if (p.size() < kopf_laenge) return 0;
@@ -258,16 +260,6 @@ int Karte::daten_schreiben(const QByteArray& p, Antwort& a) {
 }
 
 // --- reading a file from the card
-
-void Karte::befehl_lesen(const Rahmen& r, Antwort& a) {
-    const Stoerung s = aktuelle(false);
-    if (s.stelle == Stoerstelle::BefehlStumm) return;
-    const char code = s.stelle == Stoerstelle::BefehlFalsch ? char(0x15) : char(r.befehl);
-    frei_us_ = 0;
-    a.senden_us(QByteArray(256, code), draht(4 + 256, grundrate));
-    if (s.stelle != Stoerstelle::BefehlFalsch)
-        a.leser([this](const QByteArray& p, Antwort& a) { return kopf_lesen_anfrage(p, a); });
-}
 
 int Karte::kopf_lesen_anfrage(const QByteArray& p, Antwort& a) {
     if (p.size() < kopf_laenge) return 0;

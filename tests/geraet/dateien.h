@@ -116,8 +116,10 @@ private:
     // free at frei_us (or now when later); moves frei_us on.
     std::int64_t draht(int n, int baud);
     bool leitung_an() const;
-    void befehl_schreiben(const Rahmen& r, Antwort& a);
-    void befehl_lesen(const Rahmen& r, Antwort& a);
+    // A transfer's command (write or read): its 256-byte echo, or a fault's; then the
+    // header goes to weiter.
+    using Kopfleser = int (Karte::*)(const QByteArray&, Antwort&);
+    void befehl_annehmen(const Rahmen& r, Antwort& a, Kopfleser weiter);
     int kopf_schreiben(const QByteArray& p, Antwort& a);
     int daten_schreiben(const QByteArray& p, Antwort& a);
     int kopf_lesen_anfrage(const QByteArray& p, Antwort& a);

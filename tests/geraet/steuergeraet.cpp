@@ -227,9 +227,16 @@ void Steuergeraet::schreiben(const QByteArray& daten) {
 
 void Steuergeraet::master_schliessen() {
     // The caller holds m_ (or the thread is gone).
+    // The own slave descriptor outlives the hang-up until the emulator goes: while it is
+    // open the pty's number stays taken, so a parallel test's new pty cannot get the same
+    // path and the program's attempts to reopen it fail as on a pulled cable.
     if (master_ >= 0) close(master_);
-    if (slave_ >= 0) close(slave_);
     if (master_ >= 0) aufgelegt_ = true;
+    if (slave_ >= 0) gehalten_ = slave_;
+    if (ende_ && gehalten_ >= 0) {
+        close(gehalten_);
+        gehalten_ = -1;
+    }
     master_ = slave_ = -1;
     geplant_.clear();
     cv_.notify_all();

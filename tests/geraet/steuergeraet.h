@@ -160,6 +160,7 @@ private:
     QString pfad_;
     int master_ = -1;
     int slave_ = -1;  // kept open so the master stays usable while the program's port is closed
+    int gehalten_ = -1;  // the slave after a hang-up, closed only with the emulator
     int weck_[2] = {-1, -1};
     std::thread faden_;
 

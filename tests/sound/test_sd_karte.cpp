@@ -17,43 +17,23 @@ using formular::Symbol;
 
 namespace {
 
+using testhilfen::firmware;
 using testhilfen::lesen;
 using testhilfen::schreiben;
 
-// A firmware image of the shipped size with its version text at bytes 4..8.
-QByteArray firmware(const char* version, char fuellung = 'x') {
-    QByteArray b(499744, fuellung);
-    b.replace(4, 5, version);
-    return b;
-}
-
-class Karte : public testhilfen::SoundTest {
+class Karte : public testhilfen::KartenTest {
 protected:
     void SetUp() override {
-        SoundTest::SetUp();
-        ASSERT_TRUE(ordner.isValid());
-        wurzel = ordner.path() + "/karte/";
-        ASSERT_TRUE(QDir().mkpath(wurzel));
-        dienste.laufwerke.wechsel_hinzufuegen(wurzel, "KARTE", 7948206080.0);
-        h.sd_laufwerk = wurzel;
+        KartenTest::SetUp();
         // The loop sound of gear 1, so the drive-sound table warns about nothing.
         h.soundtabelle[21].filename = "/sounds/fg1.wav";
-        sound::sd_laufwerk_pruefen(h);
-        ASSERT_TRUE(h.sd_karte_vorhanden);
     }
-    QString datei(const QString& name) const { return wurzel + name; }
     QStringList dateien() const { return QDir(wurzel).entryList(QDir::Files, QDir::Name); }
-    void programm_firmware(const QByteArray& b) {
-        ASSERT_TRUE(schreiben(formular::dienste().programmordner + "firmware.bin", b));
-    }
     int fehlerboxen() const {
         int n = 0;
         for (const auto& a : dienste.dialog.aufrufe) n += a.symbol == Symbol::Fehler;
         return n;
     }
-
-    QTemporaryDir ordner;
-    QString wurzel;
 };
 
 TEST_F(Karte, SchreibtDieKonfigurationsdateienByteGenau) {

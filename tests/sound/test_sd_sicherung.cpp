@@ -130,18 +130,8 @@ TEST(Importname, NurSchlichteDateinamen) {
 }
 
 // A card in a temporary folder with a project of two slots on the PC.
-class Sicherung : public testhilfen::SoundTest {
+class Sicherung : public testhilfen::KartenTest {
 protected:
-    void SetUp() override {
-        SoundTest::SetUp();
-        ASSERT_TRUE(ordner.isValid());
-        wurzel = ordner.path() + "/karte/";
-        ASSERT_TRUE(QDir().mkpath(wurzel));
-        dienste.laufwerke.wechsel_hinzufuegen(wurzel, "KARTE", 7948206080.0);
-        h.sd_laufwerk = wurzel;
-        sound::sd_laufwerk_pruefen(h);
-        ASSERT_TRUE(h.sd_karte_vorhanden);
-    }
     QString backup(const QString& name = {}) const { return wurzel + "backup/" + name; }
     QStringList im_backup() const { return QDir(backup()).entryList(QDir::Files, QDir::Name); }
     QString fehlertext() const {
@@ -149,9 +139,6 @@ protected:
             if (a.symbol == Symbol::Fehler) return a.text;
         return QString();
     }
-
-    QTemporaryDir ordner;
-    QString wurzel;
 };
 
 TEST_F(Sicherung, LaeufeNacheinander) {
