@@ -1,12 +1,14 @@
 // The servo-sequence editors on a started window: the lists and their preselection, the
 // grids, the popup commands, the .s_seq files, and open lists taken over before a save.
 
+#include "editoren/servos.h"
 #include "editoren/servosequenzen.h"
 #include "hilfen/dateien.h"
 #include "hilfen/gestartet.h"
 #include "projekt/dateibefehle.h"
 #include "projekt/ini_datei.h"
 #include "projekt/regional.h"
+#include "projekt/soundmodul.h"
 
 #include <QFile>
 
