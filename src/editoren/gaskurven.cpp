@@ -32,7 +32,8 @@ double ganz(double v) { return std::nearbyint(v); }  // halves to the even neigh
 
 void feld_verbinden(Hauptfenster& h, formular::Textfeld& f) {
     // Set from a key press until that key is released: then the text is normalised.
-    // A change without a key (pasted from the field's menu, dropped) is normalised at once.
+    // A change by the user without a key (pasted from the field's menu, dropped) is
+    // normalised at once; a text set from code stays as it is.
     auto taste_unten = std::make_shared<bool>(false);
     f.bei_zeichen = [](int& z) {
         if (z != formular::taste::zurueck && (z < '0' || z > '9')) z = 0;
@@ -45,7 +46,7 @@ void feld_verbinden(Hauptfenster& h, formular::Textfeld& f) {
     };
     f.bei_aenderung = [&h, &f, taste_unten] {
         als_geaendert_markieren(h);
-        if (*taste_unten || h.zustand.laden_aktiv) return;
+        if (*taste_unten || !f.benutzer_eingabe() || h.zustand.laden_aktiv) return;
         const QString normal = gaskurvenpunkt(f.text());
         if (normal == f.text()) return;
         f.set_text(normal);

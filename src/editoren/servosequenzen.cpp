@@ -9,7 +9,6 @@
 #include "projekt/sequenzdauer.h"
 #include "projekt/soundmodul.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>

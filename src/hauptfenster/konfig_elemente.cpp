@@ -879,7 +879,8 @@ void KonfigElemente::ausgaenge_aufbauen(formular::Formular& f) {
     // above it). Its height follows the positions shown.
     {
         auto& r = fra_config[32];
-        tab_ls = &f.anlegen<formular::Gitter>("tab_ls", -1, &r, {120, 1500, 6130, 3606});
+        // The width takes the 14 columns and the border without a scroll bar.
+        tab_ls = &f.anlegen<formular::Gitter>("tab_ls", -1, &r, {120, 1500, 6300, 3606});
         Label1.anlegen(191, &r, {120, 5230, 1140, 255}).set_caption(u("Lichtschalter +:"));
         cmb_lichtschalter.anlegen(0, &r, {1320, 5200, 900, listen_hoehe});
         Label1.anlegen(192, &r, {2520, 5230, 1140, 255}).set_caption(u("Lichtschalter -:"));

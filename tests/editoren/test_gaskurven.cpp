@@ -71,6 +71,9 @@ TEST_F(Gaskurven, TastenfilterUndLoslassen) {
     EXPECT_EQ(r(4).text(), "100");
     r(4).benutzer_text("x");
     EXPECT_EQ(r(4).text(), "0");
+    // A text set from code (a file's value) stays for the image to limit.
+    r(6).set_text("250");
+    EXPECT_EQ(r(6).text(), "250");
 }
 
 TEST_F(Gaskurven, DiagonaleUndPunktsymmetrie) {
