@@ -4,6 +4,7 @@
 #include "datenkabel/firmware.h"
 #include "datenkabel/verbindung.h"
 #include "editoren/ausgaenge.h"
+#include "editoren/servosequenzen.h"
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/soundmodul.h"
@@ -100,13 +101,14 @@ bool Kabelweg::datei_senden(const QString& pfad) {
 }
 
 void konfiguration_senden(Hauptfenster& h) {
-    // An open cell of the output-sequence grid belongs to the sequence being sent.
+    // Open cells of the output- and servo-sequence grids belong to what is sent.
     if (auto* l = h.finden(QStringLiteral("cmb_seq")); l && l->visible()) {
         try {
             editoren::ausgaenge::a_seq_zelle_uebernehmen(h);
         } catch (...) {
         }
     }
+    editoren::servos::s_seq_listen_uebernehmen(h);
     if (h.zustand.sounds_geaendert) {
         meldung(h.text(243) + nl + nl + h.text(245), QString(), Symbol::Fehler);
         h.uebertragung_fehler = -1;

@@ -4,9 +4,9 @@
 
 namespace editoren::ausgaenge {
 
-void verbinden(hauptfenster::Hauptfenster& h) { lichtoptionen_verbinden(h); }
-
-// Until the page's editor is built these keep the program consistent and draw nothing.
-void lichtschalter_tabelle_anzeigen(hauptfenster::Hauptfenster&) {}
+void verbinden(hauptfenster::Hauptfenster& h) {
+    lichtoptionen_verbinden(h);
+    lichtschalter_verbinden(h);
+}
 
 }  // namespace editoren::ausgaenge

@@ -24,7 +24,10 @@ void ausgang_gewaehlt(hauptfenster::Hauptfenster& h, int i);
 // a CV005 box was clicked.
 void blinkermodus_anwenden(hauptfenster::Hauptfenster& h);
 
-// Redraws the light-switch table from lichtschalter_masken.
+// Redraws the light-switch table from lichtschalter_masken: rows of the positions the
+// two lists leave out are hidden, and the grid is as high as the rows shown.
 void lichtschalter_tabelle_anzeigen(hauptfenster::Hauptfenster& h);
+// Wires the two position lists and the grid's mouse press (lichtschalter.cpp).
+void lichtschalter_verbinden(hauptfenster::Hauptfenster& h);
 
 }  // namespace editoren::ausgaenge

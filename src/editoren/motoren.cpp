@@ -50,7 +50,7 @@ void mischer_anwenden(Hauptfenster& h) {
 
 void verbinden(Hauptfenster& h) {
     auto& k = h.konfig;
-    h.xts_gaskurve.bei_wechsel = [&h](int) { gaskurve_umschalten(h); };
+    gaskurven_verbinden(h);
     for (const auto& [i, o] : k.opt_cv_478) o->bei_klick = [&h] { mischer_anwenden(h); };
     nur_markieren(h, k.chk_cv004);
     nur_markieren(h, k.chk_cv142);
@@ -67,9 +67,5 @@ void verbinden(Hauptfenster& h) {
     nur_markieren(h, k.chk_cv472);
     nur_markieren(h, k.cmb_motor);
 }
-
-// Until the page's editor is built these keep the program consistent and draw nothing.
-void gaskurve_zeichnen(Hauptfenster&) {}
-void gaskurve_umschalten(Hauptfenster&) {}
 
 }  // namespace editoren::motoren

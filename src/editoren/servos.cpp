@@ -1,6 +1,7 @@
 #include "editoren/servos.h"
 
 #include "editoren/seitenhilfen.h"
+#include "editoren/servosequenzen.h"
 #include "hauptfenster/hauptfenster.h"
 
 #include <vector>
@@ -151,6 +152,7 @@ void verbinden(Hauptfenster& h) {
     for (auto* optionen : {&k.opt_servo3, &k.opt_servo4, &k.opt_ir_servo1, &k.opt_ir_servo2, &k.opt_servo1_seq,
                            &k.opt_servo2_seq})
         for (auto& [i, o] : *optionen) o->bei_klick = [&h] { geaendert(h); };
+    s_seq_verbinden(h);
 }
 
 void servo34_optionen_anwenden(Hauptfenster& h) {
@@ -196,8 +198,5 @@ void servoausgaenge_anwenden(Hauptfenster& h) {
     for (int j = 0; j < 2; ++j)
         if (k.chk_cv005[6 + j].ist_an() && k.chk_cv009.hat(j)) k.chk_cv009[j].set_wert(0);
 }
-
-// Until the page's editor is built this keeps the program consistent and draws nothing.
-void s_seq_tabelle_aufbauen(Hauptfenster&) {}
 
 }  // namespace editoren::servos

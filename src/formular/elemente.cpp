@@ -16,6 +16,16 @@ void Textfeld::set_text(const QString& t) {
     ausloesen(bei_aenderung);
 }
 
+void Textfeld::benutzer_text(const QString& t) {
+    struct Zuruecksetzen {
+        bool& merker;
+        bool vorher;
+        ~Zuruecksetzen() { merker = vorher; }
+    } zurueck{benutzer_eingabe_, benutzer_eingabe_};
+    benutzer_eingabe_ = true;
+    set_text(t);
+}
+
 void Textfeld::benutzer_taste_runter(int code, int shift) {
     ausloesen(bei_taste_runter, code, shift);
 }

@@ -26,8 +26,10 @@ public:
     const QString& text() const { return text_; }
     // Runs bei_aenderung when the text differs from the one held.
     void set_text(const QString& t);
-    // The user typed or pasted: the same Change event.
-    void benutzer_text(const QString& t) { set_text(t); }
+    // The user typed or pasted: the same Change event. While it runs, benutzer_eingabe()
+    // tells the handler that the text comes from the user, not from code.
+    void benutzer_text(const QString& t);
+    bool benutzer_eingabe() const { return benutzer_eingabe_; }
 
     // Key entry points. bei_taste_runter sees key code and shift state (KeyDown);
     // bei_zeichen may replace or swallow (set to 0) the typed character (KeyPress).
@@ -67,6 +69,7 @@ private:
     int max_laenge_ = 0;
     int auswahl_start_ = 0;
     int auswahl_laenge_ = 0;
+    bool benutzer_eingabe_ = false;
 };
 
 class Kontrollkasten : public Steuerelement {

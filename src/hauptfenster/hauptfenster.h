@@ -274,6 +274,8 @@ public:
 
     // The function sequence shown (1..8, 11 none).
     int f_seq_nr = 0;
+    // The servo sequence (0, 1) whose grid last had the focus: its popup menu acts on it.
+    int s_seq_nr = 0;
 
     // The function selection dialog, loaded at start-up and kept until the window ends.
     std::unique_ptr<editoren::funktionen::Funktionsauswahl> frm_funktionsauswahl;

@@ -491,6 +491,7 @@ void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
             txt_gas_r[i].set_visible(false);
         }
     }
+    pic_gas = &f.anlegen<Bild>("pic_gas", -1, &fra_config[11], {140, 660, 5480, 3200});
     knopf_an(k, 4, 11, {4255, 4650, 1400, knopf_hoehe});
     // Frames 43, 47: motors M3 and M4.
     for (int m = 0; m < 2; ++m) {
@@ -888,9 +889,12 @@ void KonfigElemente::ausgaenge_aufbauen(formular::Formular& f) {
         s.als({9}).zweizeilig().feld(263, "Lenkschwelle Blinker aus:");
         s.als({194}).zweizeilig().feld(264, "Lenkschwelle Kurvenlichter");
     }
-    // Frame 32: light switch (the grid fills the upper part).
+    // Frame 32: light switch (the grid fills the upper part; its column titles are drawn
+    // above it). Its height follows the positions shown.
     {
         auto& r = fra_config[32];
+        // The width takes the 14 columns and the border without a scroll bar.
+        tab_ls = &f.anlegen<formular::Gitter>("tab_ls", -1, &r, {120, 1500, 6300, 3606});
         Label1.anlegen(191, &r, {120, 5230, 1140, 255}).set_caption(u("Lichtschalter +:"));
         cmb_lichtschalter.anlegen(0, &r, {1320, 5200, 900, listen_hoehe});
         Label1.anlegen(192, &r, {2520, 5230, 1140, 255}).set_caption(u("Lichtschalter -:"));

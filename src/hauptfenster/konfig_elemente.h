@@ -5,6 +5,7 @@
 // which the language replaces.
 
 #include "formular/formular.h"
+#include "formular/gitter.h"
 #include "projekt/cv_katalog.h"
 
 #include <array>
@@ -142,9 +143,13 @@ public:
     // Light-switch rows for positions +6..-4 (bit i-1 = light function i).
     projekt::Lichtschaltermasken lichtschalter_masken{};
 
-    // Throttle curves: 0..9 curve 1, 10..19 curve 2.
+    // The light-switch grid: row j = position 6 - j, column i = light function i.
+    formular::Gitter* tab_ls = nullptr;
+
+    // Throttle curves: 0..9 curve 1, 10..19 curve 2; the diagram of the shown curve.
     Steuerfeld<Textfeld> txt_gas_v;
     Steuerfeld<Textfeld> txt_gas_r;
+    Bild* pic_gas = nullptr;
 
     // Row labels of the outputs 0..15 and of the TRUPO rows 0..29, and the value labels
     // of the position sliders.

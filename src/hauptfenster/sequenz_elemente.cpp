@@ -23,7 +23,9 @@ SequenzElemente::SequenzElemente(formular::Formular& f, KonfigElemente& k)
       tab_f_seq(f.anlegen<formular::Gitter>("tab_f_seq", -1, &k.fra_config[34],
                                             {120, 1000, 5800, 4535})),
       cmb_f_seq(f.anlegen<formular::Liste>("cmb_f_seq", -1, &k.fra_config[34],
-                                           {0, 0, 990, listen_hoehe})) {
+                                           {0, 0, 990, listen_hoehe})),
+      tab_servo_seq(f, "tab_servo_seq"),
+      cmb_servo_seq(f, "cmb_servo_seq") {
     auto& r33 = k.fra_config[33];
     // The label naming the sequence, then the 16 output boxes in one row.
     k.Label1.anlegen(121, &r33, {120, 670, 2100, kasten_hoehe})
@@ -45,6 +47,13 @@ SequenzElemente::SequenzElemente(formular::Formular& f, KonfigElemente& k)
     }
     opt_f_sequenz[0].set_wert(true);
     cmb_f_seq.set_visible(false);
+
+    // The servo-sequence grids lie left of their options.
+    for (int j = 0; j < 2; ++j) {
+        auto& r = k.fra_config[37 + j];
+        tab_servo_seq.anlegen(j, &r, {120, 300, 2900, 3600});
+        cmb_servo_seq.anlegen(j, &r, {0, 0, 1080, listen_hoehe}).set_visible(false);
+    }
 }
 
 }  // namespace hauptfenster

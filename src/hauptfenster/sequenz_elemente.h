@@ -24,6 +24,10 @@ struct SequenzElemente {
     formular::Gitter& tab_f_seq;
     formular::Liste& cmb_f_seq;
 
+    // Servo sequences (frames 37, 38): grid and list j belong to servo j + 1.
+    formular::Steuerfeld<formular::Gitter> tab_servo_seq;
+    formular::Steuerfeld<formular::Liste> cmb_servo_seq;
+
     // Set while an editor fills its floating list: the preselection is no choice.
     bool liste_fuellen = false;
 };

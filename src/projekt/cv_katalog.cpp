@@ -265,14 +265,15 @@ const Zeile teil3[] = {
     {726, 727, 1, H::Liste, F::Index, "cmb_lichtschalter", 0, wert("0"), 3},
     {728, 748, 2, H::Tabelle, F::Maske, "lichtschalter_masken", 0,
      wert("502;470;462;454;450;449;448;0;5120;512;7680"), 3, korrigiert(K::EinsZuNull)},
-    // A curve with a point below 1 is reset by the loader.
-    {750, 759, 1, H::Feld, F::Text, "txt_gas_v", 0, behalten, 4, als_zahltext,
+    // A curve with a point below 1 is reset by the loader, so none is written (the
+    // controller takes 0 as 1 anyway).
+    {750, 759, 1, H::Feld, F::Kurvenpunkt, "txt_gas_v", 0, behalten, 4, als_zahltext,
      "10;20;30;40;50;60;70;80;90;100"},
-    {760, 769, 1, H::Feld, F::Text, "txt_gas_r", 0, behalten, 4, als_zahltext,
+    {760, 769, 1, H::Feld, F::Kurvenpunkt, "txt_gas_r", 0, behalten, 4, als_zahltext,
      "10;20;30;40;50;60;70;80;90;100"},
-    {770, 779, 1, H::Feld, F::Text, "txt_gas_v", 10, behalten, 4, als_zahltext,
+    {770, 779, 1, H::Feld, F::Kurvenpunkt, "txt_gas_v", 10, behalten, 4, als_zahltext,
      "10;20;30;40;50;60;70;80;90;100"},
-    {780, 789, 1, H::Feld, F::Text, "txt_gas_r", 10, behalten, 4, als_zahltext,
+    {780, 789, 1, H::Feld, F::Kurvenpunkt, "txt_gas_r", 10, behalten, 4, als_zahltext,
      "10;20;30;40;50;60;70;80;90;100"},
     {790, 805, 1, H::Liste, F::IndexOder0, "cmb_sbus", 0, wert("0"), 5, korrigiert(K::FremdZuNull)},
     {902, 902, 1, H::Liste, F::IndexOder0, "cmb_pad_typ", 0, wert("0"), -1, korrigiert(K::NurNull)},
@@ -639,6 +640,10 @@ QString cv_lesen(Cvziel h, int cv, const QLocale& locale) {
     switch (e->form) {
         case F::Zahl: return zahltext(feld(h, *e).text(), locale);
         case F::Text: return feld(h, *e).text();
+        case F::Kurvenpunkt: {
+            const QString& t = feld(h, *e).text();
+            return fuehrende_zahl(t) < 1 ? QStringLiteral("1") : t;
+        }
         case F::Bits: return zahl(bits_lesen(h, *e));
         case F::Index: return zahl(muss<Liste>(h, e->halter, e->index).list_index());
         case F::IndexOder0: {
@@ -691,7 +696,8 @@ void cv_setzen(Cvziel h, int cv, const QString& dateiwert, const QLocale& locale
     const auto ganz = [&] { return ganzzahl_aus(dateiwert); };
     switch (e->form) {
         case F::Zahl: feld(h, *e).set_text(zahltext(dateiwert, locale)); break;
-        case F::Text: feld(h, *e).set_text(dateiwert); break;
+        case F::Text:
+        case F::Kurvenpunkt: feld(h, *e).set_text(dateiwert); break;
         case F::Bits:
             if (auto z = ganz()) cv_bits_setzen(h, cv, *z, 0, 7);
             break;

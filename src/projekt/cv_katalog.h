@@ -37,6 +37,7 @@ enum class Halterart {
 enum class Dateiform {
     Zahl,          // leading number, shortest regional text
     Text,          // the text as shown
+    Kurvenpunkt,   // the text as shown; a throttle-curve point below 1 is written as 1
     Bits,          // sum of 2^b over the set bits
     Index,         // list index, -1 for none
     IndexOder0,    // list index, none written as 0

@@ -8,6 +8,7 @@
 #include "projekt/soundmodul.h"
 #include "editoren/ausgaenge.h"
 #include "editoren/funktionssequenzen.h"
+#include "editoren/servosequenzen.h"
 
 #include <QDir>
 #include <QFile>
@@ -252,6 +253,7 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
         h.cmb_port.fokus_setzen();
         if (auto* l = h.finden(QStringLiteral("cmb_seq")); l && l->visible()) editoren::ausgaenge::a_seq_zelle_uebernehmen(h);
         if (auto* l = h.finden(QStringLiteral("cmb_f_seq")); l && l->visible()) editoren::funktionssequenzen::f_seq_zelle_uebernehmen(h);
+        editoren::servos::s_seq_listen_uebernehmen(h);
         editoren::ausgaenge::a_seq_uebernehmen(h);
         editoren::funktionssequenzen::f_seq_uebernehmen(h);
     }

@@ -1,5 +1,6 @@
 #include "sound/sd_karte.h"
 
+#include "editoren/servosequenzen.h"
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/projekt_laden.h"
@@ -219,6 +220,8 @@ void sd_konfiguration_schreiben(Hauptfenster& h) {
         h.uebertragung_fehler = -1;
         return;
     }
+    // A servo step chosen in a list that is still open belongs on the card.
+    editoren::servos::s_seq_listen_uebernehmen(h);
     formular::Sanduhr sanduhr;
     h.fehler_status = 30;
     try {

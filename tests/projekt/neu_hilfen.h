@@ -76,6 +76,7 @@ inline void alles_verstellen(Hauptfenster& h) {
         switch (e.form) {
             case Dateiform::Zahl:
             case Dateiform::Text:
+            case Dateiform::Kurvenpunkt:
             case Dateiform::KastenZahl:
             case Dateiform::KastenText: w = "7"; break;
             case Dateiform::Bits: w = QString::number(verstellte_bits(e.cv)); break;

@@ -62,7 +62,8 @@ QString cv_wert(Hauptfenster& h, const CvEintrag& e, int i) {
     }
     switch (e.form) {
         case Dateiform::Zahl:
-        case Dateiform::Text: return QString::number(5 + i % 90);
+        case Dateiform::Text:
+        case Dateiform::Kurvenpunkt: return QString::number(5 + i % 90);
         case Dateiform::Bits: return QString::number((0x5A + 37 * i) & 0xFF);
         case Dateiform::Index:
         case Dateiform::IndexOder0: {

@@ -65,6 +65,16 @@ TEST_F(Karte, SchreibtDieKonfigurationsdateienByteGenau) {
     EXPECT_EQ(lesen(datei("config.cfg")).size(), 2705);
 }
 
+TEST_F(Karte, OffeneServolisteKommtAufDieKarte) {
+    auto& s = h.sequenzelemente;
+    s.tab_servo_seq[0].benutzer_maus_runter({1, 0, 0, 0}, 2, 2);  // step 1's time
+    ASSERT_TRUE(s.cmb_servo_seq[0].visible());
+    s.cmb_servo_seq[0].benutzer_waehlt(49);  // 5,0 s
+    sound::sd_konfiguration_schreiben(h);
+    EXPECT_EQ(h.uebertragung_fehler, 0);
+    EXPECT_EQ(std::uint8_t(lesen(datei("config.cfg")).at(450)), 50);
+}
+
 TEST_F(Karte, FirmwareNurBeiAndererVersion) {
     struct Fall {
         const char* name;

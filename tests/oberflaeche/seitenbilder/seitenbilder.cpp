@@ -19,6 +19,7 @@
 #include "editoren/fahrsound.h"
 #include "editoren/funktionen.h"
 #include "editoren/funktionsauswahl.h"
+#include "editoren/motoren.h"
 #include "formular/warten_qt.h"
 #include "oberflaeche/seitenbilder/seitengang.h"
 #include "formular/zeitgeber_qt.h"
@@ -287,6 +288,43 @@ public:
         foto(QStringLiteral("3_speicher"));
         h_.xts_main.set_aktiver_tab(0);
         projekt::neues_projekt(h_);
+    }
+
+    // A servo-sequence list open over a position, light-switch marks, a bent curve 2.
+    void servo_licht_gas(const QString& sprache) {
+        sprache_ = sprache;
+        auto& k = h_.konfig;
+        h_.xts_main.set_aktiver_tab(5);
+        h_.xts_konfig.set_aktiver_tab(10);
+        h_.xts_servo.set_aktiver_tab(0);
+        QCoreApplication::processEvents();
+        h_.sequenzelemente.tab_servo_seq[0].benutzer_maus_runter({1, 0, 0, 0}, 3, 1);
+        foto(QStringLiteral("s_seq_liste"));
+        h_.sequenzelemente.cmb_servo_seq[0].set_visible(false);
+        h_.xts_konfig.set_aktiver_tab(9);
+        h_.xts_ausgaenge.set_aktiver_tab(2);
+        k.cmb_lichtschalter[1].benutzer_waehlt(2);
+        foto(QStringLiteral("lichtschalter"));
+        k.cmb_lichtschalter[1].benutzer_waehlt(0);
+        h_.xts_ausgaenge.set_aktiver_tab(0);
+        h_.xts_konfig.set_aktiver_tab(1);
+        h_.xts_motoren.set_aktiver_tab(0);
+        h_.xts_gaskurve.set_aktiver_tab(1);
+        const int vorwaerts[] = {25, 40, 50, 58, 65, 72, 80, 87, 94, 100};
+        const int rueckwaerts[] = {5, 10, 20, 30, 40, 50, 60, 70, 80, 90};
+        for (int i = 0; i < 10; ++i) {
+            k.txt_gas_v[10 + i].set_text(QString::number(vorwaerts[i]));
+            k.txt_gas_r[10 + i].set_text(QString::number(rueckwaerts[i]));
+        }
+        editoren::motoren::gaskurve_zeichnen(h_);
+        foto(QStringLiteral("gaskurve_2"));
+        for (int i = 0; i < 10; ++i) {
+            k.txt_gas_v[10 + i].set_text(QString::number(10 * (i + 1)));
+            k.txt_gas_r[10 + i].set_text(QString::number(10 * (i + 1)));
+        }
+        h_.xts_gaskurve.set_aktiver_tab(0);
+        h_.xts_konfig.set_aktiver_tab(0);
+        h_.xts_main.set_aktiver_tab(0);
         h_.zustand.projekt_geaendert = false;
     }
 
@@ -539,6 +577,7 @@ int main(int argc, char** argv) {
     befunde += pruefspalte_bild(h, dialog, ordner, QStringLiteral("de"));
     foto.auswahl_durchspielen(6, 45);
     foto.sequenzen_in_arbeit(QStringLiteral("de"));
+    foto.servo_licht_gas(QStringLiteral("de"));
     h.sprache_waehlen(1);
     foto.alle_seiten(QStringLiteral("en"));
     foto.menues(QStringLiteral("en"));
@@ -554,6 +593,7 @@ int main(int argc, char** argv) {
     foto.auswahl_durchspielen(17, 130);
     foto.zustaende();
     foto.sequenzen_in_arbeit(QStringLiteral("en"));
+    foto.servo_licht_gas(QStringLiteral("en"));
     QTextStream(stdout) << foto.befunde + befunde << " findings; pictures in " << ordner << "\n";
     return 0;
 }
