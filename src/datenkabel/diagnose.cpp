@@ -139,18 +139,7 @@ void karte_laden(Diagnose& d) {
 }
 
 // The link after a failed poll: closed, opened again, emptied. No identify.
-void neu_verbinden(Diagnose& d) {
-    auto& c = *d.h.Comm1;
-    pause(0.5);
-    if (c.port_open()) {
-        c.set_port_open(false);
-        pause(0.1);
-    }
-    if (c.comm_port().isEmpty()) c.set_comm_port(port_name(d.h));
-    c.set_port_open(true);
-    pause(0.1);
-    rs232_leeren(d.h);
-}
+void neu_verbinden(Diagnose& d) { rs232_neu_verbinden(d.h); }
 
 void aufzeichnen(Diagnose& d, const QByteArray& satz) {
     // Recordings play at 20 records a second; polls come faster, so each 1/20 s of the
@@ -326,17 +315,7 @@ Diagnose::Diagnose(hauptfenster::Hauptfenster& fenster)
             chk_test.set_wert(chk_test.wert() == 1 ? 0 : 1);
         }
     };
-    bei_zeichnen = [this] {
-        const double b = geometrie().breite / 15.0 - 1;
-        const double hh = geometrie().hoehe / 15.0 - 1;
-        const auto grau = formular::rgb(64, 64, 64);
-        for (double i = 0; i < 2; ++i) {
-            linie(i, i, b - i, i, grau);
-            linie(b - i, i, b - i, hh - i, grau);
-            linie(b - i, hh - i, i, hh - i, grau);
-            linie(i, hh - i, i, i, grau);
-        }
-    };
+    bei_zeichnen = [this] { umriss(formular::rgb(64, 64, 64)); };
 }
 
 Diagnose::~Diagnose() { aufnahme_schliessen(*this); }

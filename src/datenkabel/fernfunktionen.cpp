@@ -148,15 +148,7 @@ Fernfunktionen::Fernfunktionen(hauptfenster::Hauptfenster& fenster)
     }
     bei_entladen = [this](bool& abbrechen) { fernfunktionen_entladen(*this, abbrechen); };
     bei_zeichnen = [this] {
-        const double b = geometrie().breite / 15.0 - 1;
-        const double hh = geometrie().hoehe / 15.0 - 1;
-        const auto grau = formular::rgb(64, 64, 64);
-        for (double k = 0; k < 2; ++k) {
-            linie(k, k, b - k, k, grau);
-            linie(b - k, k, b - k, hh - k, grau);
-            linie(b - k, hh - k, k, hh - k, grau);
-            linie(k, hh - k, k, k, grau);
-        }
+        umriss(formular::rgb(64, 64, 64));
         // The rows apart: a line halfway between each two.
         for (int i = 1; i < 3; ++i) {
             const double y = (zeile_oben + zeile_abstand * i - (zeile_abstand - knopf_hoehe) / 2.0) / 15.0;

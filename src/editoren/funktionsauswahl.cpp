@@ -70,16 +70,7 @@ Funktionsauswahl::Funktionsauswahl()
     cmd_ok.set_caption(QStringLiteral("OK"));
     // Every paint outlines the client area in dark grey, two pixels wide (in pixels of
     // the layout, 15 twips each), under the controls.
-    bei_zeichnen = [this] {
-        const formular::Farbe grau = formular::rgb(64, 64, 64);
-        const double r = geometrie().breite / 15.0 - 1, u = geometrie().hoehe / 15.0 - 1;
-        for (int i = 0; i < 2; ++i) {
-            linie(i, i, r - i, i, grau);
-            linie(r - i, i, r - i, u - i, grau);
-            linie(r - i, u - i, i, u - i, grau);
-            linie(i, u - i, i, i, grau);
-        }
-    };
+    bei_zeichnen = [this] { umriss(formular::rgb(64, 64, 64)); };
     cmd_ok.bei_klick = [this] { uebernehmen(); };
 
     for (int f = 0; f < 7; ++f) fra_funktionsauswahl.anlegen(f, nullptr, rahmen_lage[f]);

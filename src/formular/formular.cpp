@@ -123,6 +123,17 @@ void Formular::linie(double x1, double y1, double x2, double y2, Farbe f) {
     zeichnung_.push_back(z);
 }
 
+void Formular::umriss(double rechts, double unten, Farbe f) {
+    for (double d : {0.0, 1.0}) {
+        linie(d, d, rechts - d, d, f);
+        linie(rechts - d, d, rechts - d, unten - d, f);
+        linie(rechts - d, unten - d, d, unten - d, f);
+        linie(d, unten - d, d, d, f);
+    }
+}
+
+void Formular::umriss(Farbe f) { umriss(geometrie().breite / 15.0 - 1, geometrie().hoehe / 15.0 - 1, f); }
+
 void Formular::anmelden(FormularBeobachter* b) {
     if (std::find(beobachter_.begin(), beobachter_.end(), b) == beobachter_.end())
         beobachter_.push_back(b);

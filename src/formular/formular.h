@@ -84,6 +84,10 @@ public:
     // each). It is not kept: every paint empties it and runs bei_zeichnen, which draws
     // it anew (the view calls benutzer_malt when it paints).
     void linie(double x1, double y1, double x2, double y2, Farbe f);
+    // A two-pixel outline from the top-left corner to (rechts, unten), the outer pixel first.
+    void umriss(double rechts, double unten, Farbe f);
+    // The same along the client area's edges.
+    void umriss(Farbe f);
     const std::vector<Zeichenbefehl>& zeichnung() const { return zeichnung_; }
     void benutzer_malt();
 

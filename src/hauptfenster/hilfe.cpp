@@ -145,13 +145,7 @@ Infofenster::Infofenster(const Hauptfenster& h)
         // A 2-pixel outline from the top-left corner to 95 and 440 twips short of the
         // box's outer size.
         const double rechts = (4410 - 95) / 15.0, unten = (3375 - 440) / 15.0;
-        const formular::Farbe f = formular::rgb(64, 64, 64);
-        for (double d : {0.0, 1.0}) {
-            linie(d, d, rechts - d, d, f);
-            linie(rechts - d, d, rechts - d, unten - d, f);
-            linie(rechts - d, unten - d, d, unten - d, f);
-            linie(d, unten - d, d, d, f);
-        }
+        umriss(rechts, unten, formular::rgb(64, 64, 64));
     };
 }
 

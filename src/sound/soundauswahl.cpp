@@ -116,16 +116,7 @@ Soundauswahl::Soundauswahl(std::function<QString(int)> texte, bool& vorschau)
         ergebnis.clear();
         if (auto* k = formular::dienste().klang) k->stop_alle();
     };
-    bei_zeichnen = [this] {
-        const formular::Farbe grau = formular::rgb(64, 64, 64);
-        const double r = geometrie().breite / 15.0 - 1, u = geometrie().hoehe / 15.0 - 1;
-        for (double d : {0.0, 1.0}) {
-            linie(d, d, r - d, d, grau);
-            linie(r - d, d, r - d, u - d, grau);
-            linie(r - d, u - d, d, u - d, grau);
-            linie(d, u - d, d, d, grau);
-        }
-    };
+    bei_zeichnen = [this] { umriss(formular::rgb(64, 64, 64)); };
 
     // Until the caller names a folder the lists show the program's.
     const QString start = formular::dienste().programmordner.isEmpty() ? QDir::currentPath()
