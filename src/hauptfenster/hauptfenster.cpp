@@ -267,6 +267,10 @@ Hauptfenster::Hauptfenster()
     lab_fg.set_eltern(&konfig.fra_config[14]);
     lab_fg.set_geometrie({3380, 3930, 2900, 420});
     lab_fg.set_wortumbruch(true);
+    // The light-switch column titles stand over the grid's light columns (its label
+    // column is 900 twips wide), their feet on the grid's top edge.
+    pic_lichtschalter.set_eltern(&konfig.fra_config[32]);
+    pic_lichtschalter.set_geometrie({1020, 230, 5295, 2065});
     for (auto* x : {&xts_prop, &xts_a_seq, &xts_servo, &xts_nautic, &xts_fahrsound, &xts_f_seq,
                     &xts_ausgaenge, &xts_steuerpads, &xts_motoren})
         x->set_visible(false);

@@ -22,7 +22,7 @@ constexpr Rahmengroesse rahmen_groessen[] = {
     {17, 10695, 4395}, {18, 3015, 2055},  {19, 7575, 3855},  {20, 3015, 1335},
     {21, 4455, 735},   {22, 11055, 5055}, {23, 3015, 975},   {24, 3015, 2295},
     {25, 11055, 5055}, {26, 3015, 975},   {27, 3015, 2295},  {28, 9495, 4815},
-    {29, 2895, 1215},  {30, 11835, 4815}, {31, 13095, 5775}, {32, 8535, 5840},
+    {29, 2895, 1215},  {30, 11835, 4815}, {31, 13095, 5775}, {32, 9615, 6060},
     {33, 13875, 5280}, {34, 10455, 5655}, {35, 5415, 5295},  {36, 5415, 5295},
     {37, 5655, 4455},  {38, 5655, 4455},  {39, 5415, 4335},  {40, 5415, 4335},
     {41, 5415, 5295},  {42, 5415, 5295},  {43, 6135, 2730},  {44, 14175, 5835},
@@ -889,17 +889,18 @@ void KonfigElemente::ausgaenge_aufbauen(formular::Formular& f) {
         s.als({9}).zweizeilig().feld(263, "Lenkschwelle Blinker aus:");
         s.als({194}).zweizeilig().feld(264, "Lenkschwelle Kurvenlichter");
     }
-    // Frame 32: light switch (the grid fills the upper part; its column titles are drawn
-    // above it). Its height follows the positions shown.
+    // Frame 32: light switch. The grid stands under its column titles (drawn rotated into
+    // pic_lichtschalter, 2065 twips high) and grows to 11 positions; the two lists and the
+    // reset button stand beside it. Its height follows the positions shown.
     {
         auto& r = fra_config[32];
         // The width takes the 14 columns and the border without a scroll bar.
-        tab_ls = &f.anlegen<formular::Gitter>("tab_ls", -1, &r, {120, 1500, 6300, 3606});
-        Label1.anlegen(191, &r, {120, 5230, 1140, 255}).set_caption(u("Lichtschalter +:"));
-        cmb_lichtschalter.anlegen(0, &r, {1320, 5200, 900, listen_hoehe});
-        Label1.anlegen(192, &r, {2520, 5230, 1140, 255}).set_caption(u("Lichtschalter -:"));
-        cmb_lichtschalter.anlegen(1, &r, {3720, 5200, 900, listen_hoehe});
-        knopf_an(k, 3, 32, {6900, 5200, 1400, listen_hoehe});
+        tab_ls = &f.anlegen<formular::Gitter>("tab_ls", -1, &r, {120, 2295, 6300, 3606});
+        Label1.anlegen(191, &r, {6600, 2325, 1140, 255}).set_caption(u("Lichtschalter +:"));
+        cmb_lichtschalter.anlegen(0, &r, {7800, 2295, 900, listen_hoehe});
+        Label1.anlegen(192, &r, {6600, 2865, 1140, 255}).set_caption(u("Lichtschalter -:"));
+        cmb_lichtschalter.anlegen(1, &r, {7800, 2835, 900, listen_hoehe});
+        knopf_an(k, 3, 32, {6600, 5510, 1400, listen_hoehe});
     }
     // Frame 33: the header fields of the output-sequence editor (its grid fills the rest).
     sequenzkopf(k, 0);
