@@ -27,13 +27,36 @@
 
 namespace {
 
+// The program's port, timing its own work between two blocks: from the read that took
+// a block's reply to the write of the next block.
+class MessenderPort : public plattform::QtSeriellerPort {
+public:
+    std::vector<std::int64_t>* zeiten_ns = nullptr;
+
+protected:
+    QByteArray lesen() override {
+        QByteArray b = QtSeriellerPort::lesen();
+        if (!b.isEmpty()) gelesen_.start();
+        return b;
+    }
+    void schreiben(const QByteArray& d) override {
+        if (zeiten_ns && d.size() == datenkabel::block_zum_geraet && gelesen_.isValid())
+            zeiten_ns->push_back(gelesen_.nsecsElapsed());
+        gelesen_.invalidate();
+        QtSeriellerPort::schreiben(d);
+    }
+
+private:
+    QElapsedTimer gelesen_;
+};
+
 struct Schnittstellen : datenkabel::Schnittstellendienst {
     QStringList ports() const override { return {}; }
     QStringList usb_ports() const override { return {}; }
     bool vorhanden(const QString&) const override { return true; }
     bool com_nummern() const override { return false; }
     std::unique_ptr<datenkabel::SeriellerPort> port_anlegen() const override {
-        return std::make_unique<plattform::QtSeriellerPort>();
+        return std::make_unique<MessenderPort>();
     }
 };
 
@@ -107,6 +130,9 @@ int main(int argc, char** argv) {
         double gesamt = 0;
         qint64 bytes = 0;
         double datenphase_s = 0, datenphase_roh_s = 0;
+        std::vector<std::int32_t> eigenzeiten;
+        std::vector<std::int64_t> programmzeiten;
+        static_cast<MessenderPort&>(*h.Comm1).zeiten_ns = &programmzeiten;
         for (const std::vector<QString>* gruppe : {&sounds, &konfiguration}) {
             for (const QString& pfad : *gruppe) {
                 karte.protokoll_leeren();
@@ -124,6 +150,7 @@ int main(int argc, char** argv) {
                 const int datenrate = datenkabel::schnelle_datei(pfad) ? rate : 115200;
                 const double emulator_s = double(geraet.verspaetung_us() - spaet) / 1e6;
                 laengste_ueber = std::max(laengste_ueber, s - emulator_s - drahtzeit(laenge, datenrate));
+                if (getenv("H42")) std::fprintf(stderr, "%s %.4f over %.4f emu %.4f\n", qPrintable(QFileInfo(pfad).fileName()), s, s - emulator_s - drahtzeit(laenge, datenrate), emulator_s);
                 laengste_ueber_roh = std::max(laengste_ueber_roh, s - drahtzeit(laenge, datenrate));
                 gesamt += s;
                 if (gruppe == &sounds) {
@@ -131,6 +158,7 @@ int main(int argc, char** argv) {
                     const double roh = double(phasen[0].ende_us - phasen[0].beginn_us) / 1e6;
                     datenphase_roh_s += roh;
                     datenphase_s += roh - double(geraet.verspaetung_us() - phasen[0].verspaetung_beginn_us) / 1e6;
+                    eigenzeiten.insert(eigenzeiten.end(), phasen[0].eigenzeit_us.begin(), phasen[0].eigenzeit_us.end());
                 }
             }
         }
@@ -138,6 +166,21 @@ int main(int argc, char** argv) {
         std::printf("figure: cable_data_phase_%d_baud = %.1f %% of the link rate (goal >= 95 %%)\n", rate,
                     anteil(datenphase_s));
         std::printf("figure: cable_file_time_over_wire_%d_baud = %.3f s at most (goal <= 0.3 s)\n", rate, laengste_ueber);
+        std::sort(eigenzeiten.begin(), eigenzeiten.end());
+        double summe = 0;
+        for (std::int32_t e : eigenzeiten) summe += e;
+        const auto quantil = [&](double q) {
+            return eigenzeiten.empty() ? 0.0 : eigenzeiten[std::min(eigenzeiten.size() - 1, size_t(q * double(eigenzeiten.size())))] / 1000.0;
+        };
+        std::printf("figure: cable_time_between_blocks_%d_baud = %.3f ms mean, %.3f ms median, %.3f ms p99 (goal none)\n", rate,
+                    eigenzeiten.empty() ? 0.0 : summe / double(eigenzeiten.size()) / 1000.0, quantil(0.5), quantil(0.99));
+        std::sort(programmzeiten.begin(), programmzeiten.end());
+        double psumme = 0;
+        for (auto e : programmzeiten) psumme += double(e);
+        if (!programmzeiten.empty())
+            std::printf("figure: cable_program_time_per_block_%d_baud = %.1f us mean, %.1f us median, %.1f us p99 (goal none)\n", rate,
+                        psumme / double(programmzeiten.size()) / 1000.0, programmzeiten[programmzeiten.size() / 2] / 1000.0,
+                        programmzeiten[programmzeiten.size() * 99 / 100] / 1000.0);
         std::printf("figure: cable_data_phase_%d_baud_with_emulator_delay = %.1f %% (goal none)\n", rate,
                     anteil(datenphase_roh_s));
         std::printf("figure: cable_file_time_over_wire_%d_baud_with_emulator_delay = %.3f s (goal none)\n", rate,

@@ -169,6 +169,11 @@ void brenvik_schliessen(Brenvik& b) {
 }
 
 void brenvik_oeffnen(hauptfenster::Hauptfenster& h) {
+    // The window sends on Comm1: no cable command may hold it meanwhile.
+    Kabelbelegung belegung(h);
+    if (!belegung) return;
+    // No step of a transfer: a pulled cable is reported without a step code.
+    h.fehler_status = 0;
     Brenvik b(h);
     auto g = b.geometrie();
     const auto& m = h.geometrie();

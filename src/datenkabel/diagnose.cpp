@@ -138,8 +138,17 @@ void karte_laden(Diagnose& d) {
     diagnose_satz_zeigen(d, d.sli_diagnose.wert());
 }
 
-// The link after a failed poll: closed, opened again, emptied. No identify.
-void neu_verbinden(Diagnose& d) { rs232_neu_verbinden(d.h); }
+// The link after a failed poll: closed, opened again, emptied. No identify; nothing is
+// opened again once the window was asked to close.
+void neu_verbinden(Diagnose& d) { rs232_neu_verbinden(d.h, [&d] { return d.schliessen_angefordert; }); }
+
+// A close asked for during the poll ends it: no reconnect, nothing shown, the window goes.
+bool schliessen_wenn_angefordert(Diagnose& d) {
+    if (!d.schliessen_angefordert) return false;
+    d.abfrage_laeuft = false;
+    diagnose_schliessen(d);
+    return true;
+}
 
 void aufzeichnen(Diagnose& d, const QByteArray& satz) {
     // Recordings play at 20 records a second; polls come faster, so each 1/20 s of the
@@ -389,6 +398,8 @@ void diagnose_abfragen(Diagnose& d) {
     auto& h = d.h;
     if (d.abfrage_laeuft) return;
     h.uebertragung_fehler = 0;
+    // A poll is no step of a transfer: a pulled cable is reported without a step code.
+    h.fehler_status = 0;
     d.abfrage_laeuft = true;
 
     if (d.chk_test.wert() != 1) {
@@ -416,11 +427,13 @@ void diagnose_abfragen(Diagnose& d) {
     ++d.abfragen_gesendet;
     const QByteArray antwort = rs232_in(h, diagnosesatz_laenge, 0.5);
 
+    if (schliessen_wenn_angefordert(d)) return;
     if (antwort != timeout_marke) {
         d.timeout_zaehler = 0;
     } else {
         d.timeout_zaehler = std::min(d.timeout_zaehler + 1, 255);
         neu_verbinden(d);
+        if (schliessen_wenn_angefordert(d)) return;
         if (d.timeout_zaehler > 1 && !d.wiedergabe_laeuft) {
             h.uebertragung_fehler = -1;
             d.shp_online.set_hintergrund(lampe_rot);
@@ -432,6 +445,7 @@ void diagnose_abfragen(Diagnose& d) {
     } else {
         d.echo_zaehler = std::min(d.echo_zaehler + 1, 255);
         neu_verbinden(d);
+        if (schliessen_wenn_angefordert(d)) return;
         if (d.echo_zaehler > 1 && !d.wiedergabe_laeuft) {
             h.uebertragung_fehler = -1;
             d.shp_online.set_hintergrund(lampe_rot);
@@ -603,15 +617,21 @@ void diagnose_satz_zeigen(Diagnose& d, int n) {
 
 void diagnose_entladen(Diagnose& d, bool& abbrechen) {
     auto& h = d.h;
+    if (d.geschlossen) return;
+    if (d.abfrage_laeuft) {
+        // The close is taken once; the poll on its way ends, closes the port and the
+        // window, and nothing opens the port again. A second close only waits with it.
+        abbrechen = true;
+        if (d.schliessen_angefordert) return;
+        if (d.aufzeichnung_laeuft) aufnahme_stoppen(d);
+        if (d.wiedergabe_laeuft) wiedergabe_stoppen(d);
+        d.Timer1.set_enabled(false);
+        d.schliessen_angefordert = true;
+        return;
+    }
     if (d.aufzeichnung_laeuft) aufnahme_stoppen(d);
     if (d.wiedergabe_laeuft) wiedergabe_stoppen(d);
     d.Timer1.set_enabled(false);
-    if (d.abfrage_laeuft) {
-        d.schliessen_angefordert = true;
-        abbrechen = true;
-        d.abfrage_laeuft = false;
-        return;
-    }
     if (kabel_offen(d)) {
         pause(0.1);
         h.Comm1->set_port_open(false);
@@ -651,8 +671,23 @@ void zeigen(hauptfenster::Hauptfenster& h) {
 
 }  // namespace
 
+namespace {
+// The test mode of the diagnosis holding the link: F12 sets h.pruefmodus before its
+// click, also when that click finds the link taken.
+std::optional<bool> haltender_pruefmodus;
+}  // namespace
+
 void diagnose_kabel_oeffnen(hauptfenster::Hauptfenster& h, bool pruefung) {
-    if (pruefung) h.pruefmodus = true;
+    Kabelbelegung belegung(h);
+    if (!belegung) {
+        h.pruefmodus = haltender_pruefmodus.value_or(false);
+        return;
+    }
+    haltender_pruefmodus = pruefung;
+    struct Ende {
+        ~Ende() { haltender_pruefmodus.reset(); }
+    } ende;
+    h.pruefmodus = pruefung;
     h.diagnose_quelle = 0;
     if (!rs232_port_open(h)) {
         h.pruefmodus = false;
@@ -662,6 +697,9 @@ void diagnose_kabel_oeffnen(hauptfenster::Hauptfenster& h, bool pruefung) {
 }
 
 void diagnose_karte_oeffnen(hauptfenster::Hauptfenster& h) {
+    // No port is needed, but the window closes the port when it goes.
+    Kabelbelegung belegung(h);
+    if (!belegung) return;
     h.diagnose_quelle = 1;
     zeigen(h);
 }

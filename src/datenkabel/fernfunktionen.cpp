@@ -64,6 +64,8 @@ void aufgeben(Fernfunktionen& f, int grund) {
 // One command: frame out, echo checked, counters kept. false when the window closed.
 bool ausfuehren(Fernfunktionen& f, const Fernfunktionen::Befehl& b) {
     auto& h = f.h;
+    // A command is no step of a transfer: a pulled cable is reported without a step code.
+    h.fehler_status = 0;
     if (!kabel_offen(f)) {
         formular::meldung(h.text(264), h.text(289), formular::Symbol::Fehler);
         h.Comm1->set_port_open(false);
@@ -241,6 +243,8 @@ void fernfunktionen_entladen(Fernfunktionen& f, bool& abbrechen) {
 }
 
 void fernfunktionen_oeffnen(hauptfenster::Hauptfenster& h) {
+    Kabelbelegung belegung(h);
+    if (!belegung) return;
     if (!rs232_port_open(h)) return;
     Fernfunktionen f(h);
     f.zentrieren(h.geometrie());

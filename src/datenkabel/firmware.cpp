@@ -155,6 +155,8 @@ void firmware_aktualisieren(Hauptfenster& h) {
 }
 
 void gas_setup_zuruecksetzen(Hauptfenster& h) {
+    Kabelbelegung belegung(h);
+    if (!belegung) return;
     rs232_port_open(h);
     // The open has told the user what went wrong.
     if (!h.Comm1->port_open()) return;

@@ -7,6 +7,7 @@
 #include "editoren/servosequenzen.h"
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
+#include "projekt/projekt_schreiben.h"
 #include "projekt/soundmodul.h"
 #include "projekt/zahlen.h"
 #include "sound/konfigurationsabbild.h"
@@ -27,6 +28,11 @@ namespace {
 
 const QString nl = QStringLiteral("\r\n");
 
+// "Configuration has been transferred."
+constexpr int text_konfiguration_uebertragen = 601;
+// The step of the project copy, after the configuration's 50..52.
+constexpr int status_projektkopie = 53;
+
 // sounds.cfg holds 163 short lines; anything near this size is a garbled reply.
 constexpr std::int64_t sounds_cfg_max = 1 << 20;
 
@@ -44,6 +50,28 @@ QString temporaer_schreiben(Hauptfenster& h, const QString& name, const std::uin
         return {};
     }
     return pfad;
+}
+
+// projekt.bak, the copy the import reads, as the write to an SD card puts it on the card:
+// the silent save's document (every sound by its bare file name), made after the image,
+// which commits the sequence editors' cells into the project.
+void projektkopie_senden(Hauptfenster& h) {
+    QByteArray inhalt;
+    try {
+        inhalt = projekt::projekt_dokument(h, projekt::temp_pfad(), true).als_bytes();
+    } catch (const std::exception& e) {
+        meldung(sound::fehlermeldung(h, 0, QString::fromLocal8Bit(e.what())), QString(), Symbol::Fehler);
+        h.lab_status.set_caption(QString());
+        h.uebertragung_fehler = -1;
+        return;
+    }
+    h.fehler_status = status_projektkopie;
+    const QString pfad = temporaer_schreiben(h, QStringLiteral("projekt.bak"),
+                                             reinterpret_cast<const std::uint8_t*>(inhalt.constData()),
+                                             std::size_t(inhalt.size()));
+    if (pfad.isEmpty()) return;
+    rs232_datei_senden(h, pfad);
+    QFile::remove(pfad);
 }
 
 }  // namespace
@@ -100,7 +128,7 @@ bool Kabelweg::datei_senden(const QString& pfad) {
     return h_.uebertragung_fehler == 0;
 }
 
-void konfiguration_senden(Hauptfenster& h) {
+void konfiguration_senden(Hauptfenster& h, bool projektkopie) {
     // Open cells of the output- and servo-sequence grids belong to what is sent.
     if (auto* l = h.finden(QStringLiteral("cmb_seq")); l && l->visible()) {
         try {
@@ -115,7 +143,8 @@ void konfiguration_senden(Hauptfenster& h) {
         return;
     }
     formular::Sanduhr sanduhr;
-    h.lab_status.set_caption(h.lab_status.caption() + h.text(269));
+    const QString status_vorher = h.lab_status.caption();
+    h.lab_status.set_caption(status_vorher + h.text(269));
     try {
         sound::konfiguration_erstellen(h);
     } catch (const sound::Abbildfehler& e) {
@@ -150,8 +179,15 @@ void konfiguration_senden(Hauptfenster& h) {
         if (h.rs232_verbindung_verloren || !h.Comm1->port_open()) break;
         pause(d.pause);
     }
+    if (projektkopie && !h.rs232_verbindung_verloren && h.Comm1->port_open()) {
+        projektkopie_senden(h);
+        fehlgeschlagen = fehlgeschlagen || h.uebertragung_fehler != 0;
+    }
     h.uebertragung_fehler = fehlgeschlagen ? -1 : 0;
+    // "Transferring" is over: what is true now. A failed send emptied the line.
+    if (!fehlgeschlagen) h.lab_status.set_caption(status_vorher + h.text(text_konfiguration_uebertragen));
 }
+
 
 Sperre::Sperre(Hauptfenster& h) : h(h) { h.bedienung_sperren(); }
 Sperre::~Sperre() { h.bedienung_freigeben(); }
@@ -169,30 +205,45 @@ bool link_oeffnen(Hauptfenster& h) {
     return false;
 }
 
+namespace {
+
+// The end of a command that had the link open: the port closed, and after a failure
+// (reported in its box) no text left that tells of work in progress.
+void befehl_beenden(Hauptfenster& h, bool fehlgeschlagen) {
+    rs232_port_close(h);
+    h.uebertragung_fehler = fehlgeschlagen ? -1 : 0;
+    if (fehlgeschlagen) h.lab_status.set_caption(QString());
+}
+
+}  // namespace
+
 void konfiguration_uebertragen(Hauptfenster& h) {
+    Kabelbelegung belegung(h);
+    if (!belegung) return;
     Sperre sperre(h);
     if (!link_oeffnen(h)) return;
     konfiguration_senden(h);
-    const int fehler = h.uebertragung_fehler;
-    rs232_port_close(h);
-    h.uebertragung_fehler = fehler;
+    befehl_beenden(h, h.uebertragung_fehler != 0);
 }
 
 void daten_uebertragen(Hauptfenster& h) {
+    Kabelbelegung belegung(h);
+    if (!belegung) return;
     Sperre sperre(h);
     if (!link_oeffnen(h)) return;
     Kabelweg kabel(h);
     sound::sounds_uebertragen(h, 1, &kabel);
-    if (h.uebertragung_fehler == 0) {
+    bool fehlgeschlagen = h.uebertragung_fehler != 0;
+    if (!fehlgeschlagen) {
         // The controller's sounds are the project's now; the configuration matches them.
         h.zustand.sounds_geaendert = false;
-        konfiguration_senden(h);
+        // With the project copy the import reads, as on an SD card.
+        konfiguration_senden(h, true);
+        fehlgeschlagen = h.uebertragung_fehler != 0;
     }
-    const int fehler = h.uebertragung_fehler;
     for (int i : {1, 3}) h.lab_fortschritt[i].set_visible(false);
     h.bar_fortschritt[1].set_visible(false);
-    rs232_port_close(h);
-    h.uebertragung_fehler = fehler;
+    befehl_beenden(h, fehlgeschlagen);
 }
 
 void befehle_verbinden(Hauptfenster& h) {

@@ -52,15 +52,18 @@ double geschaetzte_minuten(std::int64_t samples, int baud);
 QString minuten_text(double minuten);
 
 // Writes config.cfg, a_seq.cfg and f_seq.cfg onto the controller; the port must be open.
+// With projektkopie, projekt.bak follows them: the project copy the import reads, as the
+// write to an SD card puts it there (the silent save: every sound by its bare file name).
 // Refuses (text 243/245) while a sound of the project was changed. uebertragung_fehler -1
-// when refused or when any of the three sends failed.
-void konfiguration_senden(Hauptfenster& h);
+// when refused or when any send failed; the status line then ends with language text 601
+// ("transferred") in place of 269 ("transferring") when all of them went.
+void konfiguration_senden(Hauptfenster& h, bool projektkopie = false);
 
 // The configuration command: opens the link, sends the configuration, closes the link.
 void konfiguration_uebertragen(Hauptfenster& h);
 
 // The whole project over the cable: opens the link, sends the changed sounds and
-// sounds.cfg, then the configuration, and closes the link.
+// sounds.cfg, the project copy and the configuration, and closes the link.
 void daten_uebertragen(Hauptfenster& h);
 
 // Wires the configuration menu item, the data-cable transfer button and the reset item.

@@ -25,15 +25,35 @@ int com_nummer(const QString& name) {
     return ok ? n : 0;
 }
 
-// A connection that broke gets one message; the port is already closed.
+const QString nl = QStringLiteral("\r\n");
+
+// Language texts of the link's messages.
+constexpr int text_verbindung_verloren = 602;  // what happened
+constexpr int text_verbindung_pruefen = 603;   // what to do
+constexpr int text_kein_kabel = 604;
+constexpr int text_gesucht = 605;              // with %1 = the ports probed
+constexpr int text_nichts_zu_suchen = 733;
+constexpr int text_kabel_pruefen = 734;
+
+// A connection that broke gets one message, in words first; the codes follow. The port
+// is already closed. fehler_status 0: no step of a transfer ran, so none is named.
 void verbindung_verloren_melden(Hauptfenster& h, const Portfehler& f) {
     h.uebertragung_fehler = -1;
     h.rs232_verbindung_verloren = true;
-    const QString text = h.text(574) + "\r\n" + h.text(247) + "\r\n\r\nState: " +
-                         QString::number(h.fehler_status) + "\r\nError: " + QString::number(f.nummer) +
-                         "\r\n" + f.text;
-    if (auto* d = formular::dienste().dialog)
-        d->meldung(text, h.text(289), formular::Symbol::Fehler, formular::Knoepfe::Ok);
+    QString text = h.text(text_verbindung_verloren) + nl + h.text(text_verbindung_pruefen) + nl + nl;
+    if (h.fehler_status != 0) text += QStringLiteral("State: ") + QString::number(h.fehler_status) + nl;
+    text += QStringLiteral("Error: ") + QString::number(f.nummer) + nl + f.text;
+    formular::meldung(text, h.text(289), formular::Symbol::Fehler);
+}
+
+// No port chosen and the search found no controller: the status line and a box say so
+// and name the ports that were tried.
+void kein_kabel_melden(Hauptfenster& h, const QStringList& gesucht) {
+    const QString wo = gesucht.isEmpty() ? h.text(text_nichts_zu_suchen)
+                                         : h.text(text_gesucht).arg(gesucht.join(QStringLiteral(", ")));
+    h.lab_status.set_caption(h.text(text_kein_kabel) + nl + wo);
+    formular::meldung(h.text(text_kein_kabel) + nl + nl + wo + nl + nl + h.text(text_kabel_pruefen), h.text(289),
+                      formular::Symbol::Fehler);
 }
 
 // Everything waiting. A closed port gives nothing; a broken connection is reported.
@@ -156,15 +176,24 @@ void rs232_senden(Hauptfenster& h, const QByteArray& daten) {
     }
 }
 
+Kabelbelegung::Kabelbelegung(Hauptfenster& h) : h_(h), erhalten_(!h.kabel_belegt) { h_.kabel_belegt = true; }
+
+Kabelbelegung::~Kabelbelegung() {
+    if (erhalten_) h_.kabel_belegt = false;
+}
+
 bool rs232_port_open(Hauptfenster& h) {
     auto& c = *h.Comm1;
     h.fehler_status = 350;
     h.uebertragung_fehler = 0;
     h.rs232_verbindung_verloren = false;
-    if (h.rs232_port == 0) schnittstelle_suchen(h);
     if (h.rs232_port == 0) {
-        h.uebertragung_fehler = -1;
-        return false;
+        const QStringList gesucht = schnittstelle_suchen(h);
+        if (h.rs232_port == 0) {
+            kein_kabel_melden(h, gesucht);
+            h.uebertragung_fehler = -1;
+            return false;
+        }
     }
 
     if (!c.port_open()) {
@@ -252,12 +281,14 @@ void rs232_port_close(Hauptfenster& h) {
     if (h.Comm1->port_open()) h.Comm1->set_port_open(false);
 }
 
-void schnittstelle_suchen(Hauptfenster& h) {
+QStringList schnittstelle_suchen(Hauptfenster& h) {
+    QStringList gesucht;
     const auto* s = formular::dienste().schnittstellen;
-    if (!s) return;
+    if (!s) return gesucht;
     auto& c = *h.Comm1;
-    if (c.port_open()) return;
+    if (c.port_open()) return gesucht;
     for (const QString& name : s->usb_ports()) {
+        gesucht << name;
         c.set_comm_port(name);
         c.set_port_open(true);
         if (!c.port_open()) continue;
@@ -286,20 +317,29 @@ void schnittstelle_suchen(Hauptfenster& h) {
             h.rs232_port = int(i);
             h.rs232_geraet = name;
         }
-        if (h.rs232_port != 0) return;
+        if (h.rs232_port != 0) return gesucht;
     }
+    return gesucht;
 }
 
-void rs232_neu_verbinden(Hauptfenster& h) {
+void rs232_neu_verbinden(Hauptfenster& h, const std::function<bool()>& aufhoeren) {
     auto& c = *h.Comm1;
+    const auto vorbei = [&] {
+        if (!aufhoeren || !aufhoeren()) return false;
+        c.set_port_open(false);
+        return true;
+    };
     pause(0.5);
+    if (vorbei()) return;
     if (c.port_open()) {
         c.set_port_open(false);
         pause(0.1);
+        if (vorbei()) return;
     }
     if (c.comm_port().isEmpty()) c.set_comm_port(port_name(h));
     c.set_port_open(true);
     pause(0.1);
+    if (vorbei()) return;
     rs232_leeren(h);
 }
 

@@ -3,8 +3,10 @@
 // identify exchange, receiving with rs232_in, closing, and the port search.
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <array>
+#include <functional>
 
 namespace hauptfenster {
 class Hauptfenster;
@@ -43,8 +45,28 @@ void rate_menue_klick(Hauptfenster& h, int i);
 // The system name of the port rs232_port stands for ("" for none).
 QString port_name(const Hauptfenster& h);
 
+// The link belongs to one command at a time, from before its open to after its close and
+// the window it shows: every command that uses the port takes it first. The waits of a
+// command let window events run, so a second command (a double click, F6 pressed twice)
+// can start in the middle of the first; it finds the link taken and does nothing.
+class Kabelbelegung {
+public:
+    explicit Kabelbelegung(Hauptfenster& h);
+    ~Kabelbelegung();
+    Kabelbelegung(const Kabelbelegung&) = delete;
+    Kabelbelegung& operator=(const Kabelbelegung&) = delete;
+    // False when another command holds the link: the caller returns at once.
+    explicit operator bool() const { return erhalten_; }
+
+private:
+    Hauptfenster& h_;
+    bool erhalten_;
+};
+
 // Opens Comm1 on rs232_port (searching first when it is 0), identifies the controller and
 // greets it in the status line; false (uebertragung_fehler -1) when it did not answer.
+// When no port is set and the search finds none, the status line and a box say so and
+// name the ports searched.
 bool rs232_port_open(Hauptfenster& h);
 // Collects received bytes until at least menge arrived or max_time seconds passed; then
 // timeout_marke. Sleeps between arrivals. A connection that breaks meanwhile is reported
@@ -58,14 +80,15 @@ void rs232_leeren(Hauptfenster& h);
 // is not (the reply's time-out follows).
 void rs232_senden(Hauptfenster& h, const QByteArray& daten);
 // Probes the USB serial ports with the identify frame and leaves the first that answers
-// in rs232_port; 0 when none did. Silent.
-void schnittstelle_suchen(Hauptfenster& h);
+// in rs232_port; 0 when none did. Silent; gives the ports it probed.
+QStringList schnittstelle_suchen(Hauptfenster& h);
 
 // A pause of at least the given time that port data do not cut short.
 void pause(double sekunden);
 
 // The link after a failed command: a pause of 0.5 s, the port closed (and 0.1 s), opened
-// again (and 0.1 s) and emptied. No identify.
-void rs232_neu_verbinden(Hauptfenster& h);
+// again (and 0.1 s) and emptied. No identify. When aufhoeren says so after a pause (the
+// window was asked to close meanwhile), the port is closed and stays closed.
+void rs232_neu_verbinden(Hauptfenster& h, const std::function<bool()>& aufhoeren = {});
 
 }  // namespace datenkabel

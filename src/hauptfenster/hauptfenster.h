@@ -203,6 +203,8 @@ public:
     int rs232_empfangen = 0;   // bytes the last rs232_in collected
     // Set when a broken connection was reported, so a caller adds no second message.
     bool rs232_verbindung_verloren = false;
+    // Held by the one command that uses the link (datenkabel::Kabelbelegung).
+    bool kabel_belegt = false;
     // Diagnosis (datenkabel/diagnose.h): its source (0 the cable, 1 the card's log) and
     // set while its window is open.
     int diagnose_quelle = 0;

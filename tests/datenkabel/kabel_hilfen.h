@@ -59,7 +59,9 @@ protected:
             {238, "Connected to"}, {239, " on COM"}, {240, "."},
             {246, "No answer!"},   {247, "Check the cable"}, {248, "and switch on."},
             {264, "Cannot open the port."}, {289, "Data cable"}, {574, "Error in the data cable transfer!"},
-            {579, "-"},
+            {579, "-"}, {602, "The connection was lost."}, {603, "Plug the cable in again."},
+            {604, "No cable found."}, {605, "Searched: %1."}, {733, "No USB port to search."},
+            {734, "Plug it in or choose the port."},
         };
         for (const auto& [nr, t] : texte) h->sprachtexte[size_t(nr)] = QString::fromLatin1(t);
         h->rs232_port = 1;

@@ -291,7 +291,10 @@ TEST_F(Datei, KabelGezogenImDatenteil) {
     rs232_datei_senden(*h, datei("001.raw", zufallsbytes(8192)));
     EXPECT_EQ(h->uebertragung_fehler, -1);
     ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
-    EXPECT_TRUE(dienste.dialog.aufrufe[0].text.contains("<247>"));
+    // In words what happened and what to do; the codes after them.
+    EXPECT_TRUE(dienste.dialog.aufrufe[0].text.startsWith("<602>\r\n<603>\r\n\r\nState: 408\r\nError: 8020\r\n"))
+        << dienste.dialog.aufrufe[0].text.toStdString();
+    EXPECT_EQ(dienste.dialog.aufrufe[0].titel, "<289>");
     EXPECT_FALSE(h->Comm1->port_open());
     EXPECT_TRUE(h->rs232_verbindung_verloren);
 

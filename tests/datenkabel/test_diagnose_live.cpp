@@ -105,4 +105,38 @@ TEST_F(DiagnoseLive, EinGezogenesKabelMachtDieLampeRotOhneMeldungsflut) {
     EXPECT_LE(meldungen, 1);
 }
 
+// A silent controller makes each poll last its whole time-out and a reconnect: a close
+// clicked twice during one poll is taken once, ends the poll at its time-out without a
+// reconnect, and the port stays closed.
+TEST_F(DiagnoseLive, ZweimalSchliessenWaehrendEinerAbfrageLaesstDenPortZu) {
+    const QByteArray abfrage("\xAA\x02\x00\x00", 4);
+    bool geklickt = false;
+    qint64 bis_zu_ms = -1;
+    dienste.dialog.erwarte_modal([&](formular::Formular& f) {
+        auto& d = dynamic_cast<Diagnose&>(f);
+        QElapsedTimer seit_klick;
+        QTimer beobachter;
+        QObject::connect(&beobachter, &QTimer::timeout, [&] {
+            if (!geklickt && d.abfrage_laeuft && geraet.empfangen().endsWith(abfrage)) {
+                geklickt = true;
+                seit_klick.start();
+                d.cmd_exit.klick();
+                d.cmd_exit.klick();
+                EXPECT_FALSE(d.geschlossen) << "the poll ends first";
+            }
+            if (geklickt && d.geschlossen && bis_zu_ms < 0) bis_zu_ms = seit_klick.elapsed();
+        });
+        beobachter.start(2);
+        laufen_lassen(2500);
+        EXPECT_TRUE(d.geschlossen);
+    });
+    datenkabel::diagnose_kabel_oeffnen(*h);
+    EXPECT_TRUE(geklickt);
+    EXPECT_GE(bis_zu_ms, 0);
+    EXPECT_LT(bis_zu_ms, 1000) << "the poll ends at its time-out, without a reconnect";
+    EXPECT_FALSE(h->Comm1->port_open());
+    EXPECT_FALSE(h->diagnose_aktiv);
+    EXPECT_EQ(geraet.empfangen(), datenkabel::kennung_rahmen + abfrage) << "one poll, nothing after it";
+}
+
 }  // namespace

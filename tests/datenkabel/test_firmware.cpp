@@ -191,7 +191,7 @@ TEST_F(Firmware, DieKabelbefehleFragenZuerst) {
         {"Installiert", bild("217b "), Antwort::Ok, Rueckgelesen::Treu, false, QStringList{"firmware.tmp"} + konfig, 0},
         {"Fehlschlag", bild("217b "), Antwort::Ok, Rueckgelesen::Kuerzer, false, {"firmware.tmp"}, -1},
         {"AllesAbgelehnt", bild("217b "), Antwort::Abbrechen, Rueckgelesen::Treu, true,
-         QStringList{"021.raw", "sounds.cfg"} + konfig, 0},
+         QStringList{"021.raw", "sounds.cfg"} + konfig + QStringList{"projekt.bak"}, 0},
     };
     for (const Befehlsfall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -218,9 +218,9 @@ TEST_F(Firmware, DieKabelbefehleFragenZuerst) {
         EXPECT_FALSE(h->Comm1->port_open());
         EXPECT_TRUE(h->mnu_datenkabel.enabled()) << "unlocked";
         EXPECT_TRUE(temp_leer());
-        // After an install the command's own status goes below "update finished".
+        // After an install the command's own outcome goes below "update finished".
         if (f.frage == Antwort::Ok && !f.fehler) {
-            EXPECT_EQ(h->lab_status.caption(), "<584>\r\n<269>");
+            EXPECT_EQ(h->lab_status.caption(), "<584>\r\n<601>");
         }
     }
 }
@@ -233,7 +233,8 @@ TEST_F(Firmware, KabelGezogenBeimSenden) {
     datenkabel::konfiguration_uebertragen(*h);
     EXPECT_EQ(h->uebertragung_fehler, -1);
     ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u) << "the question and one report";
-    EXPECT_TRUE(dienste.dialog.aufrufe[1].text.contains("<247>"));
+    EXPECT_TRUE(dienste.dialog.aufrufe[1].text.startsWith("<602>\r\n<603>\r\n\r\nState: 408\r\nError: 8020\r\n"))
+        << dienste.dialog.aufrufe[1].text.toStdString();
     EXPECT_FALSE(h->Comm1->port_open());
     EXPECT_FALSE(geraet.empfangen().contains(installieren));
     EXPECT_EQ(gesendet(), QStringList({"firmware.tmp"}));
@@ -286,10 +287,12 @@ TEST_F(Firmware, GassetupZuruecksetzen) {
 TEST_F(Firmware, ResetOhnePortSendetNichtsUndSperrtNie) {
     h->rs232_port = 0;
     Sperrbeobachter sperre(h->mnu_datenkabel);
+    dienste.dialog.antworte_meldung(Antwort::Ok);
     h->mnu_datenkabel_reset.benutzer_klick();
     EXPECT_FALSE(sperre.gesperrt);
     EXPECT_TRUE(geraet.empfangen().isEmpty());
-    EXPECT_TRUE(dienste.dialog.aufrufe.empty());
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u) << "the open says that no cable was found";
+    EXPECT_TRUE(dienste.dialog.aufrufe[0].text.startsWith("<604>"));
     EXPECT_EQ(fw.resets(), 0);
 }
 

@@ -4,11 +4,18 @@
 
 #include "uebertragung_hilfen.h"
 
+#include "datenkabel/diagnose.h"
 #include "datenkabel/kabelbefehle.h"
+#include "geraet/fernbedienung.h"
 #include "hilfen/wav.h"
 #include "projekt/soundmodul.h"
 #include "sound/sd_karte.h"
+#include "sound/sd_sicherung.h"
 #include "sound/sounds.h"
+
+#include <QTimer>
+
+#include <functional>
 
 using datenkabel::daten_uebertragen;
 using datenkabel::konfiguration_uebertragen;
@@ -47,8 +54,11 @@ protected:
 };
 
 TEST_F(Befehle, KonfigurationGehtAufDasGeraet) {
+    kabeltest::Mitschrift status(h->lab_status);
     konfiguration_uebertragen(*h);
     EXPECT_EQ(h->uebertragung_fehler, 0);
+    EXPECT_TRUE(status.texte.contains("<269>")) << "while it runs";
+    EXPECT_EQ(h->lab_status.caption(), "<601>") << "once it is done";
     EXPECT_TRUE(dienste.dialog.aufrufe.empty());
     EXPECT_EQ(gesendet(), QStringList({"config.cfg", "a_seq.cfg", "f_seq.cfg"}));
     EXPECT_EQ(karte.datei("config.cfg"), als_bytes(h->konfigurationsabbild));
@@ -66,6 +76,7 @@ TEST_F(Befehle, KonfigurationGehtAufDasGeraet) {
     karte.protokoll_leeren();
     h->mnu_datei_config_rs232.benutzer_klick();
     EXPECT_EQ(gesendet(), QStringList({"config.cfg", "a_seq.cfg", "f_seq.cfg"}));
+    EXPECT_EQ(h->lab_status.caption(), "<601>");
 }
 
 TEST_F(Befehle, KonfigurationVerweigertNachGeaendertemSound) {
@@ -92,6 +103,7 @@ TEST_F(Befehle, KonfigurationMeldetJedenFehlschlag) {
         EXPECT_EQ(dienste.dialog.aufrufe.size(), 1u);
         EXPECT_EQ(gesendet(), QStringList({"config.cfg", "a_seq.cfg", "f_seq.cfg"}));
         EXPECT_TRUE(karte.datei("f_seq.cfg").has_value());
+        EXPECT_EQ(h->lab_status.caption(), "") << "no word of a transfer still running";
     }
 }
 
@@ -106,10 +118,14 @@ TEST_F(Befehle, ProjektUeberDasKabelWieAufDieKarte) {
     h->cmd_daten_uebertragen[1].benutzer_klick();
     ASSERT_EQ(h->uebertragung_fehler, 0);
     EXPECT_TRUE(dienste.dialog.aufrufe.empty()) << "a controller without sounds.cfg is no fault";
-    EXPECT_EQ(gesendet(), QStringList({"001.raw", "002.raw", "021.raw", "040.raw", "sounds.cfg", "config.cfg", "a_seq.cfg",
-                                       "f_seq.cfg"}));
+    // The project copy behind the configuration, at the sounds' rate.
+    EXPECT_EQ(gesendet(), QStringList({"001.raw", "002.raw", "021.raw", "040.raw", "sounds.cfg", "config.cfg",
+                                       "a_seq.cfg", "f_seq.cfg", "projekt.bak"}));
+    EXPECT_EQ(karte.koepfe()[8].at(0), char(7)) << "divisor of 1500000 baud";
+    EXPECT_TRUE(karte.datei("projekt.bak")->contains("FILENAME=1.wav\r\n")) << "the sounds by their bare names";
     EXPECT_FALSE(h->zustand.sounds_geaendert);
     EXPECT_FALSE(h->Comm1->port_open());
+    EXPECT_EQ(h->lab_status.caption(), "<286>\r\n<601>") << "what was done, nothing still running";
 
     // The same project onto a card.
     QTemporaryDir sd;
@@ -119,11 +135,13 @@ TEST_F(Befehle, ProjektUeberDasKabelWieAufDieKarte) {
     sound::sd_konfiguration_schreiben(*h);
     sound::sounds_uebertragen(*h, 0);
     ASSERT_EQ(h->uebertragung_fehler, 0);
+    ASSERT_TRUE(sound::sd_projekt_sichern(*h));
     for (const QString& name : gesendet()) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray auf_karte = kabeltest::lesen(QDir(sd.path()).filePath(name));
         EXPECT_FALSE(auf_karte.isEmpty());
         EXPECT_EQ(karte.datei(name), auf_karte);
+
     }
 
     // Nothing changed: only the signatures and the configuration go again, no estimate.
@@ -132,7 +150,7 @@ TEST_F(Befehle, ProjektUeberDasKabelWieAufDieKarte) {
     kabeltest::Mitschrift status(h->lab_status);
     daten_uebertragen(*h);
     ASSERT_EQ(h->uebertragung_fehler, 0);
-    EXPECT_EQ(gesendet(), QStringList({"sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg"}));
+    EXPECT_EQ(gesendet(), QStringList({"sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg", "projekt.bak"}));
     EXPECT_FALSE(status.texte.join("|").contains("<588>"));
 
     // One sound louder: the estimate, and that sound alone.
@@ -141,7 +159,8 @@ TEST_F(Befehle, ProjektUeberDasKabelWieAufDieKarte) {
     status.texte.clear();
     daten_uebertragen(*h);
     ASSERT_EQ(h->uebertragung_fehler, 0);
-    EXPECT_EQ(gesendet(), QStringList({"sounds.cfg", "002.raw", "sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg"}));
+    EXPECT_EQ(gesendet(),
+              QStringList({"sounds.cfg", "002.raw", "sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg", "projekt.bak"}));
     EXPECT_TRUE(status.texte.join("|").contains("<588>0:00<589>"));
     EXPECT_FALSE(h->bar_fortschritt[1].visible());
 }
@@ -154,7 +173,7 @@ TEST_F(Befehle, KabelGezogenWaehrendEinesSounds) {
     daten_uebertragen(*h);
     EXPECT_EQ(h->uebertragung_fehler, -1);
     ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u) << "one report";
-    EXPECT_TRUE(dienste.dialog.aufrufe[0].text.contains("<247>"));
+    EXPECT_TRUE(dienste.dialog.aufrufe[0].text.startsWith("<602>\r\n<603>\r\n"));
     EXPECT_FALSE(h->Comm1->port_open());
     EXPECT_TRUE(h->cmd_daten_uebertragen[1].enabled()) << "the window is unlocked";
     EXPECT_FALSE(karte.datei("config.cfg").has_value());
@@ -175,6 +194,99 @@ TEST_F(Befehle, LangeUebertragungFragtVorher) {
     EXPECT_TRUE(h->lab_status.caption().startsWith("<581>\r\n<588>9:39<589>"));
     EXPECT_EQ(h->uebertragung_bytes_gesamt, 6000000);
     EXPECT_EQ(h->uebertragung_bytes_offen, 6000000);
+}
+
+// No port chosen and none found: every cable command says so in the status line and a
+// box, sends nothing, shows no window and leaves the window unlocked.
+TEST_F(Befehle, OhneKabelSagtJederBefehlDass) {
+    h->rs232_port = 0;
+    h->rs232_geraet.clear();
+    struct Befehl {
+        const char* name;
+        formular::Steuerelement* element;
+    };
+    for (const Befehl& b : {Befehl{"F5", &h->mnu_datei_config_rs232}, Befehl{"whole project", &h->cmd_daten_uebertragen[1]},
+                            Befehl{"diagnosis", &h->mnu_hilfe_diagnose}, Befehl{"diagnosis button", &h->cmd_m_lnk_3[1]},
+                            Befehl{"remote functions", &h->mnu_hilfe_rs232_function},
+                            Befehl{"throttle reset", &h->mnu_datenkabel_reset}}) {
+        SCOPED_TRACE(b.name);
+        dienste.dialog.aufrufe.clear();
+        h->lab_status.set_caption("");
+        dienste.dialog.antworte_meldung(Antwort::Ok);
+        if (auto* m = dynamic_cast<formular::Menueeintrag*>(b.element)) m->benutzer_klick();
+        else dynamic_cast<formular::Schaltflaeche*>(b.element)->benutzer_klick();
+        ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+        EXPECT_EQ(dienste.dialog.aufrufe[0].text, "<604>\r\n\r\n<733>\r\n\r\n<734>");
+        EXPECT_EQ(h->lab_status.caption(), "<604>\r\n<733>");
+        EXPECT_EQ(h->uebertragung_fehler, -1);
+        EXPECT_TRUE(geraet.empfangen().isEmpty());
+        EXPECT_TRUE(h->mnu_datenkabel.enabled());
+        EXPECT_FALSE(h->kabel_belegt);
+    }
+}
+
+// One command at a time holds the link: a second one started from the events the first
+// one's identify wait lets run (a double click, another menu item) sends nothing, shows
+// nothing, and the first one ends as if alone, with no late "no answer".
+TEST_F(Befehle, EinZweiterKabelbefehlWaehrendDerKennungTutNichts) {
+    geraet::Fernbedienung fern(geraet);
+    const QByteArray fern_an("\xAA\x04\x01\x00", 4), fern_aus("\xAA\x04\x00\x00", 4);
+    auto taste = [&](int code) { h->taste_runter(code, 0); };
+    const std::function<void()> f6 = [&] { h->mnu_hilfe_diagnose.benutzer_klick(); };
+    const std::function<void()> fern_fenster = [&] { h->mnu_hilfe_rs232_function.benutzer_klick(); };
+    struct Fall {
+        const char* name;
+        std::function<void()> erster, zweiter;
+        const char* fenster;
+        QByteArray frames;  // what the controller receives in all
+    };
+    const QByteArray k = datenkabel::kennung_rahmen;
+    const Fall faelle[] = {
+        {"F6 twice", f6, f6, "frm_diagnose", k},
+        {"F6, then the diagnosis button", f6, [&] { h->cmd_m_lnk_3[1].benutzer_klick(); }, "frm_diagnose", k},
+        {"F6, then F12", f6, [&] { taste(formular::taste::f1 + 11); }, "frm_diagnose", k},
+        {"F6, then F5", f6, [&] { h->mnu_datei_config_rs232.benutzer_klick(); }, "frm_diagnose", k},
+        {"F6, then the whole project", f6, [&] { h->cmd_daten_uebertragen[1].benutzer_klick(); }, "frm_diagnose", k},
+        {"F6, then the remote functions", f6, fern_fenster, "frm_diagnose", k},
+        {"F6, then the throttle reset", f6, [&] { h->mnu_datenkabel_reset.benutzer_klick(); }, "frm_diagnose", k},
+        {"F6, then the partner test", f6, [&] { h->mnu_hilfe_brenvik.benutzer_klick(); }, "frm_diagnose", k},
+        {"F6, then the card's diagnosis", f6, [&] { h->mnu_hilfe_diagnose_sd.benutzer_klick(); }, "frm_diagnose", k},
+        {"remote functions twice", fern_fenster, fern_fenster, "frm_rs232_function", k + fern_an + fern_aus},
+        {"remote functions, then F6", fern_fenster, f6, "frm_rs232_function", k + fern_an + fern_aus},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        geraet.empfangen_leeren();
+        dienste.dialog.aufrufe.clear();
+        h->lab_status.set_caption("");
+        // The identify frame is out: the open waits its 0.2 s for the reply now.
+        bool zweiter = false;
+        QTimer in_der_kennung;
+        QObject::connect(&in_der_kennung, &QTimer::timeout, [&] {
+            if (zweiter || geraet.empfangen() != k) return;
+            zweiter = true;
+            f.zweiter();
+        });
+        in_der_kennung.start(2);
+        dienste.dialog.erwarte_modal([&](formular::Formular& fenster) {
+            EXPECT_EQ(fenster.name(), f.fenster);
+            EXPECT_FALSE(h->pruefmodus);
+            fenster.benutzer_schliessen();
+        });
+        f.erster();
+        in_der_kennung.stop();
+
+        EXPECT_TRUE(zweiter);
+        EXPECT_TRUE(dienste.dialog.alles_beantwortet());
+        EXPECT_EQ(dienste.dialog.aufrufe.size(), 1u) << "the window, no box";
+        ASSERT_TRUE(geraet.warte_auf_empfang(int(f.frames.size()), 5000));
+        projekt::warten(0.3);
+        EXPECT_EQ(geraet.empfangen(), f.frames);
+        EXPECT_FALSE(h->lab_status.caption().contains("<246>"));
+        EXPECT_FALSE(h->Comm1->port_open());
+        EXPECT_FALSE(h->kabel_belegt);
+        EXPECT_FALSE(h->pruefmodus);
+    }
 }
 
 TEST(Zeitschaetzung, MinutenUndText) {

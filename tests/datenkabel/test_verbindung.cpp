@@ -94,10 +94,47 @@ TEST_F(Kabel, EinPortDerSichNichtOeffnenLaesstWirdVergessenDieListeBehaeltIhn) {
     EXPECT_EQ(einstellung("PORT"), "1");
     EXPECT_EQ(einstellung("DEVICE"), fehlt);
 
-    // The next open searches, finds nothing on USB and says nothing.
+    // The next open searches and finds nothing on USB: that is said.
+    dienste.dialog.antworte_meldung(formular::Antwort::Ok);
     EXPECT_FALSE(datenkabel::rs232_port_open(*h));
-    EXPECT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
+    EXPECT_TRUE(dienste.dialog.aufrufe[1].text.startsWith("No cable found.")) << dienste.dialog.aufrufe[1].text.toStdString();
     EXPECT_EQ(h->uebertragung_fehler, -1);
+}
+
+// No port chosen and no controller found: the status line and a box say so, name the
+// ports tried and what to check; nothing else goes out.
+TEST_F(Kabel, OhnePortUndOhneFundSagtEsUndNenntWasGesuchtWurde) {
+    geraet::Steuergeraet stumm;
+    stumm.stumm(true);
+    const QString fehlt = ordner.path() + "/ttyUSB9";
+    struct Fall {
+        const char* name;
+        QStringList usb;
+        QString wo;
+    };
+    for (const Fall& f : {Fall{"no USB port", {}, "No USB port to search."},
+                          Fall{"none answers", {fehlt, stumm.pfad()}, "Searched: " + fehlt + ", " + stumm.pfad() + "."}}) {
+        SCOPED_TRACE(f.name);
+        schnittstellen.usb = f.usb;
+        h->rs232_port = 0;
+        h->rs232_geraet.clear();
+        dienste.dialog.aufrufe.clear();
+        dienste.dialog.antworte_meldung(formular::Antwort::Ok);
+
+        EXPECT_FALSE(datenkabel::rs232_port_open(*h));
+
+        EXPECT_EQ(h->lab_status.caption(), "No cable found.\r\n" + f.wo);
+        ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+        const auto& m = dienste.dialog.aufrufe[0];
+        EXPECT_EQ(m.text, "No cable found.\r\n\r\n" + f.wo + "\r\n\r\nPlug it in or choose the port.");
+        EXPECT_EQ(m.titel, "Data cable");
+        EXPECT_EQ(m.symbol, formular::Symbol::Fehler);
+        EXPECT_EQ(h->uebertragung_fehler, -1);
+        EXPECT_FALSE(h->Comm1->port_open());
+        EXPECT_TRUE(geraet.empfangen().isEmpty());
+    }
+    EXPECT_EQ(stumm.empfangen(), datenkabel::kennung_rahmen) << "probed once by the search";
 }
 
 TEST_F(Kabel, SucheProbiertNurUsbPortsUndNimmtDenErstenDerAntwortet) {
@@ -223,7 +260,8 @@ TEST_F(Kabel, GezogenesKabelWaehrendDesWartensEineMeldungPortZuKeineLast) {
     EXPECT_TRUE(h->rs232_verbindung_verloren);
     ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
     const auto& m = dienste.dialog.aufrufe[0];
-    EXPECT_TRUE(m.text.startsWith("Error in the data cable transfer!\r\nCheck the cable\r\n\r\nState: 402\r\nError: 8020\r\n"))
+    // What happened and what to do in words; the codes follow.
+    EXPECT_TRUE(m.text.startsWith("The connection was lost.\r\nPlug the cable in again.\r\n\r\nState: 402\r\nError: 8020\r\n"))
         << m.text.toStdString();
     EXPECT_EQ(m.titel, "Data cable");
     EXPECT_EQ(m.symbol, formular::Symbol::Fehler);

@@ -182,7 +182,10 @@ int Karte::kopf_schreiben(const QByteArray& p, Antwort& a) {
     im_block_ = 0;
     verwerfen_ = false;
     block_nr_ = 0;
-    phase_ = Datenphase{kopf_.name, kopf_.teiler, 0, kopf_.laenge, 0, 0};
+    phase_ = Datenphase{};
+    phase_.name = kopf_.name;
+    phase_.teiler = kopf_.teiler;
+    phase_.laenge = kopf_.laenge;
     if (kopf_.laenge == 0) {
         speichern(kopf_.name, {});
         phase_.beginn_us = phase_.ende_us = Steuergeraet::jetzt_us();
@@ -213,7 +216,10 @@ int Karte::daten_schreiben(const QByteArray& p, Antwort& a) {
         }
     }
     // The block goes onto the wire as soon as the program wrote it and the wire is free.
-    if (im_block_ == 0 && block_nr_ > 0) phase_.wende_us += jetzt - frei_us_;
+    if (im_block_ == 0 && block_nr_ > 0) {
+        phase_.wende_us += jetzt - frei_us_;
+        phase_.eigenzeit_us.push_back(std::int32_t(jetzt - g_.zuletzt_gesendet_us()));
+    }
     if (im_block_ == 0) block_beginn_us_ = std::max(frei_us_, jetzt);
     const int n = int(std::min<std::int64_t>(p.size(), blockgroesse - im_block_));
     if (!verwerfen_) inhalt_.append(p.constData(), n);

@@ -61,6 +61,9 @@ struct Datenphase {
     std::int64_t ende_us = 0;    // last block's reply due
     std::int64_t wende_us = 0;   // summed over the blocks: reply due until the next block came
     std::int64_t verspaetung_beginn_us = 0;  // Steuergeraet::verspaetung_us() at the first block
+    // Per block after the first: from the previous block's reply written to this block's
+    // first bytes read, the program's own time between two blocks (and the pty's).
+    std::vector<std::int32_t> eigenzeit_us;
 };
 
 // The rate a divisor of the header stands for; 0 for none the controller knows.

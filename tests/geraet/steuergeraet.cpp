@@ -139,6 +139,11 @@ std::int64_t Steuergeraet::verspaetung_us() const {
     return verspaetung_us_;
 }
 
+std::int64_t Steuergeraet::zuletzt_gesendet_us() const {
+    std::lock_guard l(m_);
+    return zuletzt_gesendet_us_;
+}
+
 bool Steuergeraet::ruhig() const {
     std::lock_guard l(m_);
     if (master_ < 0) return true;
@@ -212,6 +217,7 @@ void Steuergeraet::schreiben(const QByteArray& daten) {
         const ssize_t n = write(master_, p, size_t(rest));
         if (n > 0) {
             gesendet_gesamt_ += n;
+            zuletzt_gesendet_us_ = jetzt_us();
             p += n;
             rest -= n;
         } else if (n < 0 && errno == EINTR) {

@@ -139,6 +139,8 @@ public:
 
     // How late, summed up, the scheduled replies went out (microseconds).
     std::int64_t verspaetung_us() const;
+    // When the emulator last wrote to the program (jetzt_us; 0 before the first write).
+    std::int64_t zuletzt_gesendet_us() const;
 
     // The clock the emulator schedules by (steady, microseconds).
     static std::int64_t jetzt_us();
@@ -177,6 +179,7 @@ private:
     bool stumm_ = false;
     std::vector<Geplant> geplant_;
     std::int64_t verspaetung_us_ = 0;
+    std::int64_t zuletzt_gesendet_us_ = 0;
     bool beschaeftigt_ = false;  // bytes read and not yet handled
     std::int64_t empfangen_gesamt_ = 0;
     std::int64_t gesendet_gesamt_ = 0;
