@@ -19,6 +19,14 @@ namespace {
 
 const QString nl = QStringLiteral("\r\n");
 
+// "The sound module did not answer in time."
+constexpr int text_keine_antwort = 735;
+
+// The steps that fail because the controller stayed silent.
+bool zeit_abgelaufen(int code) {
+    return code == 403 || code == 406 || code == 409 || code == 503 || code == 506 || code == 509;
+}
+
 Uebertragungszeiten zeiten;
 
 double uhr_s() {
@@ -90,7 +98,11 @@ public:
 private:
     void bericht(int nummer, const QString& text) {
         auto sekunden = [](double t) { return QString::number(t, 'f', 6); };
-        QString b = h.text(574) + nl + nl + h.text(0) + QStringLiteral(": ") + name + nl + nl +
+        QString b = h.text(574) + nl;
+        // A silent controller: what happened and what to check, in words before the codes.
+        if (zeit_abgelaufen(h.fehler_status))
+            b += h.text(text_keine_antwort) + nl + h.text(247) + nl + h.text(248) + nl;
+        b += nl + h.text(0) + QStringLiteral(": ") + name + nl + nl +
                     QStringLiteral("State: ") + QString::number(h.fehler_status) + nl +
                     QStringLiteral("Error: ") + QString::number(nummer) + nl + text + nl +
                     QStringLiteral("Data: ") + QString::number(laenge) + QStringLiteral(" / ") +

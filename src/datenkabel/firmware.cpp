@@ -29,12 +29,13 @@ const QString temp_name = QStringLiteral("firmware.tmp");
 // The line of the mismatch report that says nothing was installed.
 constexpr int text_nicht_installiert = 744;
 
-// The routine's own report: the step reached and the error; the status line emptied.
-void fehlschlag(Hauptfenster& h, int nummer, const QString& text) {
+// The routine's own report: the step reached and the error, after a few words of what
+// happened where they help; the status line emptied.
+void fehlschlag(Hauptfenster& h, int nummer, const QString& text, const QString& worte = {}) {
     h.uebertragung_fehler = -1;
     formular::mauszeiger(Mauszeiger::Normal);
-    meldung(h.text(574) + nl + nl + QStringLiteral("State: ") + QString::number(h.fehler_status) + nl +
-                QStringLiteral("Error: ") + QString::number(nummer) + nl + text,
+    meldung(h.text(574) + nl + (worte.isEmpty() ? QString() : worte + nl) + nl + QStringLiteral("State: ") +
+                QString::number(h.fehler_status) + nl + QStringLiteral("Error: ") + QString::number(nummer) + nl + text,
             QString(), Symbol::Fehler);
     h.lab_status.set_caption(QString());
 }
@@ -87,7 +88,9 @@ void firmware_aktualisieren(Hauptfenster& h) {
     }
     if (kennung == timeout_marke) {
         h.fehler_status = 603;
-        return fehlschlag(h, 603, QStringLiteral("No identify reply of 16 characters within 1 s"));
+        // "The sound module did not answer in time", and what to check.
+        return fehlschlag(h, 603, QStringLiteral("No identify reply of 16 characters within 1 s"),
+                          h.text(735) + nl + h.text(247) + nl + h.text(248));
     }
     if (std::uint8_t(kennung[0]) != 0x01) {
         h.fehler_status = 604;

@@ -140,8 +140,12 @@ TEST_F(Datei, SendenScheitertAnJedemSchritt) {
         ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
         const QString b = dienste.dialog.aufrufe[0].text;
         EXPECT_EQ(dienste.dialog.aufrufe[0].symbol, formular::Symbol::Fehler);
-        EXPECT_TRUE(b.startsWith("<574>\r\n\r\n<0>: " + QString(f.name) + "\r\n\r\nState: " +
-                                 QString::number(f.code) + "\r\nError: 0\r\n\r\nData: 4096 / "))
+        // A silent controller is named in words, with what to check, before the codes.
+        const bool stumm = f.stelle == Stoerstelle::BefehlStumm || f.stelle == Stoerstelle::KopfStumm ||
+                           f.stelle == Stoerstelle::BlockStumm;
+        EXPECT_TRUE(b.startsWith("<574>\r\n" + QString(stumm ? "<735>\r\n<247>\r\n<248>\r\n" : "") + "\r\n<0>: " +
+                                 QString(f.name) + "\r\n\r\nState: " + QString::number(f.code) +
+                                 "\r\nError: 0\r\n\r\nData: 4096 / "))
             << b.toStdString();
         EXPECT_TRUE(b.contains("\r\nT1: ") && b.contains("\r\nT2: ") && b.contains("\r\nT3: "));
         EXPECT_EQ(b.contains("<670>\r\n<671>"), f.hinweis_rate);

@@ -166,8 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Refused before a byte of it is received.
         Fall{"LaengeZuGross", geraet::standard_kennung(), Antwort::Ok, Rueckgelesen::Laenger, -1, "State: 508", false},
         Fall{"RuecklesenStumm", geraet::standard_kennung(), Antwort::Ok, Rueckgelesen::Stumm, -1, "State: 506", false},
+        // Too short is a silent controller: said in words, the codes after them.
         Fall{"Kennung15Zeichen", geraet::standard_kennung().left(15), std::nullopt, Rueckgelesen::Treu, -1,
-             "State: 603", false},
+             "<574>\r\n<735>\r\n<247>\r\n<248>\r\n\r\nState: 603\r\nError: 603", false},
         Fall{"KennungOhneCode1", "\x02" + geraet::standard_kennung().mid(1), std::nullopt, Rueckgelesen::Treu, -1,
              "State: 604", false}),
     [](const auto& info) { return std::string(info.param.name); });
