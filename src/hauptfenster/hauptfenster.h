@@ -71,8 +71,11 @@ public:
 
     // --- start-up and exit
     void form_load();
-    // Returns false when the user cancelled the exit.
+    // Returns false when the user cancelled the exit. While the upload waits for its
+    // reply the exit waits too: it is refused then and runs once the reply is in.
     bool form_unload();
+    bool upload_laeuft = false;
+    bool schliessen_nach_upload = false;
 
     // --- version and edition
     bool HALLBERG = false;

@@ -79,17 +79,25 @@ void projekt_hochladen(Hauptfenster& h, const QString& host, int zeitlimit_ms) {
         if (formular::meldung(frage, QString(), Symbol::Frage, Knoepfe::JaNeinVorgabeNein, Antwort::Nein) !=
             Antwort::Ja)
             return;
-        // The window stays drawn while the server answers, but takes no commands.
+        // The window stays drawn while the server answers, but takes no commands; a
+        // close meanwhile waits for the reply (form_unload).
         h.bedienung_sperren();
         formular::Sanduhr sanduhr;
+        h.upload_laeuft = true;
         gesendet =
             http_post_datei(host, QString::fromLatin1(pfad), datei, QString(), QString(), antwort, zeitlimit_ms);
+        h.upload_laeuft = false;
         h.bedienung_freigeben();
     }
     // A reply cut short is no acceptance, whatever arrived of it.
     formular::meldung(gesendet && antwort.contains(QLatin1String("***OK***")) ? QStringLiteral("Upload OK")
                                                                   : QStringLiteral("Upload Error!"),
                       QString(), Symbol::Keins);
+    // The user asked to close while the server answered: now that it has, the window goes.
+    if (h.schliessen_nach_upload) {
+        h.schliessen_nach_upload = false;
+        h.benutzer_schliessen();
+    }
 }
 
 }  // namespace hauptfenster::upload

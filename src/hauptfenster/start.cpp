@@ -290,6 +290,11 @@ void Hauptfenster::form_load() {
 }
 
 bool Hauptfenster::form_unload() {
+    // The request is on its way and its reply handled on this window: the exit comes after.
+    if (upload_laeuft) {
+        schliessen_nach_upload = true;
+        return false;
+    }
     if (!projekt::aenderungen_fragen(*this)) return false;
     auto& d = formular::dienste();
     projekt::einstellungen_speichern(*this);

@@ -114,6 +114,36 @@ TEST_F(Upload, AntwortEntscheidet) {
     }
 }
 
+// Closing the window while the server answers: the window stays until the reply is in
+// and its verdict shown, then it closes as the user asked; nothing runs on a window gone.
+TEST_F(Upload, SchliessenWaehrendDerAntwortWartetAufSie) {
+    h.set_sichtbar(true);
+    dienste.http.antwort = {true, "***OK***"};
+    bool abgelehnt = false, noch_da = false;
+    dienste.http.bei_anfrage = [&] {
+        abgelehnt = !h.benutzer_schliessen();
+        noch_da = h.sichtbar();
+    };
+    std::vector<bool> sichtbar_bei_meldung;
+    dienste.dialog.bei_aufruf = [&](const auto&) { sichtbar_bei_meldung.push_back(h.sichtbar()); };
+    dienste.dialog.antworte_meldung(Antwort::Ja);
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    f10();
+
+    EXPECT_TRUE(abgelehnt);
+    EXPECT_TRUE(noch_da);
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
+    EXPECT_EQ(dienste.dialog.aufrufe[1].text, "Upload OK");
+    EXPECT_EQ(sichtbar_bei_meldung, std::vector<bool>({true, true})) << "the verdict on a window still there";
+    EXPECT_FALSE(h.sichtbar()) << "closed once the reply was in";
+    EXPECT_FALSE(h.upload_laeuft);
+
+    // Without an upload the close goes at once.
+    h.set_sichtbar(true);
+    EXPECT_TRUE(h.benutzer_schliessen());
+    EXPECT_FALSE(h.sichtbar());
+}
+
 TEST_F(Upload, OhneJaOderOhneDateiGehtNichtsHinaus) {
     // No: nothing sent, nothing more said.
     dienste.dialog.antworte_meldung(Antwort::Nein);
