@@ -122,6 +122,7 @@ TEST_F(Befehle, ProjektUeberDasKabelWieAufDieKarte) {
     EXPECT_EQ(gesendet(), QStringList({"001.raw", "002.raw", "021.raw", "040.raw", "sounds.cfg", "config.cfg",
                                        "a_seq.cfg", "f_seq.cfg", "projekt.bak"}));
     EXPECT_EQ(karte.koepfe()[8].at(0), char(7)) << "divisor of 1500000 baud";
+    ASSERT_TRUE(karte.datei("projekt.bak").has_value());
     EXPECT_TRUE(karte.datei("projekt.bak")->contains("FILENAME=1.wav\r\n")) << "the sounds by their bare names";
     EXPECT_FALSE(h->zustand.sounds_geaendert);
     EXPECT_FALSE(h->Comm1->port_open());
