@@ -181,7 +181,7 @@ TEST_F(Http, OhneGepruefteVerschluesselungKommtNichtsAn) {
     // An http:// address is refused without a connection.
     {
         Server s(false);
-        EXPECT_FALSE(http.post("http://" + s.host() + "/x", {}, "daten", 1000).ok);
+        EXPECT_FALSE(http.post("http://" + s.host() + "/x", {}, "daten", {1000, 1000, 1000}).ok);
         QCoreApplication::processEvents();
         EXPECT_EQ(s.verbindungen, 0);
     }
