@@ -5,6 +5,17 @@
 // A real controller answers on time; the emulator's thread wakes late on a busy machine,
 // so its own lateness (which it measures) is taken out of the goal figures; the raw
 // figures follow them.
+//
+// Where the time between two blocks goes (cable_time_between_blocks, at the emulator): the
+// reply on its way until the program has read it (cable_reply_until_read: the pty, the
+// thread waking, the event loop handing the data over), the program's own work until the
+// next block is written (cable_program_time_per_block, some 20 us), and that block on its
+// way to the emulator's thread. cable_pty_round_trip is the same exchange between two bare
+// threads, without Qt or the program: the floor the test rig sets. A file's time beyond its wire time is
+// mostly the send's five fixed pauses of 50 ms (after the first flush, after the
+// command's reply, before and after the switch to the data rate, at the end): 0.25 s of
+// the goal; the other 0.1 s are a 512 KiB file's 256 block turnarounds at the 3 % of the
+// wire time the data-phase goal leaves them.
 #include "datenkabel/dateiuebertragung.h"
 #include "datenkabel/schnittstelle.h"
 #include "formular/dienste.h"
@@ -20,35 +31,100 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <pty.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
 
 // The program's port, timing its own work between two blocks: from the read that took
-// a block's reply to the write of the next block.
+// a block's reply to the write of the next block (the first block of a file follows the
+// header and the pauses instead and is not counted); and how long a one-byte reply took
+// from the emulator's write until the program read it.
 class MessenderPort : public plattform::QtSeriellerPort {
 public:
-    std::vector<std::int64_t>* zeiten_ns = nullptr;
+    std::vector<double>* zeiten_us = nullptr;
+    std::vector<double>* ankunft_us = nullptr;
+    const geraet::Steuergeraet* geraet = nullptr;
 
 protected:
     QByteArray lesen() override {
         QByteArray b = QtSeriellerPort::lesen();
         if (!b.isEmpty()) gelesen_.start();
+        if (ankunft_us && geraet && b.size() == 1 && voriger_block_)
+            ankunft_us->push_back(double(geraet::Steuergeraet::jetzt_us() - geraet->zuletzt_gesendet_us()));
         return b;
     }
     void schreiben(const QByteArray& d) override {
-        if (zeiten_ns && d.size() == datenkabel::block_zum_geraet && gelesen_.isValid())
-            zeiten_ns->push_back(gelesen_.nsecsElapsed());
+        const bool block = d.size() == datenkabel::block_zum_geraet;
+        if (zeiten_us && block && voriger_block_ && gelesen_.isValid())
+            zeiten_us->push_back(double(gelesen_.nsecsElapsed()) / 1000.0);
+        voriger_block_ = block;
         gelesen_.invalidate();
         QtSeriellerPort::schreiben(d);
     }
 
 private:
     QElapsedTimer gelesen_;
+    bool voriger_block_ = false;
 };
+
+struct Verteilung {
+    double mittel = 0, median = 0, p99 = 0;
+};
+Verteilung verteilung(std::vector<double> w) {
+    if (w.empty()) return {};
+    std::sort(w.begin(), w.end());
+    double summe = 0;
+    for (double x : w) summe += x;
+    return {summe / double(w.size()), w[w.size() / 2], w[std::min(w.size() - 1, w.size() * 99 / 100)]};
+}
+
+// The floor the pseudo-terminal sets: 2048 bytes one way and one byte back between two
+// plain threads, in microseconds.
+Verteilung pty_rundlauf(int n) {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return {};
+    termios t{};
+    tcgetattr(slave, &t);
+    cfmakeraw(&t);
+    tcsetattr(slave, TCSANOW, &t);
+    std::thread gegenueber([&] {
+        char b[4096];
+        for (int i = 0; i < n; ++i) {
+            for (int da = 0; da < datenkabel::block_zum_geraet;) {
+                pollfd f{master, POLLIN, 0};
+                poll(&f, 1, 1000);
+                const ssize_t k = read(master, b, sizeof b);
+                if (k <= 0) return;
+                da += int(k);
+            }
+            if (write(master, "\1", 1) != 1) return;
+        }
+    });
+    std::vector<double> zeiten;
+    const std::vector<char> block(datenkabel::block_zum_geraet, 0);
+    for (int i = 0; i < n; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        if (write(slave, block.data(), block.size()) != ssize_t(block.size())) break;
+        pollfd f{slave, POLLIN, 0};
+        char c = 0;
+        if (poll(&f, 1, 1000) != 1 || read(slave, &c, 1) != 1) break;
+        zeiten.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    gegenueber.join();
+    close(master);
+    close(slave);
+    return verteilung(zeiten);
+}
 
 struct Schnittstellen : datenkabel::Schnittstellendienst {
     QStringList ports() const override { return {}; }
@@ -130,9 +206,11 @@ int main(int argc, char** argv) {
         double gesamt = 0;
         qint64 bytes = 0;
         double datenphase_s = 0, datenphase_roh_s = 0;
-        std::vector<std::int32_t> eigenzeiten;
-        std::vector<std::int64_t> programmzeiten;
-        static_cast<MessenderPort&>(*h.Comm1).zeiten_ns = &programmzeiten;
+        std::vector<double> zwischen_us, programm_us, ankunft_us;
+        auto& messung = static_cast<MessenderPort&>(*h.Comm1);
+        messung.zeiten_us = &programm_us;
+        messung.ankunft_us = &ankunft_us;
+        messung.geraet = &geraet;
         for (const std::vector<QString>* gruppe : {&sounds, &konfiguration}) {
             for (const QString& pfad : *gruppe) {
                 karte.protokoll_leeren();
@@ -150,7 +228,6 @@ int main(int argc, char** argv) {
                 const int datenrate = datenkabel::schnelle_datei(pfad) ? rate : 115200;
                 const double emulator_s = double(geraet.verspaetung_us() - spaet) / 1e6;
                 laengste_ueber = std::max(laengste_ueber, s - emulator_s - drahtzeit(laenge, datenrate));
-                if (getenv("H42")) std::fprintf(stderr, "%s %.4f over %.4f emu %.4f\n", qPrintable(QFileInfo(pfad).fileName()), s, s - emulator_s - drahtzeit(laenge, datenrate), emulator_s);
                 laengste_ueber_roh = std::max(laengste_ueber_roh, s - drahtzeit(laenge, datenrate));
                 gesamt += s;
                 if (gruppe == &sounds) {
@@ -158,29 +235,24 @@ int main(int argc, char** argv) {
                     const double roh = double(phasen[0].ende_us - phasen[0].beginn_us) / 1e6;
                     datenphase_roh_s += roh;
                     datenphase_s += roh - double(geraet.verspaetung_us() - phasen[0].verspaetung_beginn_us) / 1e6;
-                    eigenzeiten.insert(eigenzeiten.end(), phasen[0].eigenzeit_us.begin(), phasen[0].eigenzeit_us.end());
+                    for (std::int32_t e : phasen[0].eigenzeit_us) zwischen_us.push_back(e);
                 }
             }
         }
         const auto anteil = [&](double s) { return double(bytes) * 10.0 / s / rate * 100; };
-        std::printf("figure: cable_data_phase_%d_baud = %.1f %% of the link rate (goal >= 95 %%)\n", rate,
+        std::printf("figure: cable_data_phase_%d_baud = %.1f %% of the link rate (goal >= 97 %%)\n", rate,
                     anteil(datenphase_s));
-        std::printf("figure: cable_file_time_over_wire_%d_baud = %.3f s at most (goal <= 0.3 s)\n", rate, laengste_ueber);
-        std::sort(eigenzeiten.begin(), eigenzeiten.end());
-        double summe = 0;
-        for (std::int32_t e : eigenzeiten) summe += e;
-        const auto quantil = [&](double q) {
-            return eigenzeiten.empty() ? 0.0 : eigenzeiten[std::min(eigenzeiten.size() - 1, size_t(q * double(eigenzeiten.size())))] / 1000.0;
-        };
-        std::printf("figure: cable_time_between_blocks_%d_baud = %.3f ms mean, %.3f ms median, %.3f ms p99 (goal none)\n", rate,
-                    eigenzeiten.empty() ? 0.0 : summe / double(eigenzeiten.size()) / 1000.0, quantil(0.5), quantil(0.99));
-        std::sort(programmzeiten.begin(), programmzeiten.end());
-        double psumme = 0;
-        for (auto e : programmzeiten) psumme += double(e);
-        if (!programmzeiten.empty())
-            std::printf("figure: cable_program_time_per_block_%d_baud = %.1f us mean, %.1f us median, %.1f us p99 (goal none)\n", rate,
-                        psumme / double(programmzeiten.size()) / 1000.0, programmzeiten[programmzeiten.size() / 2] / 1000.0,
-                        programmzeiten[programmzeiten.size() * 99 / 100] / 1000.0);
+        std::printf("figure: cable_file_time_over_wire_%d_baud = %.3f s at most (goal <= 0.35 s: 0.25 s of fixed pauses)\n",
+                    rate, laengste_ueber);
+        // The time between blocks at the emulator, and two parts of it: the reply on its way
+        // until the program reads it, and the program's work until the next block leaves.
+        for (const auto& [name, werte] : {std::pair{"time_between_blocks", &zwischen_us},
+                                          std::pair{"reply_until_read", &ankunft_us},
+                                          std::pair{"program_time_per_block", &programm_us}}) {
+            const Verteilung v = verteilung(*werte);
+            std::printf("figure: cable_%s_%d_baud = %.0f us mean, %.0f us median, %.0f us p99 (goal none)\n", name, rate,
+                        v.mittel, v.median, v.p99);
+        }
         std::printf("figure: cable_data_phase_%d_baud_with_emulator_delay = %.1f %% (goal none)\n", rate,
                     anteil(datenphase_roh_s));
         std::printf("figure: cable_file_time_over_wire_%d_baud_with_emulator_delay = %.3f s (goal none)\n", rate,
@@ -188,5 +260,8 @@ int main(int argc, char** argv) {
         std::printf("figure: cable_2MB_sounds_and_configuration_%d_baud = %.2f s (goal none)\n", rate, gesamt);
         std::fflush(stdout);
     }
+    const Verteilung pty = pty_rundlauf(2000);
+    std::printf("figure: cable_pty_round_trip = %.0f us mean, %.0f us median, %.0f us p99 (goal none)\n", pty.mittel,
+                pty.median, pty.p99);
     return 0;
 }

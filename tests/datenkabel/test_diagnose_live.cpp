@@ -101,7 +101,13 @@ TEST_F(DiagnoseLive, EinGezogenesKabelMachtDieLampeRotOhneMeldungsflut) {
     dienste.dialog.antworte_meldung(formular::Antwort::Ok);
     datenkabel::diagnose_kabel_oeffnen(*h);
     int meldungen = 0;
-    for (const auto& a : dienste.dialog.aufrufe) meldungen += a.art == testhilfen::SkriptDialog::Art::Meldung;
+    for (const auto& a : dienste.dialog.aufrufe) {
+        if (a.art != testhilfen::SkriptDialog::Art::Meldung) continue;
+        ++meldungen;
+        // In words; no step code, for no transfer ran.
+        EXPECT_TRUE(a.text.startsWith("The connection was lost.\r\nPlug the cable in again.\r\n\r\nError: 8020\r\n"))
+            << a.text.toStdString();
+    }
     EXPECT_LE(meldungen, 1);
 }
 
