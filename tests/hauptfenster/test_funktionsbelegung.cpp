@@ -1,6 +1,7 @@
 // The printed function assignment as items: which sections the channel options leave in,
 // the rows of each, the columns and styles, and the print dialog's Cancel.
 
+#include "editoren/funktionen.h"
 #include "hauptfenster/funktionsbelegung.h"
 #include "hilfen/gestartet.h"
 
@@ -109,6 +110,64 @@ TEST_F(Funktionsbelegung, KanaloptionenBestimmenDieAbschnitte) {
             kasten->set_wert(0);
         for (auto* kasten : fall.an) kasten->set_wert(1);
         EXPECT_EQ(ueberschriften(posten()), fall.ueberschriften) << fall.was;
+    }
+}
+
+// Every picker holds a function of its own, so each printed row shows which picker it read.
+TEST_F(Funktionsbelegung, JedeZeileZeigtDenPickerIhrerStelle) {
+    auto& k = h.konfig;
+    for (int n = 0; n <= 750; ++n) h.sprachtexte[size_t(n)] = QString("<%1>").arg(n);
+    std::vector<int> benannt;  // the numbers with a name of their own
+    for (int nr = 1; nr <= 154; ++nr)
+        if (!editoren::funktionen::funktion_2_cmb(h, nr).isEmpty()) benannt.push_back(nr);
+    ASSERT_EQ(benannt.size(), 146u);
+    for (const auto& [i, w] : k.uctr_funktion) w->set_funktion_nr(benannt[size_t(i) % benannt.size()]);
+    editoren::funktionen::funktionsnamen_aktualisieren(h);
+    ASSERT_NE(f(96), f(84));
+    ASSERT_NE(f(54), f(55));
+
+    auto reihe = [](int von, int bis) {
+        std::vector<int> r;
+        for (int i = von; i <= bis; ++i) r.push_back(i);
+        return r;
+    };
+    struct Abschnitt {
+        QString ueberschrift;
+        std::vector<int> picker;
+    };
+    struct Fall {
+        const char* was;
+        std::vector<formular::Kontrollkasten*> an;
+        std::vector<Abschnitt> abschnitte;
+    };
+    // A bus receiver prints every channel 3..16: twelve pickers each from 12c + 60.
+    std::vector<Abschnitt> kanaele;
+    for (int c = 3; c <= 16; ++c) kanaele.push_back({"<95>" + QString::number(c), reihe(12 * c + 60, 12 * c + 71)});
+    std::vector<Abschnitt> mit_nautic = {{"<225> <38> 1 (<214>#5)", reihe(6, 29)},
+                                         {"<225> <38> 2 (<214>#6)", reihe(30, 53)}};
+    for (int m = 1; m <= 4; ++m)
+        mit_nautic.push_back({"<606> " + QString::number(m), reihe(264 + 3 * (m - 1), 266 + 3 * (m - 1))});
+    const Fall faelle[] = {
+        {"bus receiver", {&k.chk_cv476[1]}, kanaele},
+        {"both nautic switches, 24 rows each", {&k.chk_cv005[4], &k.chk_cv008[3]}, mit_nautic},
+        {"TRUPO", {&k.chk_cv005[1]}, {{"<359> (<214>#5)", reihe(54, 83)}}},
+    };
+    k.cmb_nautic_typ->set_list_index(4);
+    k.cmb_nautic2_typ->set_list_index(4);
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        for (auto* kasten : {&k.chk_cv005[4], &k.chk_cv005[1], &k.chk_cv008[3], &k.chk_cv476[0], &k.chk_cv476[1],
+                             &k.chk_cv476[2]})
+            kasten->set_wert(0);
+        for (auto* kasten : fall.an) kasten->set_wert(1);
+        const auto p = posten();
+        for (const Abschnitt& a : fall.abschnitte) {
+            QStringList gedruckt, erwartet;
+            for (const QString& zeile : abschnitt(p, a.ueberschrift))
+                if (!zeile.isEmpty()) gedruckt << zeile.mid(zeile.indexOf("80:") + 3);
+            for (int picker : a.picker) erwartet << f(picker);
+            EXPECT_EQ(gedruckt, erwartet) << a.ueberschrift.toStdString();
+        }
     }
 }
 
