@@ -104,20 +104,26 @@ TEST_F(Gangdiagramm, ZuKleinesBildNimmtKeineMaus) {
 
 TEST_F(Gangdiagramm, ZiehenBleibtInDenGrenzen) {
     struct Fall {
-        int cv, nachbar, nachbar_wert;
+        int cv;
+        std::vector<std::pair<int, int>> nachbarn;  // fields set first
         int unten, oben;  // the values taken
     };
+    // N = 127, D = 3, H = 2.
     const Fall faelle[] = {
-        {16, 17, 169, 134, 165},  // N + D + H + 1 < x < CV017 - H - 1
-        {19, 18, 200, 204, 251},  // CV018 + H + 1 < x < 254 - H
-        {20, 21, 80, 84, 120},    // CV021 + H + 1 < x < N - D - H - 1
-        {23, 22, 40, 4, 36},      // H + 1 < x < CV022 - H - 1
-        {24, 0, 0, 60, 300},      // speeds: 60..300 %
-        {43, 0, 0, 60, 300},
+        {16, {{17, 169}}, 134, 165},             // N + D + H + 1 < x < CV017 - H - 1
+        {19, {{18, 200}}, 204, 251},             // CV018 + H + 1 < x < 254 - H
+        {20, {{21, 80}}, 84, 120},               // CV021 + H + 1 < x < N - D - H - 1
+        {23, {{22, 40}}, 4, 36},                 // H + 1 < x < CV022 - H - 1
+        {17, {{16, 140}, {18, 190}}, 144, 186},  // CV016 + H + 1 < x < CV018 - H - 1
+        {18, {{17, 160}, {19, 230}}, 164, 226},  // CV017 + H + 1 < x < CV019 - H - 1
+        {21, {{22, 50}, {20, 110}}, 54, 106},    // CV022 + H + 1 < x < CV020 - H - 1
+        {22, {{23, 20}, {21, 90}}, 24, 86},      // CV023 + H + 1 < x < CV021 - H - 1
+        {24, {}, 60, 300},                       // speeds: 60..300 %
+        {43, {}, 60, 300},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(testing::Message() << "CV" << f.cv);
-        if (f.nachbar) feld(f.nachbar, f.nachbar_wert);
+        for (auto [cv, v] : f.nachbarn) feld(cv, v);
         draw_fg(h);
         greifen(f.cv);
         ASSERT_TRUE(h.drag_aktiv);
@@ -141,6 +147,19 @@ TEST_F(Gangdiagramm, ZiehenBleibtInDenGrenzen) {
         EXPECT_FALSE(bild().kreuzzeiger());
         EXPECT_TRUE(h.lab_fg.caption().isEmpty());
     }
+}
+
+// Showing the gears tab again draws the diagram from the fields as they stand.
+TEST_F(Gangdiagramm, TabDerGaengeZeichnetNeu) {
+    feld(44, 100);
+    bild().neu_zeichnen([] {});
+    h.xts_fahrsound.benutzer_waehlt(1);
+    EXPECT_FALSE(k.fra_config[14].visible());
+    h.xts_fahrsound.benutzer_waehlt(0);
+    EXPECT_TRUE(k.fra_config[14].visible());
+    const auto gruen = linien(rgb(0, 255, 0));
+    ASSERT_EQ(gruen.size(), 1u);
+    EXPECT_EQ(gruen[0].x1, X(100));
 }
 
 TEST_F(Gangdiagramm, HoverTexte) {
