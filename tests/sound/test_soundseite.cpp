@@ -266,6 +266,9 @@ TEST(Partnerdateien, MarkerWerdenExaktUndUeberallErsetzt) {
     const QStringList vorhanden = {
         "/s/motor_schleife.wav", "/s/motor_start.wav", "/s/motor_stop.wav", "/start/a_schleife.wav",
         "/schleife/a_schleife.wav", "/s/Start_schleife.wav",
+        // what a search that ignored the letter case would find
+        "/s/Motor_Start.wav", "/s/Motor_schleife.wav", "/s/Motor_stop.wav", "/s/START_schleife.wav",
+        "/s/schleife_schleife.wav", "/s/START_stop.wav", "/s/stop_stop.wav",
     };
     auto existiert = [&](const QString& p) { return vorhanden.contains(p); };
     using L = std::vector<std::pair<int, QString>>;
@@ -283,6 +286,7 @@ TEST(Partnerdateien, MarkerWerdenExaktUndUeberallErsetzt) {
         {100, "/start/a_start.wav", {{101, "/schleife/a_schleife.wav"}}},
         // a capital letter is no marker
         {100, "/s/Motor_Start.wav", {}},
+        {100, "/s/START_start.wav", {{101, "/s/START_schleife.wav"}, {102, "/s/START_stop.wav"}}},
         {101, "/s/Start_schleife.wav", {{102, "/s/Start_stop.wav"}}},  // does not exist
         {99, "/s/motor_start.wav", {}},
         {106, "/s/motor_start.wav", {}},
