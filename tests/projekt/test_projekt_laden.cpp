@@ -693,7 +693,8 @@ TEST_F(Laden, DateiDesFrueherenModulsBekommtJedeVorgabe) {
         {695, "0", "4"},     // motor 2's channel list, entry 4
     };
     QByteArray cv;
-    for (const Fall& f : faelle) cv += "CV" + QByteArray::number(f.cv).rightJustified(3, '0') + "=" + f.gespeichert + "\r\n";
+    for (const Fall& f : faelle)
+        cv += "CV" + QByteArray::number(f.cv).rightJustified(3, '0') + "=" + f.gespeichert + "\r\n";
     const QByteArray inhalt = "[SOUNDMODUL]\r\nVERSION=PLK-QA-5 V0.90\r\n[CV]\r\n" + cv;
     // The same file under this device's extension keeps what it stores.
     ASSERT_TRUE(projekt::projekt_laden(h(), schreiben("neu.qtx-4-m", inhalt)));

@@ -256,7 +256,8 @@ TEST_F(Simulation, ZusatzsoundBeimLoslassenNachModus) {
         int mode;
         bool nach_loslassen, spaeter;
     };
-    for (const Fall& fall : {Fall{0, true, false}, Fall{1, false, false}, Fall{2, true, false}, Fall{3, false, false}}) {
+    for (const Fall& fall :
+         {Fall{0, true, false}, Fall{1, false, false}, Fall{2, true, false}, Fall{3, false, false}}) {
         SCOPED_TRACE(fall.mode);
         ton(106, 500, 22050, fall.mode);
         auto& s = oeffnen();
