@@ -865,7 +865,7 @@ void KonfigElemente::ausgaenge_aufbauen(formular::Formular& f) {
             s.y_setzen(s.y() + 30);
         };
         kasten_mit_feld(chk_blinker_auto_off, "chk_blinker_auto_off",
-                        "Blinker nach           mal blinken, automatisch abschalten", 200, 420);
+                        "Blinker nach           mal blinken, automatisch abschalten", 200, 390);
         kasten_mit_feld(chk_bremslichtnachleuchten, "chk_bremslichtnachleuchten",
                         "Bremslichtnachleuchten:             Sekunden", 201, 420);
         kasten_mit_feld(chk_anker_auto, "chk_anker_auto",

@@ -1,6 +1,7 @@
 // The real window in the program's font and style, on every page, configuration
 // sub-page and sub-strip tab, in German and English: no caption wider than its control,
-// no control on its frame's border. The same check the picture tool prints.
+// no control on its frame's border, none lying on top of another. The same check the
+// picture tool prints.
 
 #include "editoren/funktionsauswahl.h"
 #include "hauptfenster/hauptfenster.h"
@@ -34,7 +35,7 @@ struct Programmstil {
     QFont schrift;
 };
 
-TEST(SeitenAussehen, BeschriftungenPassenUndNichtsLiegtAufEinemRahmen) {
+TEST(SeitenAussehen, BeschriftungenPassenUndNichtsLiegtAufRahmenOderSteuerelementen) {
     Programmstil stil;
     oberflaeche::bildschirm_dpi() = 96;
     QTemporaryDir ordner;
@@ -59,14 +60,15 @@ TEST(SeitenAussehen, BeschriftungenPassenUndNichtsLiegtAufEinemRahmen) {
         seitenbilder::alle_zeigen(h, [&](const QString& name) {
             ++seiten;
             QCoreApplication::processEvents();
-            for (const QString& b : seitenbilder::befunde(fenster.flaeche()))
+            for (const QString& b : seitenbilder::befunde(fenster.flaeche()) + seitenbilder::ueberdeckungen(fenster))
                 ADD_FAILURE() << h.sprache.toStdString() << " " << name.toStdString() << ": " << b.toStdString();
         });
     }
-    EXPECT_EQ(seiten, 2 * 47);
+    EXPECT_EQ(seiten, 2 * 48);
     // The selection dialog too.
     if (auto* auswahl = h.frm_funktionsauswahl ? dialog.vorhandenes_fenster(*h.frm_funktionsauswahl) : nullptr)
-        for (const QString& b : seitenbilder::befunde(auswahl->flaeche())) ADD_FAILURE() << "dialog: " << b.toStdString();
+        for (const QString& b : seitenbilder::befunde(auswahl->flaeche()) + seitenbilder::ueberdeckungen(*auswahl))
+            ADD_FAILURE() << "dialog: " << b.toStdString();
     else
         ADD_FAILURE() << "no selection dialog";
 }
