@@ -310,7 +310,8 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
       lab_trupo(f, "lab_trupo"),
       lab_servo(f, "lab_servo"),
       lab_ir_servo(f, "lab_ir_servo"),
-      cmd_reset(f, "cmd_reset") {
+      cmd_reset(f, "cmd_reset"),
+      lab_prop_belegung(f, "lab_prop_belegung") {
     for (const auto& r : rahmen_groessen) {
         auto& rahmen = fra_config.anlegen(r.nr, seite, {0, 0, r.breite, r.hoehe});
         rahmen.set_visible(false);
@@ -664,12 +665,28 @@ void KonfigElemente::bus_aufbauen(formular::Formular& f) {
 void KonfigElemente::kanaele_aufbauen(formular::Formular& f) {
     auto& k = *this;
     // Frame 17: proportional-channel assignment; twelve pickers per channel in one place,
-    // only those of the channel shown are visible.
-    for (int c = 84; c <= 263; ++c) {
-        auto& w = uctr_funktion.anlegen(
-            c, &fra_config[17],
-            {1500 + 3000 * ((c - 84) % 12 / 6), 600 + 300 * ((c - 84) % 6), 2800, feld_hoehe});
-        if (c > 95) w.set_visible(false);
+    // only those of the channel shown are visible. A table: one column per kind (static,
+    // short, long; captions lab_prop_belegung, the kind in brackets below), one row per
+    // position A..D of the channel's travel.
+    {
+        auto& r = fra_config[17];
+        constexpr int links = 420, breite = 2300, abstand = 2350, oben = 900, zeile = 360;
+        // Caption and kind of each column: 343 with 352, 344 with 346, 345 with 346.
+        const int kind[3] = {5, 3, 4};
+        const char* const spalten[3] = {"In Position", "Kurz in Position", "Lang in Position"};
+        const char* const arten[3] = {"(statisch)", "(Memory)", "(Memory)"};
+        for (int g = 0; g < 3; ++g) {
+            lab_prop_belegung.anlegen(g, &r, {links + abstand * g, 300, breite, 255}).set_caption(u(spalten[g]));
+            lab_prop_belegung.anlegen(kind[g], &r, {links + abstand * g, 555, breite, 255}).set_caption(u(arten[g]));
+        }
+        for (int p = 0; p < 4; ++p)
+            lab_konfig.anlegen(1100 + p, &r, {120, oben + zeile * p + 30, 250, 255})
+                .set_caption(QString(QChar('A' + p)));
+        for (int c = 84; c <= 263; ++c) {
+            const int k = (c - 84) % 12;
+            auto& w = uctr_funktion.anlegen(c, &r, {links + abstand * (k / 4), oben + zeile * (k % 4), breite, feld_hoehe});
+            if (c > 95) w.set_visible(false);
+        }
     }
     lab_prop_verfuegbar = &f.anlegen<Bezeichnung>("lab_prop_verfuegbar", -1, &fra_config[17],
                                                   {120, 4000, 7000, feld_hoehe});
