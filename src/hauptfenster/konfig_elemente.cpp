@@ -554,12 +554,12 @@ void KonfigElemente::fahrsound_aufbauen(formular::Formular& f) {
         const QStringList gaenge{"1", "2", "3", "4", "5"};
         cmb_fg_vw->set_eintraege(gaenge);
         cmb_fg_rw->set_eintraege(gaenge);
-        // The diagram right of the fields, the hover text under it.
+        // The diagram right of the fields, the hover text under it, its redraw button
+        // beside its foot.
         pic_fg = &f.anlegen<Bild>(u("pic_fg"), -1, &fra_config[14], {3380, 240, 2900, 3650});
         cmd_draw_fg = &f.anlegen<Schaltflaeche>(u("cmd_draw_fg"), -1, &fra_config[14],
-                                                {5280, 3930, 1000, knopf_hoehe});
+                                                {2220, 3890 - knopf_hoehe, 1000, knopf_hoehe});
         cmd_draw_fg->set_caption(u("Zeichnen"));
-        cmd_draw_fg->set_visible(false);
     }
     // Frame 15: the invisible gear values, written by the gear diagram; forward on the left,
     // reverse on the right.
