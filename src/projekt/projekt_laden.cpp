@@ -309,6 +309,8 @@ void Leser::ausgangssequenzen() {
         byte_setzen(r[af::schritte], mindestens(zahl("STEPS"), 1, 10));
         byte_setzen(r[af::schleife_start], mindestens(zahl("LOOP_START"), 1, 1));
         byte_setzen(r[af::schleife_ende], mindestens(zahl("LOOP_STOP"), 1, 10));
+        // A damaged header is not written on as it came.
+        sequenzkopf_klemmen(r[af::schritte], r[af::schleife_start], r[af::schleife_ende]);
         byte_setzen(r[af::sofortstopp], mindestens(zahl("SOFORTSTOP"), 1, 0));
         const QStringList ausgaenge = w(QStringLiteral("AUSGANG")).split(u';');
         for (int m = 1; m <= 16; ++m)
@@ -336,6 +338,7 @@ void Leser::funktionssequenzen() {
         byte_setzen(r[ff::schleife_start], mindestens(zahl("LOOP_START"), 1, 1));
         byte_setzen(r[ff::schleife_ende], mindestens(zahl("LOOP_STOP"), 1, 10));
         byte_setzen(r[ff::modus], mindestens(zahl("OPTION"), 1, 0));
+        sequenzkopf_klemmen(r[ff::schritte], r[ff::schleife_start], r[ff::schleife_ende]);
         // Step function numbers are stored in today's numbering whatever the version.
         for (int k = 1; k <= seq_schritte_max; ++k) {
             const QStringList e = w(QLatin1Char('S') + zweistellig(k)).split(u';');

@@ -577,6 +577,31 @@ TEST_F(Laden, FunktionssequenzenUndServosequenzen) {
     EXPECT_EQ(h().s_seq_speed[1][1], "0,1 s");
 }
 
+// A damaged sequence header is brought into the range the controller takes, for both
+// kinds, so it is never written on as it came.
+TEST_F(Laden, SequenzkopfWirdInSeineGrenzenGebracht) {
+    struct Fall {
+        const char* kopf;
+        int schritte, start, ende;
+    };
+    const Fall faelle[] = {
+        {"STEPS=200\r\nLOOP_START=1\r\nLOOP_STOP=10", 36, 1, 10},
+        {"STEPS=10\r\nLOOP_START=1\r\nLOOP_STOP=60", 10, 1, 10},
+        {"STEPS=10\r\nLOOP_START=8\r\nLOOP_STOP=3", 10, 8, 8},
+        {"STEPS=5\r\nLOOP_START=9\r\nLOOP_STOP=9", 5, 5, 5},
+        {"STEPS=36\r\nLOOP_START=2\r\nLOOP_STOP=30", 36, 2, 30},
+    };
+    for (const Fall& f : faelle)
+        for (const char* art : {"A_SEQ", "F_SEQ"}) {
+            SCOPED_TRACE(std::string(art) + " " + f.kopf);
+            ASSERT_TRUE(laden(QByteArray("[") + art + " 03]\r\n" + f.kopf + "\r\nOPTION=2\r\n"));
+            const std::uint8_t* r = art[0] == 'A' ? h().sequenzen.a_seq(3) : h().sequenzen.f_seq(3);
+            EXPECT_EQ(r[0], f.schritte);
+            EXPECT_EQ(r[1], f.start);
+            EXPECT_EQ(r[2], f.ende);
+        }
+}
+
 // --- completion
 
 TEST_F(Laden, AbschlussMachtDieDateiZumAktuellenProjekt) {
