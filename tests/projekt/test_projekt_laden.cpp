@@ -489,7 +489,7 @@ TEST_F(Laden, AlteVersionenWerdenUmnummeriert) {
                              "[F_SEQ 01]\r\nS01=47;1;1\r\n")));
         EXPECT_EQ(h().version_plk, f.plk);
         EXPECT_EQ(k().uctr_funktion[6].funktion_nr(), f.funktion);
-        EXPECT_EQ(k().uctr_funktion[30].funktion_nr(), -1);
+        EXPECT_EQ(k().uctr_funktion[30].funktion_nr(), 0) << "-1 is no function";
         EXPECT_EQ(k().cmb_ausgang[0].list_index(), f.ausgang);
         EXPECT_EQ(h().sequenzen.f_seq(1)[projekt::f_seq_feld::funktion(1)], 47);
     }
@@ -600,6 +600,26 @@ TEST_F(Laden, SequenzkopfWirdInSeineGrenzenGebracht) {
             EXPECT_EQ(r[1], f.start);
             EXPECT_EQ(r[2], f.ende);
         }
+}
+
+// A picker holds a function number after any load: a stored -1 is function 0 in every
+// group, and a number no function has leaves the picker as it was.
+TEST_F(Laden, PickerHaeltEineFunktionsnummer) {
+    struct Fall {
+        const char* zeile;
+        int picker, vorher, nachher;
+    };
+    const Fall faelle[] = {
+        {"CV050=-1", 6, 17, 0},   {"CV360=-1", 30, 17, 0},  {"CV125=-1", 437, 17, 0},
+        {"CV050=155", 6, 17, 17}, {"CV220=200", 84, 17, 17}, {"CV710=-7", 264, 17, 17},
+        {"CV125=154", 437, 17, 154},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        k().uctr_funktion[f.picker].set_funktion_nr(f.vorher);
+        ASSERT_TRUE(laden_cv(f.zeile));
+        EXPECT_EQ(k().uctr_funktion[f.picker].funktion_nr(), f.nachher);
+    }
 }
 
 // --- completion

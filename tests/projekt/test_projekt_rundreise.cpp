@@ -43,7 +43,6 @@ QString cv_wert(Hauptfenster& h, const CvEintrag& e, int i) {
         case 478: return "32";                 // option 5
         case 90: return "7";
         case 400: return "12";
-        case 50: return "-1";  // the Nautic pickers keep a stored -1
         // S-BUS, so that the lists offer channels 9..16, and no Bluetooth to untick it.
         case 476: return "18";
         case 477: return "3";
