@@ -8,6 +8,7 @@
 #include "projekt/dateibefehle.h"
 #include "projekt/cv_katalog.h"
 #include "editoren/ausgaenge.h"
+#include "editoren/freigaben.h"
 #include "editoren/funktionssequenzen.h"
 
 namespace projekt {
@@ -194,6 +195,8 @@ void neues_projekt(Hauptfenster& h) {
     h.zustand.laden_aktiv = false;
     editoren::ausgaenge::a_seq_tabelle_aufbauen(h);
     editoren::funktionssequenzen::f_seq_tabelle_aufbauen(h);
+    // The values above were set without the clicks that would have run their rules.
+    editoren::freigaben_anwenden(h);
 
     h.lab_status.set_caption(QString());
     h.zustand.projekt_geaendert = false;

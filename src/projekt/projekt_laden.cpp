@@ -21,6 +21,7 @@
 #include "projekt/zahlen.h"
 #include "editoren/ausgaenge.h"
 #include "editoren/bus.h"
+#include "editoren/freigaben.h"
 #include "editoren/funktionen.h"
 #include "editoren/funktionssequenzen.h"
 #include "editoren/kanaele.h"
@@ -393,18 +394,18 @@ void projekt_laden_abschluss(Hauptfenster& h, const IniDatei& datei, const QStri
     formular::mauszeiger(formular::Mauszeiger::Sanduhr);
     h.seite_anzeigen();
     recent_liste_aktualisieren(h);
-    editoren::nautic::nautic_trupo_freigeben(h);
     // The rebuilds below do nothing while laden_aktiv is set.
     z.laden_aktiv = false;
     z.datei_wird_gelesen = false;
     // Function names, the sequences shown (none was shown, so nothing is committed), the
-    // channel page, the servo-sequence grids, the light switch and the sound labels.
+    // enabled states by the settings read (with the channel page), the servo-sequence
+    // grids, the light switch and the sound labels.
     editoren::funktionen::funktionsnamen_aktualisieren(h);
     h.a_seq_nr = 11;
     editoren::ausgaenge::a_seq_umschalten(h);
     h.f_seq_nr = 11;
     editoren::funktionssequenzen::f_seq_umschalten(h);
-    editoren::kanaele::prop_kanal_anzeigen(h);
+    editoren::freigaben_anwenden(h);
     editoren::servos::s_seq_tabelle_aufbauen(h);
     editoren::ausgaenge::lichtschalter_tabelle_anzeigen(h);
     sound::beschriftungen_aktualisieren(h);

@@ -380,8 +380,9 @@ TEST_F(Laden, BitsUndWasKeinSchluesselSpeist) {
     ASSERT_TRUE(laden_cv("CV473=0|CV476=255|CV472=8|CV478=0|CV006=4"));
     EXPECT_TRUE(k().opt_cv_473[2].wert()) << "a group without a set bit keeps its choice";
     // The bus receivers exclude each other: the last one read stays. Bit 3 (hazard lights
-    // after the hazard brake light) is read after CV472 and stays, though disabled.
-    for (int b = 0; b < 8; ++b) EXPECT_EQ(k().chk_cv476[b].ist_an(), b >= 2) << b;
+    // after the hazard brake light) needs the hazard brake light, which CV472 does not
+    // tick: it ends disabled and clear, as its rule leaves it.
+    for (int b = 0; b < 8; ++b) EXPECT_EQ(k().chk_cv476[b].ist_an(), b >= 2 && b != 3) << b;
     EXPECT_FALSE(k().chk_cv476[3].enabled());
     EXPECT_TRUE(k().chk_cv472[3].ist_an());
     for (int i = 0; i < 8; ++i) EXPECT_FALSE(k().opt_cv_478[i].wert()) << i;
@@ -620,6 +621,27 @@ TEST_F(Laden, PickerHaeltEineFunktionsnummer) {
         ASSERT_TRUE(laden_cv(f.zeile));
         EXPECT_EQ(k().uctr_funktion[f.picker].funktion_nr(), f.nachher);
     }
+}
+
+// The rules that enable a box by another setting hold after a load too: a box the file
+// ticks while its rule disables it ends clear, as the rule leaves it.
+TEST_F(Laden, FreigaberegelnGeltenNachDemLaden) {
+    // The hazard lights after the hazard brake light, without that brake light.
+    ASSERT_TRUE(laden_cv("CV472=0|CV476=8"));
+    EXPECT_FALSE(k().chk_cv476[3].enabled());
+    EXPECT_FALSE(k().chk_cv476[3].ist_an());
+    ASSERT_TRUE(laden_cv("CV472=2|CV476=8|CV201=5"));
+    EXPECT_TRUE(k().chk_cv476[3].enabled());
+    EXPECT_TRUE(k().chk_cv476[3].ist_an());
+    // An infrared-module servo on direct control (its list has no key and stays as it
+    // was): extended travel and auto home stay off.
+    k().cmb_servo_direkt[0].set_list_index(3);
+    ASSERT_FALSE(k().chk_cv007[4].enabled());
+    ASSERT_TRUE(laden_cv("CV007=80"));
+    EXPECT_FALSE(k().chk_cv007[4].ist_an());
+    EXPECT_FALSE(k().chk_cv007[6].ist_an());
+    EXPECT_FALSE(k().chk_cv007[4].enabled());
+    EXPECT_FALSE(h().zustand.projekt_geaendert);
 }
 
 // --- completion
