@@ -14,6 +14,7 @@
 #include "oberflaeche/qt_dialogdienst.h"
 #include "plattform/seriell.h"
 #include "sound/sd_karte.h"
+#include "sound/sd_sicherung.h"
 #include "sound/sounds.h"
 
 #include <QApplication>
@@ -94,7 +95,8 @@ TEST(Kabeluebertragung, MitDemKnopfImFenster) {
     ASSERT_EQ(h.uebertragung_fehler, 0) << boxen.join("\n").toStdString();
     EXPECT_TRUE(boxen.isEmpty()) << boxen.join("\n").toStdString();
     const QStringList erste = gesendet();
-    EXPECT_EQ(erste, QStringList({"001.raw", "021.raw", "077.raw", "sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg"}));
+    EXPECT_EQ(erste, QStringList({"001.raw", "021.raw", "077.raw", "sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg",
+                                  "projekt.bak"}));
     EXPECT_FALSE(h.Comm1->port_open());
     EXPECT_TRUE(w->isEnabled());
 
@@ -104,6 +106,7 @@ TEST(Kabeluebertragung, MitDemKnopfImFenster) {
     sound::sd_konfiguration_schreiben(h);
     sound::sounds_uebertragen(h, 0);
     ASSERT_EQ(h.uebertragung_fehler, 0);
+    ASSERT_TRUE(sound::sd_projekt_sichern(h));
     for (const QString& name : erste) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(karte.datei(name), testhilfen::lesen(QDir(sd.path()).filePath(name)));
@@ -113,7 +116,7 @@ TEST(Kabeluebertragung, MitDemKnopfImFenster) {
     karte.protokoll_leeren();
     QTest::mouseClick(w, Qt::LeftButton);
     EXPECT_EQ(h.uebertragung_fehler, 0);
-    EXPECT_EQ(gesendet(), QStringList({"sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg"}));
+    EXPECT_EQ(gesendet(), QStringList({"sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg", "projekt.bak"}));
 
     // A changed sound and the cable pulled while it goes: one box, the port closed.
     h.soundtabelle[77].volume = 80;
