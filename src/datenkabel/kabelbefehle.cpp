@@ -184,7 +184,6 @@ void konfiguration_senden(Hauptfenster& h, bool projektkopie) {
     if (!fehlgeschlagen) h.lab_status.set_caption(status_vorher + h.text(text_konfiguration_uebertragen));
 }
 
-
 Sperre::Sperre(Hauptfenster& h) : h(h) { h.bedienung_sperren(); }
 Sperre::~Sperre() { h.bedienung_freigeben(); }
 
