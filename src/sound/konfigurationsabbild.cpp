@@ -203,7 +203,7 @@ void abbild_bauen(const Abbildquelle& q, Konfigurationsabbild& a, int& fehler_st
     b.plain(204, 208);
     b.aus_liste(209, std::array<int, 4>{255, 12, 10, 8});
     b.byte(210, 100 + b.cv(210) * 140 / 100);
-    b.aus_liste(211, std::array<int, 7>{0, 20, 35, 50, 60, 70, 80});
+    b.aus_liste(211, vollgas_lautstaerke);
     b.byte(212, b.cv(212) / 0.071554252);
     b.byte(213, b.cv(213) / 0.071554252);
     b.plain(214);

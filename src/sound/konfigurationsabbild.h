@@ -25,6 +25,10 @@ namespace sound {
 constexpr int abbild_groesse = 2705;
 using Konfigurationsabbild = std::array<std::uint8_t, abbild_groesse>;
 
+// The full-throttle volume increase in percent for each entry of its list (CV211), as
+// byte 211 carries it; the list is labelled with these values.
+inline constexpr std::array<int, 7> vollgas_lautstaerke{0, 20, 35, 50, 60, 70, 80};
+
 // Every CV 0..1087 as the catalogue reads it (a field's number, a list index, a
 // function number, a bit sum, a slider position, a mask); 0 where there is no key.
 using Cvwerte = std::array<double, 1088>;

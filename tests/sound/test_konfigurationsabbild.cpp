@@ -157,6 +157,21 @@ TEST_F(Abbild, SonderkodierungenAnIhrenGrenzen) {
     }
 }
 
+TEST_F(Abbild, VollgaslautstaerkeSendetWasIhreListeZeigt) {
+    // Every entry the list offers builds, and the percentage it shows is the byte sent.
+    auto& l = liste(211);
+    ASSERT_EQ(l.eintraege(), (QStringList{"-", "20 %", "35 %", "50 %", "60 %", "70 %", "80 %"}));
+    for (int i = 0; i < l.anzahl(); ++i) {
+        l.set_list_index(i);
+        const int gezeigt = i == 0 ? 0 : l.eintraege()[i].section(' ', 0, 0).toInt();
+        EXPECT_EQ(bauen()[211], gezeigt) << l.eintraege()[i].toStdString();
+    }
+    // New's entry sends what new projects always sent.
+    neu();
+    EXPECT_EQ(l.text(), "35 %");
+    EXPECT_EQ(bauen()[211], 35);
+}
+
 TEST_F(Abbild, CvOhnePlatzImAbbild) {
     // The drive-sound speeds and the battery type are not carried.
     for (int n = 24; n <= 43; ++n) cv(n, "150");
