@@ -362,10 +362,13 @@ void sd_projekt_schreiben(Hauptfenster& h) {
     // First, so that formatting (when chosen) comes before anything of this run is written.
     sd_defrag_zaehler(h);
     if (h.uebertragung_fehler == -1) return;
+    // The card must never name a sound it does not hold: the check empties a slot whose
+    // file is gone (and the transfer deletes its raw sound), so config.cfg is built from
+    // the checked table, and the signatures are compared with the same fields.
+    if (!sounds_frisch_pruefen(h)) return;
     sd_konfiguration_schreiben(h);
     if (h.uebertragung_fehler == -1) return;
-    // Runs the fresh WAV check the signatures are compared with.
-    sounds_uebertragen(h, 0);
+    gepruefte_sounds_uebertragen(h, 0);
     if (h.uebertragung_fehler == -1) return;
     // The project copy for the import and the backup of the sources; each reports its
     // own failure, which must not end in the success message.

@@ -332,6 +332,30 @@ TEST_F(Schreibbefehl, SchreibtAllesUndLegtEsAufDasGeraet) {
     EXPECT_TRUE(h.zustand.projekt_geaendert);
 }
 
+TEST_F(Schreibbefehl, KarteNenntKeinenSoundDenSieNichtHat) {
+    // Slot 1 went onto the card once; then its WAV vanished from the PC.
+    h.soundtabelle[1].ausgang = 0x0005;
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    ASSERT_EQ(h.uebertragung_fehler, 0);
+    ASSERT_TRUE(QFileInfo::exists(datei("001.raw")));
+    const auto slotwoerter = [&](int s) {
+        const QByteArray c = lesen(datei("config.cfg"));
+        return std::vector<int>{std::uint8_t(c[2048 + 2 * s]), std::uint8_t(c[2049 + 2 * s]),
+                                std::uint8_t(c[2376 + 2 * s]), std::uint8_t(c[2377 + 2 * s])};
+    };
+    ASSERT_EQ(slotwoerter(1), (std::vector<int>{0, 5, 0, 0x80}));
+
+    ASSERT_TRUE(QFile::remove(h.soundtabelle[1].filename));
+    dienste.dialog.antworte_meldung(Antwort::Ok);  // the missing-file question
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    EXPECT_EQ(h.uebertragung_fehler, 0);
+    EXPECT_EQ(h.lab_status.caption(), "<347>");
+    EXPECT_EQ(h.soundtabelle[1].filename, "");
+    EXPECT_FALSE(QFileInfo::exists(datei("001.raw")));
+    EXPECT_EQ(slotwoerter(1), (std::vector<int>{0, 0, 0, 0})) << "config.cfg names no sound for slot 1";
+    EXPECT_EQ(slotwoerter(21), (std::vector<int>{0, 0, 0, 0x84}));
+}
+
 TEST_F(Schreibbefehl, GeraetVerweigertDasSichern) {
     dienste.laufwerke.schreiben_gelingt = false;
     dienste.dialog.antworte_meldung(Antwort::Ok);
