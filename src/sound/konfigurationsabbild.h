@@ -66,6 +66,14 @@ struct Abbildquelle {
     std::array<Slot, 164> soundslots{};  // 1..163
 };
 
+// The setting behind byte `stelle` as the window shows it now, for the user to change:
+// language text 711 with the caption of its control (a box's own, else the one beside
+// it), then language text 750 with the tab of the configuration page and the frame it
+// stands in, one line each. Empty for a byte no setting stands for.
+QString einstellung_von_byte(hauptfenster::Hauptfenster& h, int stelle);
+// What an image error says in its box: the byte, then the setting behind it.
+QString abbildfehler_text(hauptfenster::Hauptfenster& h, const Abbildfehler& e);
+
 // The settings of the window as the builder reads them.
 Abbildquelle abbildquelle(hauptfenster::Hauptfenster& h);
 

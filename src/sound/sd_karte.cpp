@@ -227,7 +227,7 @@ void sd_konfiguration_schreiben(Hauptfenster& h) {
     try {
         konfiguration_erstellen(h);
     } catch (const Abbildfehler& e) {
-        fehlschlag(h, {Abbildfehler::nummer, e.text()});
+        fehlschlag(h, {Abbildfehler::nummer, abbildfehler_text(h, e)});
         return;
     }
     const QString w = sd_wurzel(h);

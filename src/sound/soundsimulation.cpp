@@ -238,7 +238,7 @@ bool soundsimulation_laden(Soundsimulation& f) {
         try {
             fahrsoundtabelle(h);
         } catch (const Abbildfehler& e) {
-            throw Ladefehler{Abbildfehler::nummer, QString::fromUtf8(e.what())};
+            throw Ladefehler{Abbildfehler::nummer, abbildfehler_text(h, e)};
         }
 
         h.fehler_status = 4;

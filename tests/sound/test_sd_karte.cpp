@@ -75,6 +75,17 @@ TEST_F(Karte, OffeneServolisteKommtAufDieKarte) {
     EXPECT_EQ(std::uint8_t(lesen(datei("config.cfg")).at(450)), 50);
 }
 
+TEST_F(Karte, BildfehlerNenntDieEinstellung) {
+    h.konfig.txt_cv[10].set_text("256");
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    sound::sd_konfiguration_schreiben(h);
+    EXPECT_EQ(h.uebertragung_fehler, -1);
+    EXPECT_TRUE(dateien().isEmpty());
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    EXPECT_EQ(dienste.dialog.aufrufe[0].text.toStdString(),
+              "State: 101\r\nError: 6\r\nOverflow (configuration byte 10)\r\n<711> Nullpunkttotbereich");
+}
+
 TEST_F(Karte, FirmwareNurBeiAndererVersion) {
     struct Fall {
         const char* name;

@@ -190,8 +190,12 @@ TEST_F(Sicherung, LaeufeNacheinander) {
             if (lesen(backup(n)) != "mark") kopiert << n;
         EXPECT_EQ(kopiert, l.neu_kopiert);
         const QString a_von = h.soundtabelle[1].filename.isEmpty() ? spaeter : erster;
-        if (kopiert.contains("a.wav")) EXPECT_EQ(lesen(backup("a.wav")), lesen(a_von));
-        if (kopiert.contains("a_2.wav")) EXPECT_EQ(lesen(backup("a_2.wav")), lesen(spaeter));
+        if (kopiert.contains("a.wav")) {
+            EXPECT_EQ(lesen(backup("a.wav")), lesen(a_von));
+        }
+        if (kopiert.contains("a_2.wav")) {
+            EXPECT_EQ(lesen(backup("a_2.wav")), lesen(spaeter));
+        }
         EXPECT_EQ(im_backup(), QStringList({"a.wav", "a_2.wav", "b.wav", "proj.qtx-4-m", "sounds.cfg"}));
         EXPECT_EQ(lesen(backup("proj.qtx-4-m")) != "mark", mit_projekt);
         // sounds.cfg holds the current signatures, and the project copy is written anew.
