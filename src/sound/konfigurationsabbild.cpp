@@ -406,11 +406,11 @@ QString einstellung_von_byte(hauptfenster::Hauptfenster& h, int stelle) {
         }
     }
     if (!halter) return QString();
-    QString t;
-    if (!name.isEmpty()) t = h.text(711) + QLatin1Char(' ') + name;
-    const QString seite = seite_von(h, *halter);
-    if (!seite.isEmpty()) t += (t.isEmpty() ? QString() : QStringLiteral("\r\n")) + h.text(750) + QLatin1Char(' ') + seite;
-    return t;
+    QStringList zeilen;
+    if (!name.isEmpty()) zeilen << h.text(711) + QLatin1Char(' ') + name;
+    if (const QString seite = seite_von(h, *halter); !seite.isEmpty())
+        zeilen << h.text(750) + QLatin1Char(' ') + seite;
+    return zeilen.join(QStringLiteral("\r\n"));
 }
 
 QString abbildfehler_text(hauptfenster::Hauptfenster& h, const Abbildfehler& e) {
