@@ -60,6 +60,13 @@ public:
         label1_.insert(label1_.end(), label1);
         return *this;
     }
+    // The next caption this flow places becomes a label of that name (one the language
+    // writes into, where no Label1 element is given for it).
+    Fluss& benannt(const char* name, int index = -1) {
+        name_ = u(name);
+        name_index_ = index;
+        return *this;
+    }
     // The next control this flow places gets room for its caption in two lines.
     Fluss& zweizeilig() {
         zweizeilig_ = true;
@@ -82,7 +89,9 @@ public:
 
     Bezeichnung& beschriftung(const QString& c, const Rechteck& p) {
         // Captions placed by the flow take the indices below 1000; fixed ones lie above.
-        auto& l = reserviert() ? label1_anlegen(p) : k_.lab_konfig.anlegen(naechster_freier(), &r_, p);
+        auto& l = !name_.isEmpty() ? f_.anlegen<Bezeichnung>(std::exchange(name_, QString()), name_index_, &r_, p)
+                  : reserviert()     ? label1_anlegen(p)
+                                     : k_.lab_konfig.anlegen(naechster_freier(), &r_, p);
         l.set_caption(c);
         return l;
     }
@@ -181,6 +190,8 @@ private:
     int breite_;
     int x_, y_, oben_, luft_;
     std::deque<int> label1_;
+    QString name_;
+    int name_index_ = -1;
     bool zweizeilig_ = false;
 };
 
@@ -356,8 +367,10 @@ void KonfigElemente::modul_aufbauen(formular::Formular& f) {
         Fluss s(k, f, 1);
         s.feld(210, "Lautst\u00e4rke (%):");
         cmb_lautstaerkereduzierung =
-            &s.liste("cmb_lautstaerkereduzierung", "Lautst\u00e4rkeerh\u00f6hung bei Vollgas:", 1300);
-        cmb_prop_volume = &s.liste("cmb_prop_volume", "Direkte Lautst\u00e4rkeeinstellung:", 1300);
+            &s.benannt("lab_lautstaerkereduzierung")
+                 .liste("cmb_lautstaerkereduzierung", "Lautst\u00e4rkeerh\u00f6hung bei Vollgas:", 1300);
+        cmb_prop_volume =
+            &s.benannt("lab_prop_volume").liste("cmb_prop_volume", "Direkte Lautst\u00e4rkeeinstellung:", 1300);
     }
     // Frame 2: battery voltage watch.
     {
@@ -500,7 +513,7 @@ void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
         auto& opt = m == 0 ? opt_motor_m3 : opt_motor_m4;
         s.option(opt, 0, "Motorausgang \u00fcber Funktionen links/rechts steuern", g);
         s.option(opt, 1, "Motorausgang \u00fcber einen Proportionalkanal steuern", g).set_wert(true);
-        s.liste(cmb_motor, m, "Geschwindigkeit \u00fcber Kanal:", 1300);
+        s.benannt("lab_motor_kanal", m).liste(cmb_motor, m, "Geschwindigkeit \u00fcber Kanal:", 1300);
         s.feld(m == 0 ? 692 : 696, "Geschwindigkeit:");
         Rechteck p = s.platz(feld_hoehe);
         s.beschriftung(u("Name:"), {p.links, p.oben + 30, 1000, 255});

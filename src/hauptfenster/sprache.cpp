@@ -11,6 +11,7 @@
 #include "editoren/funktionssequenzen.h"
 #include "editoren/kanaele.h"
 #include "editoren/servos.h"
+#include "sound/sd_karte.h"
 #include "sound/soundseite.h"
 
 #include <QDir>
@@ -323,6 +324,10 @@ void Hauptfenster::sprache_anwenden() {
     editoren::fahrsound::draw_fg(*this);
     editoren::kanaele::draw_prop(*this);
     seite_anzeigen();
+    // Captions that only their page writes when it is shown follow the language at once.
+    editoren::ausgaenge::lichtschalter_tabelle_anzeigen(*this);
+    editoren::kanaele::prop_kanal_anzeigen(*this);
+    if (!sd_karte_vorhanden) sound::sd_ohne_karte_zeigen(*this);
     editoren::ausgaenge::a_seq_tabelle_aufbauen(*this);
     editoren::funktionssequenzen::f_seq_tabelle_aufbauen(*this);
     editoren::servos::s_seq_tabelle_aufbauen(*this);
