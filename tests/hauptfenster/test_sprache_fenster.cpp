@@ -147,4 +147,15 @@ TEST_F(Sprachen, WechselGleichtEinemFrischenStart) {
     }
 }
 
+// No drive chosen: the label names no drive and follows the language at once.
+TEST_F(Sprachen, SdLabelOhneLaufwerk) {
+    auto h = starten("English");
+    ASSERT_TRUE(h->sd_laufwerk.isEmpty());
+    EXPECT_EQ(h->lab_sdcard.caption(), h->text(340));
+    EXPECT_FALSE(h->text(340).isEmpty());
+    h->mnu_sprache_nr[0].benutzer_klick();
+    EXPECT_EQ(h->lab_sdcard.caption(), h->text(340));
+    EXPECT_EQ(h->sprache, "Deutsch");
+}
+
 }  // namespace
