@@ -132,12 +132,13 @@ QtDialogdienst::~QtDialogdienst() {
 FormularFenster& QtDialogdienst::fenster(Formular& f) {
     auto it = fenster_.find(&f);
     if (it != fenster_.end()) return *it->second;
-    // No Qt parent: the window's life is the form's, never its owner's. The owner only
-    // keeps it in front (transient parent) once both have native windows.
+    // No Qt parent: the window's life is the form's, never its owner's. Every window but
+    // the owner's own is its dialog (transient child, no minimise, no taskbar entry).
     auto w = std::make_unique<FormularFenster>(f);
     FormularFenster& ref = *w;
     fenster_.emplace(&f, std::move(w));
     f.anmelden(this);
+    ref.als_dialog(besitzer());
     return ref;
 }
 
@@ -161,12 +162,8 @@ void QtDialogdienst::formular_endet(Formular& f) {
     fenster_.erase(it);
 }
 
-static void vor_besitzer(FormularFenster& w, QWidget* besitzer) {
-    if (!besitzer || besitzer->window() == &w) return;
-    w.winId();
-    QWindow* oben = besitzer->window()->windowHandle();
-    if (oben && w.windowHandle()) w.windowHandle()->setTransientParent(oben);
-}
+// Again when shown: the owner may have had no window yet when this one was made.
+static void vor_besitzer(FormularFenster& w, QWidget* besitzer) { w.als_dialog(besitzer); }
 
 long long QtDialogdienst::fensterkennung(const Formular& f) const {
     FormularFenster* w = vorhandenes_fenster(f);
