@@ -315,6 +315,7 @@ void Hauptfenster::sprache_anwenden() {
     datei.close();
 
     sprachtexte_setzen(sprachtexte, sprachdatei_lesen(inhalt));
+    if (auto* dialog = formular::dienste().dialog) dialog->sprache_gewaehlt(sprache);
     sprachlage_setzen(*this, sprache);
     sprachtexte_schreiben(*this);
     lab_status.set_caption(QString());

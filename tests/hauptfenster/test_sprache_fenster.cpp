@@ -135,6 +135,7 @@ TEST_F(Sprachen, WechselGleichtEinemFrischenStart) {
         auto h = starten(fall.start);
         for (int nr : fall.menue) h->mnu_sprache_nr[nr].benutzer_klick();
         ASSERT_EQ(h->sprache, fall.ziel);
+        EXPECT_EQ(dienste.dialog.sprache, fall.ziel) << "the dialogs' own words follow";
         const auto gewechselt = fenster_texte(*h, false);
         for (const auto& [wo, text] : frisch) {
             auto it = gewechselt.find(wo);

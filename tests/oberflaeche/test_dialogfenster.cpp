@@ -14,6 +14,11 @@
 #include "sound/soundauswahl.h"
 #include "sound/soundsimulation.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -79,6 +84,51 @@ TEST(Dialogfenster, JedesFensterAusserDemHauptfensterIstSeinDialog) {
     });
     dialog.modal_zeigen(info);
     EXPECT_TRUE(gezeigt);
+}
+
+TEST(DialogSprache, NameDerSpracheAlsLocale) {
+    struct Fall {
+        const char* name;
+        QLocale::Language sprache;
+    } faelle[] = {{"Deutsch", QLocale::German},  {"English", QLocale::English}, {"Francais", QLocale::French},
+                  {"Dansk", QLocale::Danish},    {"nederlands", QLocale::Dutch}, {"Espa\u00f1ol", QLocale::Spanish},
+                  {"German", QLocale::German},   {"Klingonisch", QLocale::AnyLanguage}, {"", QLocale::AnyLanguage}};
+    for (const Fall& f : faelle) {
+        const auto ort = oberflaeche::sprache_als_locale(QString::fromUtf8(f.name));
+        EXPECT_EQ(ort ? ort->language() : QLocale::AnyLanguage, f.sprache) << f.name;
+    }
+}
+
+// The buttons of a message box in the program's language, whichever language file it is.
+TEST(DialogSprache, KnoepfeDerMeldungenFolgenDerSprache) {
+    ASSERT_TRUE(QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm"))
+        << "Qt's translations are missing (Debian: qt6-translations-l10n, scripts/setup installs it)";
+    oberflaeche::QtDialogdienst dialog;
+    auto knoepfe = [&dialog](formular::Knoepfe k) {
+        QStringList texte;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons()) texte << b->text().remove('&');
+            box->reject();
+        });
+        dialog.meldung("?", "", formular::Symbol::Frage, k);
+        texte.sort();
+        return texte;
+    };
+    struct Fall {
+        const char* sprache;
+        QStringList ja_nein_abbrechen;
+    } faelle[] = {{"Deutsch", {"Abbrechen", "Ja", "Nein"}},
+                  {"English", {"Cancel", "No", "Yes"}},
+                  {"Francais", {"Annuler", "Non", "Oui"}},
+                  {"Klingonisch", {"Cancel", "No", "Yes"}}};
+    for (const Fall& f : faelle) {
+        dialog.sprache_gewaehlt(f.sprache);
+        EXPECT_EQ(knoepfe(formular::Knoepfe::JaNeinAbbrechen), f.ja_nein_abbrechen) << f.sprache;
+    }
+    dialog.sprache_gewaehlt("Deutsch");
+    EXPECT_EQ(knoepfe(formular::Knoepfe::Ok), QStringList{"OK"});
 }
 
 }  // namespace
