@@ -16,7 +16,7 @@ struct Rahmengroesse {
 // Sizes in twips; the placement rules of the sub-pages work on them.
 constexpr Rahmengroesse rahmen_groessen[] = {
     {0, 4455, 1455},   {1, 4455, 1575},   {2, 4455, 2145},   {3, 4455, 5055},
-    {4, 3375, 6250},   {5, 3975, 2655},   {6, 3975, 1095},   {7, 3975, 1335},
+    {4, 3450, 6550},   {5, 3975, 2655},   {6, 3975, 1095},   {7, 3975, 1335},
     {8, 3855, 1695},   {10, 3855, 1695},  {11, 5775, 5055},  {12, 4575, 5175},
     {13, 5535, 2775},  {14, 6375, 5175},  {15, 4455, 4695},  {16, 9255, 3855},
     {17, 10695, 4395}, {18, 3015, 2055},  {19, 7575, 3855},  {20, 3015, 1335},
@@ -649,15 +649,16 @@ void KonfigElemente::bus_aufbauen(formular::Formular& f) {
         s.kasten(chk_cv476, 0, "i-BUS auf X2/8 aktivieren");
         s.kasten(chk_cv476, 1, "S-BUS auf X2/8 aktivieren");
         s.kasten(chk_cv476, 2, "ZRBD auf X2/8 aktivieren");
-        Fluss l(k, f, 4, 1500, 120, s.y() + 30);
+        // One column of lists wide enough for "S-BUS / ZRBD Channel 16": the frame is a
+        // little wider and taller than its layout size for it.
+        Fluss l(k, f, 4, 0, 120, s.y() + 30, 0);
         QStringList kanaele{QStringLiteral("-")};
         for (int n = 1; n <= 16; ++n) kanaele << "S-BUS / ZRBD Kanal " + QString::number(n);
         for (int n = 0; n < 16; ++n) {
-            if (n == 8) l.spalte();
             QByteArray c = "Prop #" + QByteArray::number(n + 1) + ":";
-            l.liste(cmb_sbus, n, c.constData(), 650).set_eintraege(kanaele);
+            l.liste(cmb_sbus, n, c.constData(), 2400).set_eintraege(kanaele);
         }
-        l.y_setzen(l.y() + 60);
+        l.y_setzen(l.y() + 30);
         knopf_an(k, 5, 4, {120, l.y(), 1400, knopf_hoehe});
     }
     // Frame 46: digital switches DS 1..DS 64.
