@@ -1000,9 +1000,20 @@ namespace {
 class Flaeche : public QWidget {
 public:
     Flaeche(QWidget* eltern, const std::function<Formular*()>& formular)
-        : QWidget(eltern), formular_(formular) {}
+        : QWidget(eltern), formular_(formular) {
+        // The background tells the form where the pointer is (hover hints end there).
+        setMouseTracking(true);
+    }
 
 protected:
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (Formular* f = formular_()) f->benutzer_maus_ueber();
+        QWidget::mouseMoveEvent(e);
+    }
+    void enterEvent(QEnterEvent* e) override {
+        if (Formular* f = formular_()) f->benutzer_maus_ueber();
+        QWidget::enterEvent(e);
+    }
     void paintEvent(QPaintEvent*) override {
         Formular* f = formular_();
         if (!f) return;

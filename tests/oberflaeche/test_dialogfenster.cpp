@@ -59,6 +59,13 @@ TEST(Dialogfenster, JedesFensterAusserDemHauptfensterIstSeinDialog) {
     for (formular::Formular* f : formular::Formular::alle()) {
         if (f == &h) continue;
         SCOPED_TRACE(f->name().toStdString());
+        // Its own drawing (the outline) lies inside its client area, in layout pixels.
+        f->benutzer_malt();
+        const double rechts = f->geometrie().breite / 15.0 - 1, unten = f->geometrie().hoehe / 15.0 - 1;
+        for (const auto& z : f->zeichnung())
+            for (auto [x, y] : {std::pair{z.x1, z.y1}, std::pair{z.x2, z.y2}})
+                EXPECT_TRUE(x >= 0 && y >= 0 && x <= rechts && y <= unten) << x << "," << y << " outside "
+                                                                            << rechts << "," << unten;
         auto& w = dialog.fenster(*f);
         geprueft.insert(f->name());
         EXPECT_TRUE(w.ist_dialog());
