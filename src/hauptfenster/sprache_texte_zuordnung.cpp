@@ -366,6 +366,7 @@ void layouttexte(Tafel& t) {
     t.caption("lab_cv", 703, {T(399)});
     for (int m = 0; m < 2; ++m) t.caption("lab_motor_kanal", m, {T(563)});
     t.captions("lab_cv", {{692, 228}, {696, 228}});
+    t.caption("lab_projektordner", {T(595)});
 }
 
 void funktionsauswahl(Tafel& t) {

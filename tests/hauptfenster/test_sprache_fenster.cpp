@@ -148,6 +148,19 @@ TEST_F(Sprachen, WechselGleichtEinemFrischenStart) {
     }
 }
 
+// The sound pages name the project folder they show beside it, in bold.
+TEST_F(Sprachen, ProjektordnerHatSeineBeschriftung) {
+    auto h = starten("English");
+    auto* titel = dynamic_cast<formular::Bezeichnung*>(h->finden("lab_projektordner"));
+    ASSERT_NE(titel, nullptr);
+    EXPECT_EQ(titel->caption(), "Project folder:");
+    EXPECT_TRUE(titel->schrift().fett);
+    EXPECT_EQ(titel->eltern(), &h->pic_sounds);
+    EXPECT_EQ(titel->oben(), h->lab_projekt.oben());
+    EXPECT_LE(titel->geometrie().rechts(), h->lab_projekt.links());
+    EXPECT_TRUE(titel->wirklich_sichtbar());
+}
+
 // No drive chosen: the label names no drive and follows the language at once.
 TEST_F(Sprachen, SdLabelOhneLaufwerk) {
     auto h = starten("English");
