@@ -26,7 +26,7 @@ constexpr Rahmengroesse rahmen_groessen[] = {
     {33, 13875, 5280}, {34, 10455, 5655}, {35, 5415, 5295},  {36, 5415, 5295},
     {37, 5655, 4455},  {38, 5655, 4455},  {39, 5415, 4335},  {40, 5415, 4335},
     {41, 5415, 5295},  {42, 5415, 5295},  {43, 6135, 2730},  {44, 14175, 5835},
-    {45, 14175, 5835}, {46, 11010, 6250}, {47, 6135, 2730},  {48, 4455, 975},
+    {45, 14175, 5835}, {46, 11010, 6550}, {47, 6135, 2730},  {48, 4455, 975},
     {49, 4455, 1095},
 };
 
@@ -670,7 +670,8 @@ void KonfigElemente::bus_aufbauen(formular::Formular& f) {
                 .set_caption("DS " + QString::number(i + 1));
             uctr_funktion.anlegen(325 + i, &r, {x + 560, y, 2080, feld_hoehe});
         }
-        knopf_an(k, 14, 46, {9400, 5800, 1400, knopf_hoehe});
+        // As tall as the bus frame beside it, the reset buttons on one line.
+        knopf_an(k, 14, 46, {9400, 6195, 1400, knopf_hoehe});
     }
 }
 
