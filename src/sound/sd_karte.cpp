@@ -1,6 +1,6 @@
 #include "sound/sd_karte.h"
 
-#include "editoren/servosequenzen.h"
+#include "editoren/eingaben.h"
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/projekt_laden.h"
@@ -205,6 +205,11 @@ void sd_ohne_karte_zeigen(Hauptfenster& h) {
     h.lab_sdcard.set_caption(name.isEmpty() ? h.text(340) : name + QStringLiteral(": ") + h.text(340));
 }
 
+void sd_groessenliste_zeigen(Hauptfenster& h, bool zeigen) {
+    h.cmb_sd_size.set_visible(zeigen);
+    for (auto* e : {&h.shp_speicher[0], &h.shp_speicher[1], &h.Label1[266]}) e->set_visible(!zeigen);
+}
+
 void sd_groesse_waehlen(Hauptfenster& h) {
     bool ok = false;
     const double gb = h.cmb_sd_size.text().section(QLatin1Char(' '), 0, 0).toDouble(&ok);
@@ -213,7 +218,7 @@ void sd_groesse_waehlen(Hauptfenster& h) {
         h.fra_sdcard.set_caption(rahmentitel(h, h.sd_groesse));
         speicherbelegung_anzeigen(h);
     }
-    h.cmb_sd_size.set_visible(false);
+    sd_groessenliste_zeigen(h, false);
 }
 
 // ---------------------------------------------------------------- files on the card
@@ -225,8 +230,11 @@ void sd_konfiguration_schreiben(Hauptfenster& h) {
         h.uebertragung_fehler = -1;
         return;
     }
-    // A servo step chosen in a list that is still open belongs on the card.
-    editoren::servos::s_seq_listen_uebernehmen(h);
+    // What is still open on the window belongs on the card, checked.
+    if (!editoren::eingaben_uebernehmen(h)) {
+        h.uebertragung_fehler = -1;
+        return;
+    }
     formular::Sanduhr sanduhr;
     h.fehler_status = 30;
     try {
@@ -348,6 +356,11 @@ bool sd_karte_formatieren(Hauptfenster& h) {
 }
 
 void sd_projekt_schreiben(Hauptfenster& h) {
+    // A refused value stops the command before anything on the card is touched.
+    if (!editoren::eingaben_uebernehmen(h)) {
+        h.uebertragung_fehler = -1;
+        return;
+    }
     h.uebertragung_fehler = 0;
     h.bedienung_sperren();
     struct Freigabe {
@@ -404,7 +417,7 @@ void sd_verbinden(Hauptfenster& h) {
     h.cmb_sd_size.bei_klick = [&h] { sd_groesse_waehlen(h); };
     // A press on the frame's caption offers the size list.
     h.fra_sdcard.bei_maus_runter = [&h](const formular::Mausereignis& m) {
-        if (m.y < 200 && m.x > 700 && m.x < 1700) h.cmb_sd_size.set_visible(true);
+        if (m.y < 200 && m.x > 700 && m.x < 1700) sd_groessenliste_zeigen(h, true);
     };
     h.cmd_daten_uebertragen[0].bei_klick = [&h] { sd_projekt_schreiben(h); };
     h.mnu_datei_import_from_sd.bei_klick = [&h] { sd_projekt_importieren(h); };

@@ -30,6 +30,9 @@ void sd_laufwerk_pruefen(hauptfenster::Hauptfenster& h);
 // The label while no card is in the drive: the drive, ": " and "no card"; without a
 // chosen drive "no card" alone. The language sets it again, so it follows at once.
 void sd_ohne_karte_zeigen(hauptfenster::Hauptfenster& h);
+// The size list opens in the memory bar's place (the bar hides meanwhile) and closes
+// when a size is chosen.
+void sd_groessenliste_zeigen(hauptfenster::Hauptfenster& h, bool zeigen);
 // An entry of the size list was chosen (cards that are not at hand).
 void sd_groesse_waehlen(hauptfenster::Hauptfenster& h);
 
