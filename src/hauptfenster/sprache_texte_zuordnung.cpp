@@ -368,6 +368,7 @@ void layouttexte(Tafel& t) {
     for (int m = 0; m < 2; ++m) t.caption("lab_motor_kanal", m, {T(563)});
     t.captions("lab_cv", {{692, 228}, {696, 228}});
     t.caption("lab_projektordner", {T(595)});
+    t.caption("cmd_draw_prop", {T(394)});  // says what the gear diagram's button says
 }
 
 void funktionsauswahl(Tafel& t) {
