@@ -207,7 +207,10 @@ void Hauptfenster::form_load() {
     sprache_anwenden();
 
     // SD drive label and menu tick.
-    lab_sdcard.set_caption(sd_laufwerk + ":");
+    if (sd_laufwerk.isEmpty())
+        sound::sd_ohne_karte_zeigen(*this);
+    else
+        lab_sdcard.set_caption(sd_laufwerk + ":");
     sound::sd_laufwerk_markieren(*this);
 
     // Port list; selecting the stored port stores it again.

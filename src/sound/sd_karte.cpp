@@ -193,11 +193,16 @@ void sd_laufwerk_pruefen(Hauptfenster& h) {
         }
         return;
     }
-    h.lab_sdcard.set_caption(name + QStringLiteral(": ") + h.text(340));
+    sd_ohne_karte_zeigen(h);
     h.sd_karte_vorhanden = false;
     sd_befehle_freigeben(h, false);
     if (h.lab_status.caption() == h.text(347)) h.lab_status.set_caption(QString());
     h.sound.sd_titel_alt.clear();
+}
+
+void sd_ohne_karte_zeigen(Hauptfenster& h) {
+    const QString name = anzeige(h.sd_laufwerk);
+    h.lab_sdcard.set_caption(name.isEmpty() ? h.text(340) : name + QStringLiteral(": ") + h.text(340));
 }
 
 void sd_groessenliste_zeigen(Hauptfenster& h, bool zeigen) {

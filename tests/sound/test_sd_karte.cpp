@@ -287,6 +287,15 @@ TEST_F(Karte, LaufwerkswaechterJedeSekunde) {
     }
 }
 
+// Outside Windows there is no drive letter: without a chosen drive the label says only
+// that there is no card.
+TEST_F(Karte, OhneGewaehltesLaufwerkNurKeineKarte) {
+    h.sd_laufwerk.clear();
+    h.Timer1.bei_tick();
+    EXPECT_FALSE(h.sd_karte_vorhanden);
+    EXPECT_EQ(h.lab_sdcard.caption(), "<340>");
+}
+
 TEST_F(Karte, GroessenlisteOhneKarte) {
     dienste.laufwerke.laufwerke.clear();
     h.Timer1.bei_tick();
