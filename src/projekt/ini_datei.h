@@ -39,6 +39,9 @@
 //
 // Costs: lookups and writes are hash lookups; a write into an existing section moves only the
 // non-key lines after its last key.
+
+#include "projekt/ganzdatei.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -89,10 +92,12 @@ public:
     // The whole document, CR LF after every line, in the document's encoding (a UTF-8 file
     // read with a byte-order mark gets it back).
     QByteArray als_bytes() const;
-    // Writes the document to `pfad` through a temporary file in the same folder that replaces
-    // the old file only when it is complete and flushed. On failure the old file is unchanged,
+    // Writes the document to `pfad` whole (projekt::Ganzdatei): the old file is replaced only
+    // by a complete new one on the device. On failure the old file is unchanged,
     // the result is false and `fehler` (when given) says why.
     bool speichern(const QString& pfad, QString* fehler = nullptr) const;
+    // The same with the reason kept; on the card (karte) held to its rules (ganzdatei.h).
+    Ablagefehler schreiben(const QString& pfad, std::optional<Karte> karte = std::nullopt) const;
 
     Kodierung kodierung() const { return kodierung_; }
     void kodierung_setzen(Kodierung kodierung) { kodierung_ = kodierung; }
