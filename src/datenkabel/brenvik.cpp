@@ -82,7 +82,7 @@ Brenvik::Brenvik(hauptfenster::Hauptfenster& fenster)
 
 QString brenvik_port() {
     if (com_nummern()) return QStringLiteral("COM6");
-    const auto ini = projekt::IniDatei::lesen(projekt::einstellungsdatei(), projekt::einstellungen_kodierung());
+    const auto ini = projekt::einstellungen_lesen();
     return ini.wert(QStringLiteral("RS232"), QStringLiteral("DEVICE6")).trimmed();
 }
 

@@ -6,13 +6,16 @@
 #include "editoren/fahrsound.h"
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
+#include "projekt/projekt_laden.h"
 #include "projekt/regional.h"
 #include "projekt/soundmodul.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace datenkabel {
 
@@ -126,16 +129,18 @@ void wiedergabe_stoppen(Diagnose& d) {
     d.sli_diagnose.set_wert(1);
 }
 
-// Reads a whole file for the slider; one spare zero byte stands after it.
+// Takes a file for the slider: only its length now, each record when it is shown.
 bool datei_laden(Diagnose& d, const QString& pfad) {
     QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    d.wiedergabe_daten = f.readAll();
-    d.wiedergabe_daten.append('\0');
+    if (!projekt::ist_datei(pfad) || !f.open(QIODevice::ReadOnly)) return false;
+    d.wiedergabe_pfad = pfad;
+    d.wiedergabe_laenge = f.size();
     return true;
 }
 
-int ganze_saetze(const Diagnose& d) { return int((d.wiedergabe_daten.size() - 1) / diagnosesatz_laenge); }
+int ganze_saetze(const Diagnose& d) {
+    return int(std::min<qint64>(d.wiedergabe_laenge / diagnosesatz_laenge, std::numeric_limits<int>::max()));
+}
 
 void karte_laden(Diagnose& d) {
     if (d.h.sd_laufwerk.isEmpty()) return;
@@ -601,10 +606,15 @@ void diagnose_wiedergabe_klick(Diagnose& d) {
 }
 
 void diagnose_satz_zeigen(Diagnose& d, int n) {
-    if (d.wiedergabe_daten.size() - 1 < diagnosesatz_laenge || n < 1 || n > ganze_saetze(d)) return;
-    // A placeholder stands where the echo would be; the 256th byte is the next one's first.
-    const qsizetype ab = qsizetype(n - 1) * diagnosesatz_laenge + 1;
-    d.h.rs232_antwort = QByteArray(1, '\0') + d.wiedergabe_daten.mid(ab, diagnosesatz_laenge);
+    if (d.wiedergabe_laenge < diagnosesatz_laenge || n < 1 || n > ganze_saetze(d)) return;
+    // A placeholder stands where the echo would be; the 256th byte is the next one's first,
+    // a zero after the file's last byte.
+    QFile f(d.wiedergabe_pfad);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(qint64(n - 1) * diagnosesatz_laenge + 1)) return;
+    QByteArray satz = f.read(diagnosesatz_laenge);
+    if (satz.isEmpty()) return;  // the file went or shrank since it was opened
+    satz.resize(diagnosesatz_laenge, '\0');
+    d.h.rs232_antwort = QByteArray(1, '\0') + satz;
     d.nautic_anfordern = true;
     diagnose_anzeigen(d);
     getriebe_neu_zeichnen(d);

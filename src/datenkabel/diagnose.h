@@ -118,7 +118,11 @@ public:
     int saetze_pro_sekunde = 20;
     std::int32_t aufzeichnung_satz = 0;
     bool nautic_anfordern = false;
-    QByteArray wiedergabe_daten;
+    // The file the slider steps through (a recording or the card's log) and its length when
+    // it was opened; each record shown is read from it on its own, since the card's log
+    // grows by 25.6 KB a second while it is on, some 90 MB an hour.
+    QString wiedergabe_pfad;
+    qint64 wiedergabe_laenge = 0;
     int testschritt = 0;
     double testphase = 0;
     int testzyklen = 0;
@@ -160,7 +164,7 @@ void diagnose_abfragen(Diagnose& d);
 void diagnose_anzeigen(Diagnose& d);
 void diagnose_aufnahme_klick(Diagnose& d);
 void diagnose_wiedergabe_klick(Diagnose& d);
-// Shows record n (1-based) of wiedergabe_daten.
+// Shows record n (1-based) of the file at wiedergabe_pfad.
 void diagnose_satz_zeigen(Diagnose& d, int n);
 // Form_Unload: abbrechen is set when a poll is running (the poll closes it later).
 void diagnose_entladen(Diagnose& d, bool& abbrechen);

@@ -158,7 +158,7 @@ Fernfunktionen::Fernfunktionen(hauptfenster::Hauptfenster& fenster)
 }
 
 int fernfunktion_gespeichert(int i) {
-    const auto ini = projekt::IniDatei::lesen(projekt::einstellungsdatei(), projekt::einstellungen_kodierung());
+    const auto ini = projekt::einstellungen_lesen();
     const QString text = ini.wert(QStringLiteral("RS232"), schluessel(i), QString(), projekt::puffer_einstellungen);
     // The frame carries the number in one byte, and only 0..154 are functions.
     const double n = std::nearbyint(projekt::fuehrende_zahl(text));

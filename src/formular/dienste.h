@@ -227,17 +227,28 @@ public:
 class Httpdienst {
 public:
     virtual ~Httpdienst() = default;
+    // Why a request was given up by its limits (other failures are Keiner with ok false).
+    enum class Abbruch { Keiner, ZuGross, ZuLangsam };
     struct Antwort {
         bool ok = false;    // sent and the whole reply read
-        QByteArray daten;   // the reply body, or what came before the failure
+        QByteArray daten;   // the reply body, or what came before the failure (at most the limit)
+        Abbruch abbruch = Abbruch::Keiner;
+    };
+    // A request fails when nothing moves for ohne_fortschritt_ms, when the whole exchange
+    // takes longer than gesamt_ms (a server trickling a byte now and then keeps the first
+    // alive, never the second), and when the reply body grows past hoechstens bytes (what
+    // came so far is kept; more is never held in memory).
+    struct Grenzen {
+        int ohne_fortschritt_ms = 0;
+        int gesamt_ms = 0;
+        qint64 hoechstens = 0;
     };
     // adresse is "https://host[:port]/path"; any other scheme fails without a connection.
     // The server's certificate is checked and no check failure is ignored: a failed check
-    // sends nothing. kopf holds extra header lines (name, value). The request fails when
-    // nothing moves for zeitlimit_ms. The caller stays in the call meanwhile; window
-    // events go on, so the caller locks what must not run.
+    // sends nothing. kopf holds extra header lines (name, value). The caller stays in the
+    // call meanwhile; window events go on, so the caller locks what must not run.
     virtual Antwort post(const QString& adresse, const std::vector<std::pair<QByteArray, QByteArray>>& kopf,
-                         const QByteArray& rumpf, int zeitlimit_ms) = 0;
+                         const QByteArray& rumpf, const Grenzen& grenzen) = 0;
 };
 
 // One text of a printout: on a line of the document, at a distance from the left edge of

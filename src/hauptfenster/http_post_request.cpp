@@ -3,6 +3,8 @@
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/ansi_text.h"
+#include "projekt/datei_lesen.h"
+#include "projekt/projekt_laden.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,20 +46,24 @@ QByteArray rumpf(const QString& dateiname, const QByteArray& daten, const QStrin
 }
 
 bool http_post_datei(const QString& host, const QString& pfad, const QString& datei, const QString& variable1,
-                     const QString& variable2, QString& antwort, int zeitlimit_ms) {
+                     const QString& variable2, QString& antwort, int zeitlimit_ms,
+                     formular::Httpdienst::Abbruch* abbruch) {
     auto* http = formular::dienste().http;
     if (!http || datei.isEmpty()) return false;
-    QFile f(datei);
-    if (!QFileInfo(datei).isFile() || !f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray daten = f.readAll();
-    if (f.error() != QFileDevice::NoError) return false;
-    f.close();
-    const QByteArray koerper = rumpf(QFileInfo(datei).fileName(), daten, variable1, variable2);
+    // What is sent is a project file, and no project is bigger than the reader takes.
+    const projekt::Dateiinhalt inhalt = projekt::datei_lesen(datei, projekt::groesste_projektdatei);
+    if (inhalt.stand != projekt::Dateiinhalt::Stand::Gelesen) return false;
+    const QByteArray koerper = rumpf(QFileInfo(datei).fileName(), inhalt.daten, variable1, variable2);
+    formular::Httpdienst::Grenzen grenzen;
+    grenzen.ohne_fortschritt_ms = zeitlimit_ms;
+    grenzen.gesamt_ms = gesamtzeit_s * 1000 + int(koerper.size() / 16);
+    grenzen.hoechstens = groesste_antwort;
     const auto a = http->post(QStringLiteral("https://") + host + pfad,
                               {{QByteArrayLiteral("Content-Type"),
                                 QByteArrayLiteral("multipart/form-data, boundary=") + grenze}},
-                              koerper, zeitlimit_ms);
+                              koerper, grenzen);
     antwort = projekt::aus_ansi(a.daten);
+    if (abbruch) *abbruch = a.abbruch;
     return a.ok;
 }
 
@@ -70,6 +76,7 @@ void projekt_hochladen(Hauptfenster& h, const QString& host, int zeitlimit_ms) {
     const QString datei = h.zustand.projektdatei;
     QString antwort;
     bool gesendet = false;
+    auto abbruch = formular::Httpdienst::Abbruch::Keiner;
     if (!datei.isEmpty() && QFileInfo(datei).isFile()) {
         // The question must never come up empty, also in a language that lacks its text.
         QString frage = h.text(749);
@@ -82,14 +89,20 @@ void projekt_hochladen(Hauptfenster& h, const QString& host, int zeitlimit_ms) {
         // The window stays drawn while the server answers, but takes no commands.
         h.bedienung_sperren();
         formular::Sanduhr sanduhr;
-        gesendet =
-            http_post_datei(host, QString::fromLatin1(pfad), datei, QString(), QString(), antwort, zeitlimit_ms);
+        gesendet = http_post_datei(host, QString::fromLatin1(pfad), datei, QString(), QString(), antwort,
+                                   zeitlimit_ms, &abbruch);
         h.bedienung_freigeben();
     }
     // A reply cut short is no acceptance, whatever arrived of it.
-    formular::meldung(gesendet && antwort.contains(QLatin1String("***OK***")) ? QStringLiteral("Upload OK")
-                                                                  : QStringLiteral("Upload Error!"),
-                      QString(), Symbol::Keins);
+    QString meldung = gesendet && antwort.contains(QLatin1String("***OK***")) ? QStringLiteral("Upload OK")
+                                                                         : QStringLiteral("Upload Error!");
+    // A reply given up by its limits says which, in words.
+    if (abbruch != formular::Httpdienst::Abbruch::Keiner) {
+        QString grund = h.text(639);
+        if (grund.contains(QLatin1String("%1"))) grund = grund.arg(groesste_antwort / 1024);
+        meldung += QStringLiteral("\r\n\r\n") + grund;
+    }
+    formular::meldung(meldung, QString(), Symbol::Keins);
 }
 
 }  // namespace hauptfenster::upload

@@ -3,6 +3,7 @@
 
 #include "hauptfenster/hauptfenster.h"
 
+#include "projekt/projekt_laden.h"
 #include "projekt/soundmodul.h"
 #include "editoren/ausgaenge.h"
 #include "editoren/fahrsound.h"
@@ -11,6 +12,7 @@
 #include "sound/soundseite.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace hauptfenster {
@@ -563,7 +565,29 @@ void Hauptfenster::seiten_verbinden() {
         }
     }
 
-    txt_projektnotiz.bei_aenderung = [this] {
+    // The note holds no more than the project file gives back: a longer text typed or pasted
+    // is refused whole and the field keeps the text it had, so nothing is cut when it is
+    // loaded again.
+    // (Handlers are copied before they run, so the state they keep lives beside them.)
+    struct Notizstand {
+        QString zuletzt;
+        bool zuruecksetzen = false;
+    };
+    txt_projektnotiz.bei_aenderung = [this, stand = std::make_shared<Notizstand>()] {
+        if (stand->zuruecksetzen) return;
+        // Shortening is always taken, even of a note over the limit.
+        const qsizetype laenge = projekt::notiz_laenge_in_datei(txt_projektnotiz.text());
+        if (txt_projektnotiz.benutzer_eingabe() && laenge > projekt::notiz_hoechstlaenge &&
+            laenge > projekt::notiz_laenge_in_datei(stand->zuletzt)) {
+            stand->zuruecksetzen = true;
+            txt_projektnotiz.set_text(stand->zuletzt);
+            stand->zuruecksetzen = false;
+            QString hinweis = text(640);
+            if (hinweis.contains(QLatin1String("%1"))) hinweis = hinweis.arg(projekt::notiz_hoechstlaenge);
+            formular::meldung(hinweis, QString(), formular::Symbol::Warnung);
+            return;
+        }
+        stand->zuletzt = txt_projektnotiz.text();
         status_konfiguration_changed();
         zustand.projekt_geaendert = true;
     };

@@ -4,6 +4,7 @@
 
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/ansi_text.h"
+#include "projekt/datei_lesen.h"
 #include "projekt/zahlen.h"
 #include "editoren/ausgaenge.h"
 #include "editoren/fahrsound.h"
@@ -301,19 +302,26 @@ void Hauptfenster::sprache_anwenden() {
     if (!sprachname_zulaessig(sprache) || !QFileInfo(datei_von(sprache)).isFile())
         sprache = QStringLiteral("English");
 
-    QFile datei(datei_von(sprache));
-    if (!datei.open(QIODevice::ReadOnly) && sprache != QLatin1String("English")) {
+    // A file far bigger than any language is not read (and said so); English stands in.
+    auto lesen = [&] {
+        const QString pfad = datei_von(sprache);
+        projekt::Dateiinhalt inhalt = projekt::datei_lesen(pfad, groesste_sprachdatei);
+        if (inhalt.stand == projekt::Dateiinhalt::Stand::ZuGross)
+            formular::meldung(projekt::zu_gross_meldung(text(576), pfad, groesste_sprachdatei), QString(),
+                              formular::Symbol::Warnung);
+        return inhalt;
+    };
+    projekt::Dateiinhalt inhalt = lesen();
+    if (inhalt.stand != projekt::Dateiinhalt::Stand::Gelesen && sprache != QLatin1String("English")) {
         sprache = QStringLiteral("English");
-        datei.setFileName(datei_von(sprache));
-        datei.open(QIODevice::ReadOnly);
+        inhalt = lesen();
     }
     // The menu shows the language actually in use.
     if (sprache != gewuenscht) sprachmenue_markieren();
-    if (!datei.isOpen()) return;  // no language at all: every text stays as it is
-    const QByteArray inhalt = datei.readAll();
-    datei.close();
+    // No language at all: every text stays as it is.
+    if (inhalt.stand != projekt::Dateiinhalt::Stand::Gelesen) return;
 
-    sprachtexte_setzen(sprachtexte, sprachdatei_lesen(inhalt));
+    sprachtexte_setzen(sprachtexte, sprachdatei_lesen(inhalt.daten));
     sprachlage_setzen(*this, sprache);
     sprachtexte_schreiben(*this);
     lab_status.set_caption(QString());

@@ -21,6 +21,8 @@ class Formular;
 namespace hauptfenster {
 
 constexpr int sprachtext_max = 750;
+// A language file of 751 texts takes some 100 KB; a file bigger than this is not read.
+inline constexpr qint64 groesste_sprachdatei = 2 * 1024 * 1024;
 using Sprachtabelle = std::array<QString, sprachtext_max + 1>;
 
 // A language file (Windows-1252 bytes) as entry number -> text. Lines end at CR LF,

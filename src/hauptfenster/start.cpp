@@ -198,7 +198,7 @@ void Hauptfenster::form_load() {
     sprachmenue_aufbauen();
 
     // Settings, then the language.
-    projekt::einstellungen_laden(*this);
+    const auto einstellungen = projekt::einstellungen_laden(*this);
     // The PIN field's layout text is a program setting, not a value built into the program.
     konfig.txt_cv[126].set_text(bt_pin_vorgabe);
     sprache_anwenden();
@@ -242,6 +242,11 @@ void Hauptfenster::form_load() {
     set_sichtbar(true);
     projekt::warten(0);
     editoren::funktionen::funktionsauswahl_vorladen(*this);
+    // A settings file far too big for one was not read: said over the window, in its language.
+    if (einstellungen == projekt::Dateiinhalt::Stand::ZuGross)
+        formular::meldung(projekt::zu_gross_meldung(text(576), projekt::einstellungsdatei(),
+                                                    projekt::groesste_einstellungsdatei),
+                          QString(), formular::Symbol::Warnung);
 
     // The last project, else a new one.
     bool vorhanden = false;

@@ -13,7 +13,7 @@ class SystemHttp : public formular::Httpdienst {
 public:
     SystemHttp();
     Antwort post(const QString& adresse, const std::vector<std::pair<QByteArray, QByteArray>>& kopf,
-                 const QByteArray& rumpf, int zeitlimit_ms) override;
+                 const QByteArray& rumpf, const Grenzen& grenzen) override;
     // Certificates trusted besides the system's (a test server's own); empty in the program.
     QList<QSslCertificate> weitere_zertifikate;
 

@@ -56,9 +56,15 @@ QString einstellungsdatei() {
     return QDir(konfig).filePath(QStringLiteral("soundmodul.ini"));
 }
 
-void einstellungen_laden(Hauptfenster& h) {
+IniDatei einstellungen_lesen(QString* fehler, Dateiinhalt::Stand* stand) {
+    return IniDatei::lesen(einstellungsdatei(), einstellungen_kodierung(), fehler, groesste_einstellungsdatei,
+                           stand);
+}
+
+Dateiinhalt::Stand einstellungen_laden(Hauptfenster& h) {
     const QString programmordner = formular::dienste().programmordner;
-    const IniDatei ini = IniDatei::lesen(einstellungsdatei(), einstellungen_kodierung());
+    Dateiinhalt::Stand stand = Dateiinhalt::Stand::Fehlt;
+    const IniDatei ini = einstellungen_lesen(nullptr, &stand);
 
     // Last file; a relative one lies in the program folder.
     QString letzte = lesen(ini, "FILES", "LASTFILE");
@@ -109,12 +115,13 @@ void einstellungen_laden(Hauptfenster& h) {
     h.rs232_baudrate = datenkabel::rate_erlaubt(rate) ? int(rate) : datenkabel::standard_rate;
     for (size_t i = 0; i < datenkabel::menue_raten.size(); ++i)
         if (datenkabel::menue_raten[i] == h.rs232_baudrate) h.mnu_datenkabel_baud[int(i)].set_checked(true);
+    return stand;
 }
 
 bool einstellungen_speichern(Hauptfenster& h) {
     const QString datei = einstellungsdatei();
     QString fehler;
-    IniDatei ini = IniDatei::lesen(datei, einstellungen_kodierung(), &fehler);
+    IniDatei ini = einstellungen_lesen(&fehler);
     // A file that exists but cannot be read is not overwritten: its other keys would be lost.
     if (!fehler.isEmpty()) return false;
     auto s = [&](const char* abschnitt, const char* schluessel, const QString& wert) {
@@ -141,7 +148,7 @@ bool einstellungen_schreiben(const QString& abschnitt,
                              const std::vector<std::pair<QString, QString>>& werte) {
     const QString datei = einstellungsdatei();
     QString fehler;
-    IniDatei ini = IniDatei::lesen(datei, einstellungen_kodierung(), &fehler);
+    IniDatei ini = einstellungen_lesen(&fehler);
     // A file that exists but cannot be read is not overwritten: its other keys would be lost.
     if (!fehler.isEmpty()) return false;
     for (const auto& [schluessel, wert] : werte) ini.setzen(abschnitt, schluessel, wert);

@@ -20,7 +20,16 @@ QString einstellungsdatei();
 // Windows-1252 on Windows; UTF-8 elsewhere (the file holds local paths and never travels).
 Kodierung einstellungen_kodierung();
 
-void einstellungen_laden(hauptfenster::Hauptfenster& h);
+// soundmodul.ini holds a few dozen keys, the paths among them up to 65534 characters long;
+// a bigger file is not read, and not written either (its keys would be lost).
+inline constexpr qint64 groesste_einstellungsdatei = 2 * 1024 * 1024;
+// The settings file as every reader of it takes it, up to that limit; `fehler` as
+// IniDatei::lesen gives it.
+IniDatei einstellungen_lesen(QString* fehler = nullptr, Dateiinhalt::Stand* stand = nullptr);
+
+// Returns how the file was read (ZuGross: the program runs on its defaults; start-up says so
+// once the language is there).
+Dateiinhalt::Stand einstellungen_laden(hauptfenster::Hauptfenster& h);
 // Returns false when the file could not be read or written (nothing is reported).
 bool einstellungen_speichern(hauptfenster::Hauptfenster& h);
 

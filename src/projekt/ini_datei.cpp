@@ -3,7 +3,6 @@
 #include "projekt/ansi_text.h"
 #include "projekt/ganzdatei.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -22,7 +21,7 @@ QStringView ohne_blanks(QStringView s) {
     return s.sliced(a, e - a);
 }
 
-bool ist_leerzeile(const QString& text) {
+bool ist_leerzeile(QStringView text) {
     return std::all_of(text.cbegin(), text.cend(), ist_blank);
 }
 
@@ -49,24 +48,32 @@ IniDatei::IniDatei(Kodierung kodierung) : kodierung_(kodierung) {
     abschnitte_.emplace_back();  // the lines before the first header
 }
 
-QString IniDatei::falten(const QString& name) { return name.toCaseFolded(); }
+QString IniDatei::falten(QStringView name) { return name.toString().toCaseFolded(); }
 
-IniDatei IniDatei::lesen(const QString& pfad, Kodierung kodierung, QString* fehler) {
-    QFile datei(pfad);
-    if (!datei.exists())
+IniDatei IniDatei::lesen(const QString& pfad, Kodierung kodierung, QString* fehler, qint64 hoechstens,
+                         Dateiinhalt::Stand* stand) {
+    Dateiinhalt inhalt = datei_lesen(pfad, hoechstens);
+    if (stand)
+        *stand = inhalt.stand;
+    QString grund;
+    switch (inhalt.stand) {
+    case Dateiinhalt::Stand::Gelesen:
+        return aus_bytes(inhalt.daten, kodierung);
+    case Dateiinhalt::Stand::Fehlt:
         return IniDatei(kodierung);
-    if (!datei.open(QIODevice::ReadOnly)) {
-        if (fehler)
-            *fehler = datei.errorString();
-        return IniDatei(kodierung);
+    case Dateiinhalt::Stand::KeineDatei:
+        grund = QStringLiteral("It is not a regular file");
+        break;
+    case Dateiinhalt::Stand::ZuGross:
+        grund = QStringLiteral("It is larger than ") + groesse_in_worten(hoechstens);
+        break;
+    case Dateiinhalt::Stand::Fehler:
+        grund = inhalt.grund.isEmpty() ? QStringLiteral("It could not be read") : inhalt.grund;
+        break;
     }
-    const QByteArray bytes = datei.readAll();
-    if (datei.error() != QFileDevice::NoError) {
-        if (fehler)
-            *fehler = datei.errorString();
-        return IniDatei(kodierung);
-    }
-    return aus_bytes(bytes, kodierung);
+    if (fehler)
+        *fehler = grund;
+    return IniDatei(kodierung);
 }
 
 IniDatei IniDatei::aus_bytes(QByteArrayView bytes, Kodierung kodierung) {
@@ -132,15 +139,24 @@ void IniDatei::zeile_anhaengen(const QString& text) {
         const qsizetype gleich = text.indexOf(u'=', i);
         if (gleich > i) {
             // Blanks before the name are skipped already, so the name is not empty.
-            z.name = ohne_blanks(QStringView(text).sliced(i, gleich - i)).toString();
+            z.name_ab = int(i);
+            z.name_laenge = int(ohne_blanks(QStringView(text).sliced(i, gleich - i)).size());
             z.wert_ab = gleich + 1;
         }
     }
+    // Lines no lookup uses are kept as one run between key lines: a file of millions of
+    // blank lines costs one string, not millions of line records.
+    if (z.wert_ab < 0 && !a.zeilen.empty() && a.zeilen.back().wert_ab < 0) {
+        QString& lauf = a.zeilen.back().text;
+        lauf += u"\r\n";
+        lauf += text;
+        return;
+    }
     const qsizetype stelle = qsizetype(a.zeilen.size());
     if (z.wert_ab >= 0) {
-        const QString gefaltet = falten(z.name);
+        QString gefaltet = falten(z.name());
         if (!a.schluessel_index.contains(gefaltet))
-            a.schluessel_index.insert(gefaltet, stelle);
+            a.schluessel_index.insert(std::move(gefaltet), stelle);
         a.einfuege_stelle = stelle + 1;
     }
     a.zeilen.push_back(std::move(z));
@@ -192,8 +208,8 @@ QStringList IniDatei::schluessel(const QString& abschnitt) const {
         return namen;
     for (qsizetype i = 0; i < qsizetype(a->zeilen.size()); ++i) {
         const Zeile& z = a->zeilen[i];
-        if (z.wert_ab >= 0 && !z.geloescht && a->schluessel_index.value(falten(z.name), -1) == i)
-            namen.append(z.name);
+        if (z.wert_ab >= 0 && !z.geloescht && a->schluessel_index.value(falten(z.name()), -1) == i)
+            namen.append(z.name().toString());
     }
     return namen;
 }
@@ -206,7 +222,8 @@ IniDatei::Abschnitt& IniDatei::abschnitt_anlegen(const QString& name) {
         const auto z = std::find_if(a->zeilen.crbegin(), a->zeilen.crend(),
                                     [](const Zeile& z) { return !z.geloescht; });
         if (z != a->zeilen.crend()) {
-            blank_noetig = !ist_leerzeile(z->text);
+            // A run of ignored lines ends with its last line.
+            blank_noetig = !ist_leerzeile(z->text.sliced(z->text.lastIndexOf(u'\n') + 1));
             break;
         }
         if (!a->kopf.isEmpty()) {
@@ -244,14 +261,15 @@ void IniDatei::setzen(const QString& abschnitt, const QString& schluessel, const
     const auto zi = a.schluessel_index.constFind(gefaltet);
     if (zi != a.schluessel_index.cend()) {
         Zeile& z = a.zeilen[*zi];
-        z.text = z.name + u'=' + w;
-        z.wert_ab = z.name.size() + 1;
+        z.text = z.name().toString() + u'=' + w;
+        z.name_ab = 0;
+        z.wert_ab = z.name_laenge + 1;
         return;
     }
 
     // Only non-key lines follow the insertion point, so no index of a key line moves.
     Zeile z;
-    z.name = schluessel;
+    z.name_laenge = int(schluessel.size());
     z.text = schluessel + u'=' + w;
     z.wert_ab = schluessel.size() + 1;
     a.zeilen.insert(a.zeilen.begin() + a.einfuege_stelle, std::move(z));
@@ -274,7 +292,7 @@ bool IniDatei::entfernen(const QString& abschnitt, const QString& schluessel) {
     // A later line of the same key now answers.
     for (qsizetype i = weg + 1; i < qsizetype(a.zeilen.size()); ++i) {
         const Zeile& z = a.zeilen[i];
-        if (z.wert_ab >= 0 && !z.geloescht && falten(z.name) == gefaltet) {
+        if (z.wert_ab >= 0 && !z.geloescht && falten(z.name()) == gefaltet) {
             a.schluessel_index.insert(gefaltet, i);
             break;
         }

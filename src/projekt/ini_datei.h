@@ -38,8 +38,10 @@
 // enclosed in double quotes are written as given and read back without them.
 //
 // Costs: lookups and writes are hash lookups; a write into an existing section moves only the
-// non-key lines after its last key.
+// non-key lines after its last key. Each key line and section costs a record of its own,
+// some ten times its length in memory, which is why files are read up to a limit.
 
+#include "projekt/datei_lesen.h"
 #include "projekt/ganzdatei.h"
 
 #include <QByteArray>
@@ -57,6 +59,11 @@ inline constexpr int puffer_projekt = 300;        // ordinary project values
 inline constexpr int puffer_lang = 65535;         // the project note and the output names
 inline constexpr int puffer_einstellungen = 255;  // soundmodul.ini
 
+// The largest file read unless the caller says less: a project file with every value at the
+// length its reader takes (2509 values, the note and 18 output names of 65534 characters)
+// stays near 2 MB; real ones are under 100 KB.
+inline constexpr qint64 groesste_ini_datei = 4 * 1024 * 1024;
+
 enum class Kodierung {
     Ansi,  // Windows-1252 (projekt/ansi_text.h): project files, soundmodul.ini on Windows
     Utf8,  // soundmodul.ini elsewhere; a file that is not valid UTF-8 is read as Windows-1252
@@ -67,10 +74,12 @@ public:
     explicit IniDatei(Kodierung kodierung = Kodierung::Ansi);
 
     // Reads the file at `pfad`. A missing file is an empty document and no error. A file that
-    // exists but cannot be read is also an empty document, and `fehler` (when given) gets the
-    // reason — a caller that saves such a document would replace the unread file.
+    // exists but cannot be read, is no regular file or is larger than `hoechstens` bytes is
+    // also an empty document, and `fehler` (when given) gets the reason — a caller that saves
+    // such a document would replace the unread file. `stand` (when given) tells which.
     static IniDatei lesen(const QString& pfad, Kodierung kodierung = Kodierung::Ansi,
-                          QString* fehler = nullptr);
+                          QString* fehler = nullptr, qint64 hoechstens = groesste_ini_datei,
+                          Dateiinhalt::Stand* stand = nullptr);
     static IniDatei aus_bytes(QByteArrayView bytes, Kodierung kodierung = Kodierung::Ansi);
 
     // The value of a key by the lookup rules above.
@@ -104,10 +113,13 @@ public:
 
 private:
     struct Zeile {
-        QString text;             // the line as it is written out, without its line end
-        QString name;             // key lines: the key name as written
+        QString text;             // the line as it is written out, without its line end;
+                                  // a run of lines that are no key lines, joined by CR LF
         qsizetype wert_ab = -1;   // key lines: where the value starts in `text`; else -1
+        int name_ab = 0;          // key lines: the key name as written, within `text`
+        int name_laenge = 0;
         bool geloescht = false;   // removed by entfernen (keeps the indexes of later lines)
+        QStringView name() const { return QStringView(text).sliced(name_ab, name_laenge); }
     };
     struct Abschnitt {
         QString kopf;   // the header line as written; empty for the lines before the first one
@@ -118,7 +130,7 @@ private:
         qsizetype einfuege_stelle = 0;  // a new key goes here: after the last key line
     };
 
-    static QString falten(const QString& name);
+    static QString falten(QStringView name);
     const Abschnitt* finden(const QString& abschnitt) const;
     const Zeile* zeile_finden(const QString& abschnitt, const QString& schluessel) const;
     Abschnitt& abschnitt_anlegen(const QString& name);

@@ -12,6 +12,7 @@
 #include "hauptfenster/hauptfenster.h"
 #include "editoren/servos.h"
 #include "editoren/bus.h"
+#include "projekt/ansi_text.h"
 #include "projekt/cv_katalog.h"
 #include "projekt/einstellungen.h"
 #include "projekt/ini_datei.h"
@@ -32,6 +33,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <limits>
 #include <stdexcept>
 
 namespace projekt {
@@ -46,6 +48,8 @@ bool version_akzeptiert(const QString& version) {
     return version.startsWith(QStringLiteral("QTX-4-M "), Qt::CaseInsensitive) ||
            version.startsWith(QStringLiteral("PLK-QA-5"), Qt::CaseInsensitive);
 }
+
+qsizetype notiz_laenge_in_datei(const QString& notiz) { return in_ansi(zeilenumbruch_kodieren(notiz)).size(); }
 
 bool ist_datei(const QString& pfad) {
     if (pfad.isEmpty()) return false;
@@ -364,9 +368,13 @@ void Leser::servosequenzen() {
 void projekt_laden_abschluss(Hauptfenster& h, const IniDatei& datei, const QString& pfad) {
     auto& z = h.zustand;
     auto& k = h.konfig;
-    // The note and the output names.
-    h.txt_projektnotiz.set_text(zeilenumbruch_dekodieren(
-        datei.wert(QStringLiteral("Projekt-Notizen"), QStringLiteral("Notiz"), QString(), puffer_lang)));
+    // The note and the output names. A note longer than the reader keeps (written by hand, or
+    // by a program that let it grow) is cut to it, and the user is told once the load is done.
+    QString notiz = datei.wert(QStringLiteral("Projekt-Notizen"), QStringLiteral("Notiz"), QString(),
+                               std::numeric_limits<int>::max());
+    const bool notiz_gekuerzt = notiz.size() > notiz_hoechstlaenge;
+    if (notiz_gekuerzt) notiz.truncate(notiz_hoechstlaenge);
+    h.txt_projektnotiz.set_text(zeilenumbruch_dekodieren(notiz));
     for (int i = 0; i <= 17; ++i)
         k.txt_a_name[i].set_text(datei.wert(QStringLiteral("Ausgangs-Bemerkung"),
                                             QStringLiteral("Ausgang ") + zweistellig(i), QString(),
@@ -416,21 +424,32 @@ void projekt_laden_abschluss(Hauptfenster& h, const IniDatei& datei, const QStri
     h.bar_fortschritt[1].set_visible(false);
     h.lab_fortschritt[1].set_visible(false);
     warten(0);
+    // The note shown is not the file's: the project is changed, and a save keeps only it.
+    if (notiz_gekuerzt) {
+        z.projekt_geaendert = true;
+        h.status_konfiguration_changed();
+        QString text = h.text(641);
+        if (text.contains(QLatin1String("%1"))) text = text.arg(notiz_hoechstlaenge);
+        formular::meldung(QDir::toNativeSeparators(pfad) + QStringLiteral("\r\n\r\n") + text, QString(),
+                          formular::Symbol::Warnung);
+    }
 }
 
 bool projekt_laden(Hauptfenster& h, const QString& pfad) {
     h.lab_status.set_caption(h.text(443));
     formular::mauszeiger(formular::Mauszeiger::Sanduhr);
-    const bool lesbar =
-        ist_datei(pfad) && QFileInfo(pfad).size() <= groesste_projektdatei;
-    const IniDatei datei = lesbar ? IniDatei::lesen(pfad, Kodierung::Ansi) : IniDatei();
+    Dateiinhalt::Stand stand = Dateiinhalt::Stand::Fehlt;
+    const IniDatei datei = IniDatei::lesen(pfad, Kodierung::Ansi, nullptr, groesste_projektdatei, &stand);
     const QString version = datei.wert(QStringLiteral("SOUNDMODUL"), QStringLiteral("VERSION"));
     // A file that is no project of this module or the earlier one is refused and leaves
     // the project as it was.
     if (!version_akzeptiert(version)) {
         formular::mauszeiger(formular::Mauszeiger::Normal);
         if (auto* dialog = formular::dienste().dialog) {
-            if (version.isEmpty())
+            if (stand == Dateiinhalt::Stand::ZuGross)
+                dialog->meldung(zu_gross_meldung(h.text(576), pfad, groesste_projektdatei), h.text(631),
+                                formular::Symbol::Fehler, formular::Knoepfe::Ok);
+            else if (version.isEmpty())
                 dialog->meldung(h.text(632) + QStringLiteral("!"), h.text(631), formular::Symbol::Fehler,
                                 formular::Knoepfe::Ok);
             else

@@ -2,6 +2,7 @@
 // Reading a project file into the main window (projekt_laden): the value forms the
 // reader uses and the small rules it shares with the sound check.
 
+#include "projekt/ini_datei.h"
 #include "projekt/regional.h"
 
 #include <QString>
@@ -15,15 +16,19 @@ class Hauptfenster;
 
 namespace projekt {
 
-class IniDatei;
-
 // VERSION of a project of this device ("QTX-4-M ", with the blank) or of the earlier
 // sound module ("PLK-QA-5"), letter case ignored.
 bool version_akzeptiert(const QString& version);
 
-// A project file takes a few megabytes at most. Reading a file of gigabytes would take the
-// machine's memory; a file bigger than this is no project.
-inline constexpr qint64 groesste_projektdatei = 16 * 1024 * 1024;
+// A project file takes two megabytes at most (ini_datei.h). Reading a file of gigabytes
+// would take the machine's memory; a file bigger than this is no project.
+inline constexpr qint64 groesste_projektdatei = groesste_ini_datei;
+
+// The longest note a project file gives back: its reader keeps 65534 characters of the
+// value, in which a line break is one character and every character one byte.
+inline constexpr int notiz_hoechstlaenge = puffer_lang - 1;
+// The length of a note as its value in the project file.
+qsizetype notiz_laenge_in_datei(const QString& notiz);
 
 // Whether a path names a regular file (links followed). A folder, a device or a FIFO
 // counts as missing: opening one for reading could block or read without end.

@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
 #include <deque>
 #include <random>
 
@@ -292,6 +296,39 @@ TEST_F(DiagnoseTest, DieKarteZeigtIhrProtokollMit100SaetzenJeSekunde) {
     EXPECT_EQ(f.txt_tabelle.text(), "100");
     EXPECT_TRUE(port->gesendet.empty());
 }
+
+#ifdef Q_OS_UNIX
+// Highest memory use of this process so far, in KB.
+long spitze_kb() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss;
+}
+
+// The card's log grows by 25.6 KB a second while it is on: one of some twelve hours is a
+// gigabyte (sparse here). The slider reads the record it shows, never the whole file.
+TEST_F(DiagnoseTest, LangesProtokollWirdSatzFuerSatzGelesen) {
+    QDir(ordner.path()).mkdir("karte");
+    h->sd_laufwerk = datei("karte") + "/";
+    constexpr int saetze = 4 * 1024 * 1024;
+    {
+        QFile f(datei("karte/diagnose.dat"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Statussatz(0x02).u8(70, 7).bytes());
+        ASSERT_TRUE(f.seek(qint64(saetze - 1) * 256));
+        f.write(Statussatz(0x02).u8(70, 9).bytes());
+    }
+    const long vorher = spitze_kb();
+    auto& f = fenster(1);
+    EXPECT_EQ(f.sli_diagnose.maximum(), saetze);
+    EXPECT_EQ(f.txt_tabelle.text(), "7");
+    f.sli_diagnose.benutzer_scrollt(saetze);
+    EXPECT_EQ(f.txt_tabelle.text(), "9");
+    f.sli_diagnose.benutzer_scrollt(2);
+    EXPECT_EQ(f.txt_tabelle.text(), "0");
+    EXPECT_LT(spitze_kb() - vorher, 100 * 1024);
+}
+#endif
 
 TEST_F(DiagnoseTest, SchliessenWaehrendEinerAbfrageWartetAufIhrEnde) {
     auto& f = fenster();

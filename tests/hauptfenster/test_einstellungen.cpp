@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,34 @@ TEST_F(Einstellungen, UngeschriebeneEinstellungenBenennenDasProjektNichtUm) {
     projekt::recent_liste_aktualisieren(h);
     EXPECT_EQ(h.zustand.projektdatei, "/neu/neu.qtx-4-m");
     EXPECT_EQ(h.mnu_datei_recent[0].caption(), "1: /neu/neu.qtx-4-m");
+}
+
+// A settings file is a few kilobytes. One of hundreds of megabytes took minutes and
+// gigabytes at every start: beyond its limit it is not read, and not written either, so
+// none of its keys is lost; the port stored at each change is kept out too.
+TEST_F(Einstellungen, DateiUeberDerGrenzeWirdWederGelesenNochUeberschrieben) {
+    using Stand = projekt::Dateiinhalt::Stand;
+    for (const qint64 groesse : {projekt::groesste_einstellungsdatei, projekt::groesste_einstellungsdatei + 1}) {
+        SCOPED_TRACE(groesse);
+        const bool zu_gross = groesse > projekt::groesste_einstellungsdatei;
+        schreiben("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n[RS232]\r\nPORT=3\r\n; ");
+        {
+            QFile f(datei());
+            ASSERT_TRUE(f.resize(groesse));  // the rest of the comment is zeros
+        }
+        Hauptfenster frisch;
+        EXPECT_EQ(projekt::einstellungen_laden(frisch), zu_gross ? Stand::ZuGross : Stand::Gelesen);
+        EXPECT_EQ(frisch.sprache, zu_gross ? "" : "Deutsch");
+        EXPECT_EQ(frisch.rs232_port, zu_gross ? 0 : 3);
+
+        if (zu_gross) {
+            frisch.sprache = "English";
+            EXPECT_FALSE(projekt::einstellungen_speichern(frisch));
+            EXPECT_FALSE(projekt::einstellungen_schreiben("RS232", {{"PORT", "5"}}));
+            EXPECT_EQ(QFileInfo(datei()).size(), groesse);
+            EXPECT_TRUE(inhalt().startsWith("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n"));
+        }
+    }
 }
 
 TEST(Bedienung, SperreIstNichtGezaehlt) {

@@ -85,6 +85,9 @@ TEST_F(Upload, FragtZuerstUndSendetDieGespeicherteDatei) {
     EXPECT_EQ(a.kopf[0].second, "multipart/form-data, boundary=AaB03x");
     EXPECT_EQ(a.rumpf, upload::rumpf("Mein Lkw.plk", "[Gespeichert]\r\n", "", ""));
     EXPECT_EQ(a.zeitlimit_ms, 30000);
+    // A reply is a short page, and the whole exchange has its time.
+    EXPECT_EQ(a.grenzen.hoechstens, 256 * 1024);
+    EXPECT_EQ(a.grenzen.gesamt_ms, 60000 + int(a.rumpf.size() / 16));
     // Locked while the server answers, free again afterwards.
     EXPECT_TRUE(gesperrt);
     EXPECT_TRUE(h.mnu_datei.enabled());
@@ -102,7 +105,13 @@ TEST_F(Upload, AntwortEntscheidet) {
         {"no marker", {true, "<html>Fehler</html>"}, "Upload Error!"},
         {"marker but the reply broke off", {false, "***OK***"}, "Upload Error!"},
         {"nothing came", {false, ""}, "Upload Error!"},
+        // Given up by its limits: the box says why.
+        {"reply too long", {false, "***OK***", formular::Httpdienst::Abbruch::ZuGross},
+         "Upload Error!\r\n\r\nOver 256 KB or too slow"},
+        {"reply too slow", {false, "", formular::Httpdienst::Abbruch::ZuLangsam},
+         "Upload Error!\r\n\r\nOver 256 KB or too slow"},
     };
+    h.sprachtexte[639] = "Over %1 KB or too slow";
     for (const Fall& f : faelle) {
         dienste.dialog.aufrufe.clear();
         dienste.http.antwort = f.antwort;

@@ -2,6 +2,7 @@
 
 #include "hauptfenster/hauptfenster.h"
 #include "hauptfenster/sprache.h"
+#include "hilfen/fakes.h"
 #include "hilfen/gestartet.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,35 @@ TEST_F(SpracheAnwenden, FehlendeOderUnzulaessigeSpracheNimmtEnglish) {
         h.sprache_anwenden();
         EXPECT_EQ(h.sprache, "English") << name;
         EXPECT_EQ(h.text(0), "en0") << name;
+    }
+}
+
+// A language file is some 100 KB; one far bigger is not read (a file of gigabytes would take
+// the machine's memory at every start). It is named, and English stands in as for a missing
+// one; the message has words even while no language is read yet.
+TEST_F(SpracheAnwenden, DateiUeberDerGrenzeWirdNichtGelesen) {
+    testhilfen::DiensteFuerTest dienste;
+    sprache("English", "en", 0, 10);
+    for (const qint64 groesse : {hauptfenster::groesste_sprachdatei, hauptfenster::groesste_sprachdatei + 1}) {
+        SCOPED_TRACE(groesse);
+        const bool zu_gross = groesse > hauptfenster::groesste_sprachdatei;
+        sprache("Deutsch", "de", 0, 10);
+        {
+            QFile f(programm + "Deutsch.lang");
+            ASSERT_TRUE(f.resize(groesse));  // sparse
+        }
+        dienste.dialog.aufrufe.clear();
+        if (zu_gross) dienste.dialog.antworte_meldung(formular::Antwort::Ok);
+        Hauptfenster h;
+        h.sprache = "Deutsch";
+        h.sprache_anwenden();
+        EXPECT_EQ(h.sprache, zu_gross ? "English" : "Deutsch");
+        EXPECT_EQ(h.text(0), zu_gross ? "en0" : "de0");
+        ASSERT_EQ(dienste.dialog.aufrufe.size(), zu_gross ? 1u : 0u);
+        if (zu_gross) {
+            EXPECT_EQ(dienste.dialog.aufrufe[0].text, "The file is larger than 2 MB and is not read:\r\n\r\n" +
+                                                          QDir::toNativeSeparators(programm + "Deutsch.lang"));
+        }
     }
 }
 

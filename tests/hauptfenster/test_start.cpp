@@ -3,6 +3,7 @@
 
 #include "datenkabel/schnittstelle.h"
 #include "hauptfenster/hauptfenster.h"
+#include "projekt/einstellungen.h"
 
 #include "hilfen/fakes.h"
 
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -143,6 +145,31 @@ TEST_F(StartAblauf, AbgelehntesProjektMeldetSichInDerSpracheImOffenenFenster) {
     EXPECT_FALSE(bei_meldung->uhr_an);
     EXPECT_TRUE(fenster->Timer1.laeuft());
     EXPECT_TRUE(fenster->mnu_datei.enabled());
+}
+
+// A settings file far too big for one is not read; the window, once shown, says which file
+// and why, in English here since the language it named was not read either.
+TEST_F(StartAblauf, RiesigeEinstellungsdateiMeldetSichImOffenenFenster) {
+    const QString ini = programmordner.filePath("soundmodul.ini");
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.resize(projekt::groesste_einstellungsdatei + 1));  // sparse
+    }
+    std::optional<Moment> bei_meldung;
+    dienste.dialog.bei_aufruf = [&](const auto&) { bei_meldung = jetzt(); };
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    fenster->form_load();
+
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    EXPECT_EQ(dienste.dialog.aufrufe[0].text,
+              "The file is larger than 2 MB and is not read:\r\n\r\n" + QDir::toNativeSeparators(ini));
+    EXPECT_EQ(dienste.dialog.aufrufe[0].symbol, formular::Symbol::Warnung);
+    ASSERT_TRUE(bei_meldung);
+    EXPECT_TRUE(bei_meldung->sichtbar);
+    EXPECT_FALSE(bei_meldung->sprache_da);
+    // Nothing of it was taken: no last project, a new one instead.
+    EXPECT_TRUE(fenster->zustand.projektdatei.isEmpty());
+    EXPECT_EQ(QFileInfo(ini).size(), projekt::groesste_einstellungsdatei + 1);
 }
 
 TEST_F(Start, PinFeldNimmtDieVorgabeDerEinstellungen) {

@@ -422,10 +422,11 @@ public:
         std::vector<std::pair<QByteArray, QByteArray>> kopf;
         QByteArray rumpf;
         int zeitlimit_ms = 0;
+        Grenzen grenzen;
     };
     Antwort post(const QString& adresse, const std::vector<std::pair<QByteArray, QByteArray>>& kopf,
-                 const QByteArray& rumpf, int zeitlimit_ms) override {
-        anfragen.push_back({adresse, kopf, rumpf, zeitlimit_ms});
+                 const QByteArray& rumpf, const Grenzen& grenzen) override {
+        anfragen.push_back({adresse, kopf, rumpf, grenzen.ohne_fortschritt_ms, grenzen});
         if (bei_anfrage) bei_anfrage();
         return antwort;
     }

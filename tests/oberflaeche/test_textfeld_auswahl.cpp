@@ -4,6 +4,8 @@
 #include "formular/formular.h"
 #include "oberflaeche/formular_ansicht.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -72,6 +74,30 @@ TEST(TextfeldAuswahl, TippenBehaeltDenCursorTrotzGekuerzterAuswahl) {
     // A selection the program sets afterwards still moves the caret.
     m.zeile->set_auswahl(0, 2);
     EXPECT_EQ(w->selectedText(), "ab");
+}
+
+// A handler that refuses what the user pasted (the project note over its limit) puts the
+// old text back; the widget shows that, not the refused paste.
+TEST(TextfeldAuswahl, AbgewiesenesEinfuegenVerschwindetAusDemFeld) {
+    Feldformular m;
+    FormularFenster f(m);
+    f.show();
+    auto* w = qobject_cast<QPlainTextEdit*>(f.widget_von(m.notiz));
+    ASSERT_NE(w, nullptr);
+    m.notiz->set_text("alt\r\nzwei");
+    m.notiz->bei_aenderung = [&] {
+        if (m.notiz->benutzer_eingabe() && m.notiz->text().size() > 12) m.notiz->set_text("alt\r\nzwei");
+    };
+    w->setFocus();
+    w->moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText("viel zu lang");
+    w->paste();
+    EXPECT_EQ(m.notiz->text(), "alt\r\nzwei");
+    EXPECT_EQ(w->toPlainText(), "alt\nzwei");
+    // What fits goes in.
+    QGuiApplication::clipboard()->setText("!");
+    w->paste();
+    EXPECT_EQ(m.notiz->text(), "alt\r\nzwei!");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -92,6 +93,10 @@ public:
     bool stumm = false;
     // Answers the first bytes at once, whatever they are (a plain HTTP server's error).
     bool sofort = false;
+    // The reply without Content-Length: it ends when the connection closes.
+    bool ohne_laenge = false;
+    // > 0: announces a body of 60 bytes and sends one byte of it every tropfen_ms.
+    int tropfen_ms = 0;
     int verbindungen = 0;
     QByteArray empfangen;
 
@@ -112,7 +117,16 @@ private:
         const qsizetype l = k.indexOf("content-length:");
         const int laenge = l < 0 ? 0 : k.mid(l + 15, k.indexOf("\r\n", l) - l - 15).trimmed().toInt();
         if (empfangen.size() < ende + 4 + laenge) return;
-        v->write(antwort + "Content-Length: " + QByteArray::number(seite.size()) + "\r\n\r\n" + seite);
+        if (tropfen_ms > 0) {
+            v->write(antwort + "Content-Length: 60\r\n\r\n");
+            auto* takt = new QTimer(v);
+            QObject::connect(takt, &QTimer::timeout, v, [v] { v->write("x"); });
+            takt->start(tropfen_ms);
+            return;
+        }
+        const QByteArray laengenkopf =
+            ohne_laenge ? QByteArray() : "Content-Length: " + QByteArray::number(seite.size()) + "\r\n";
+        v->write(antwort + laengenkopf + "\r\n" + seite);
         v->disconnectFromHost();
     }
     QTcpServer* server_;
@@ -181,7 +195,7 @@ TEST_F(Http, OhneGepruefteVerschluesselungKommtNichtsAn) {
     // An http:// address is refused without a connection.
     {
         Server s(false);
-        EXPECT_FALSE(http.post("http://" + s.host() + "/x", {}, "daten", 1000).ok);
+        EXPECT_FALSE(http.post("http://" + s.host() + "/x", {}, "daten", {1000, 1000, 1000}).ok);
         QCoreApplication::processEvents();
         EXPECT_EQ(s.verbindungen, 0);
     }
@@ -198,6 +212,45 @@ TEST_F(Http, StummerServerEndetNachDemZeitlimit) {
     EXPECT_LT(uhr.elapsed(), 8000);
     // The request itself did arrive.
     EXPECT_EQ(s.rumpf(), upload::rumpf("Mein Lkw.plk", inhalt, "a", "b"));
+}
+
+// The upload script answers with a short page. A reply past the limit is given up, whether
+// its length is announced or it just keeps coming; what came is kept, never more.
+TEST_F(Http, LangeAntwortEndetAnDerGrenze) {
+    using Abbruch = formular::Httpdienst::Abbruch;
+    for (const bool ohne_laenge : {false, true}) {
+        SCOPED_TRACE(ohne_laenge);
+        Server s(true);
+        s.seite = QByteArray(200000, 'x');
+        s.ohne_laenge = ohne_laenge;
+        const auto a = http.post("https://" + s.host() + "/x", {}, "daten", {5000, 5000, 1000});
+        EXPECT_FALSE(a.ok);
+        EXPECT_EQ(a.abbruch, Abbruch::ZuGross);
+        EXPECT_LE(a.daten.size(), 1000);
+    }
+    // A reply of exactly the limit is whole.
+    Server s(true);
+    s.seite = QByteArray(1000, 'y');
+    s.ohne_laenge = true;
+    const auto a = http.post("https://" + s.host() + "/x", {}, "daten", {5000, 5000, 1000});
+    EXPECT_TRUE(a.ok);
+    EXPECT_EQ(a.abbruch, Abbruch::Keiner);
+    EXPECT_EQ(a.daten, s.seite);
+}
+
+// A byte now and then keeps the time-out without progress from firing, for ever while the
+// window waits locked. The limit on the whole exchange ends it.
+TEST_F(Http, TropfenderServerEndetNachDerGesamtzeit) {
+    Server s(true);
+    s.tropfen_ms = 100;
+    QElapsedTimer uhr;
+    uhr.start();
+    const auto a = http.post("https://" + s.host() + "/x", {}, "daten", {1000, 1500, 1000});
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.abbruch, formular::Httpdienst::Abbruch::ZuLangsam);
+    EXPECT_GE(uhr.elapsed(), 1400);
+    EXPECT_LT(uhr.elapsed(), 5500);
+    EXPECT_FALSE(a.daten.isEmpty()) << "what came is kept";
 }
 
 TEST_F(Http, OhneDateiKeineVerbindung) {

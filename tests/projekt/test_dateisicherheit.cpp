@@ -219,9 +219,10 @@ TEST_F(Dateisicherheit, SoundDerKeineDateiIstWirdNichtKopiert) {
 #endif
 
 // Reading a file of gigabytes would take the memory of the machine (and the unsaved work
-// of the evening with it). A file far bigger than any project is refused like a file that
-// is no project, and the current project stays.
+// of the evening with it). A file far bigger than any project is refused, saying so, and
+// the current project stays.
 TEST_F(Dateisicherheit, RiesigeDateiIstKeinProjekt) {
+    h().sprachtexte[576] = "<576 %1>";
     const QString riesig = ordner() + "riesig.qtx-4-m";
     anlegen(riesig, "[SOUNDMODUL]\r\nVERSION=QTX-4-M Tonarix V1.00a\r\n[CV]\r\nCV010=9\r\n");
     {
@@ -241,7 +242,10 @@ TEST_F(Dateisicherheit, RiesigeDateiIstKeinProjekt) {
     dienste.dialog.antworte_meldung(Antwort::Ok);
     EXPECT_FALSE(projekt::projekt_laden(h(), riesig));
     ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
-    EXPECT_EQ(s(dienste.dialog.aufrufe[0].text), "<632>!");
+    EXPECT_EQ(s(dienste.dialog.aufrufe[0].text), s("<576 4 MB>\r\n\r\n" + QDir::toNativeSeparators(riesig)));
+    EXPECT_EQ(s(dienste.dialog.aufrufe[0].titel), "<631>");
+    EXPECT_EQ(dienste.dialog.aufrufe[0].symbol, Symbol::Fehler);
+    EXPECT_EQ(s(h().lab_status.caption()), "<631>.");
     EXPECT_EQ(s(projekt::cv_lesen(h(), 10)), "7");
     EXPECT_EQ(s(h().zustand.projektdatei), s(ordner() + "aktuell.qtx-4-m"));
     EXPECT_TRUE(h().zustand.projekt_geaendert);

@@ -10,6 +10,12 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+#include <vector>
+
 using projekt::IniDatei;
 using projekt::Kodierung;
 
@@ -207,6 +213,9 @@ TEST(IniDateiSchreiben, NeuerAbschnittNachKommentarOderLeerzeile) {
         {"; nur Kommentar\r\n", "; nur Kommentar\r\n\r\n[N]\r\nk=v\r\n"},
         {"[A]\r\n", "[A]\r\n\r\n[N]\r\nk=v\r\n"},
         {"[A]\r\nx=1\r\n\r\n", "[A]\r\nx=1\r\n\r\n[N]\r\nk=v\r\n"},
+        // Several lines that are no keys: the last of them counts.
+        {"[A]\r\nx=1\r\n; c\r\n \t\r\n", "[A]\r\nx=1\r\n; c\r\n \t\r\n[N]\r\nk=v\r\n"},
+        {"[A]\r\n\r\n; c\r\n", "[A]\r\n\r\n; c\r\n\r\n[N]\r\nk=v\r\n"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.vorher.toStdString());
@@ -310,6 +319,49 @@ TEST(IniDateiDatei, UnlesbareDateiMeldetFehler) {
     const IniDatei d = IniDatei::lesen(ordner.path(), Kodierung::Ansi, &fehler);
     EXPECT_FALSE(fehler.isEmpty());
     EXPECT_TRUE(d.abschnitte().isEmpty());
+}
+
+// A file is read only up to the caller's limit: a settings or project file of gigabytes
+// would take the machine's memory and minutes. A folder, a device or a FIFO is no file to
+// read (a FIFO would block the program, a device read without end).
+TEST(IniDateiDatei, NurDateienBisZurGrenzeWerdenGelesen) {
+    using Stand = projekt::Dateiinhalt::Stand;
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const qint64 grenze = 1000;
+    auto anlegen = [&](const char* name, qint64 groesse) {
+        const QString pfad = ordner.filePath(name);
+        schreiben(pfad, "[A]\r\nk=1\r\n");
+        QFile f(pfad);
+        EXPECT_TRUE(f.resize(groesse));  // the rest is zeros
+        return pfad;
+    };
+    struct Fall {
+        QString pfad;
+        Stand stand;
+        const char* grund;  // "" = no error
+    };
+    std::vector<Fall> faelle = {
+        {anlegen("genau.ini", grenze), Stand::Gelesen, ""},
+        {anlegen("zu_gross.ini", grenze + 1), Stand::ZuGross, "It is larger than 1000 bytes"},
+        {ordner.filePath("fehlt.ini"), Stand::Fehlt, ""},
+        {ordner.path(), Stand::KeineDatei, "It is not a regular file"},
+        {"/dev/zero", Stand::KeineDatei, "It is not a regular file"},
+    };
+#ifdef Q_OS_UNIX
+    const QString fifo = ordner.filePath("fifo.ini");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    faelle.push_back({fifo, Stand::KeineDatei, "It is not a regular file"});
+#endif
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.pfad.toStdString());
+        QString fehler;
+        Stand stand{};
+        const IniDatei d = IniDatei::lesen(f.pfad, Kodierung::Ansi, &fehler, grenze, &stand);
+        EXPECT_EQ(stand, f.stand);
+        EXPECT_EQ(fehler.toStdString(), f.grund);
+        EXPECT_EQ(d.wert("A", "k"), f.stand == Stand::Gelesen ? "1" : "");
+    }
 }
 
 class MisslungenesSpeichern : public testing::Test {

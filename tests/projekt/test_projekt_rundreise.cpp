@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -286,6 +287,84 @@ TEST_F(SequenzRundreise, SpeichernUebernimmtDieGezeigteFunktionssequenz) {
     const IniDatei gespeichert = IniDatei::aus_bytes(testhilfen::lesen(pfad));
     EXPECT_EQ(gespeichert.wert("F_SEQ 01", "LOOP_STOP"), "7");
     EXPECT_EQ(gespeichert.wert("F_SEQ 01", "S01"), "0;1;1;");
+}
+
+}  // namespace
+
+namespace {
+
+// The note holds what a project file gives back: its reader keeps 65534 characters, a line
+// break counting as one. A longer text typed or pasted is refused where it is entered, one
+// at the limit comes back whole, and a file holding more (written by hand, or by an older
+// program) is cut only with a word to the user and the project marked changed.
+class Notiz : public Rundreise {
+protected:
+    // Lines of 99 characters, each with its line break: 100 characters each in the file.
+    static QString zeilen(int anzahl) {
+        QString t;
+        for (int i = 0; i < anzahl; ++i) t += QString(99, QChar(u'a' + i % 26)) + "\r\n";
+        return t;
+    }
+    QString pfad() const { return projektordner.path() + "/notiz.qtx-4-m"; }
+};
+
+TEST_F(Notiz, LaengererTextWirdAbgewiesenDieGrenzeKommtGanzZurueck) {
+    auto a = neues_fenster();
+    a->sprachtexte[640] = "At most %1 characters";
+    auto& notiz = a->txt_projektnotiz;
+    a->zustand.projekt_geaendert = false;
+
+    // 70,000 characters pasted: refused whole, said so, nothing changed.
+    dienste.dialog.antworte_meldung(formular::Antwort::Ok);
+    notiz.benutzer_text(zeilen(700));
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    EXPECT_EQ(dienste.dialog.aufrufe[0].text, "At most 65534 characters");
+    EXPECT_EQ(dienste.dialog.aufrufe[0].symbol, formular::Symbol::Warnung);
+    EXPECT_EQ(notiz.text(), "");
+    EXPECT_FALSE(a->zustand.projekt_geaendert);
+
+    // Exactly at the limit it is taken; one character more typed is not.
+    const QString grenze = zeilen(655) + QString(34, u'z');
+    ASSERT_EQ(projekt::notiz_laenge_in_datei(grenze), 65534);
+    notiz.benutzer_text(grenze);
+    EXPECT_EQ(notiz.text(), grenze);
+    EXPECT_TRUE(a->zustand.projekt_geaendert);
+    dienste.dialog.antworte_meldung(formular::Antwort::Ok);
+    notiz.benutzer_text(grenze + "!");
+    EXPECT_EQ(dienste.dialog.aufrufe.size(), 2u);
+    EXPECT_EQ(notiz.text(), grenze);
+
+    // Saved and loaded, nothing is lost and nothing is said.
+    ASSERT_TRUE(projekt_speichern(*a, pfad(), false));
+    auto b = neues_fenster();
+    ASSERT_TRUE(projekt::projekt_laden(*b, pfad()));
+    EXPECT_EQ(b->txt_projektnotiz.text(), grenze);
+    EXPECT_FALSE(b->zustand.projekt_geaendert);
+    EXPECT_EQ(dienste.dialog.aufrufe.size(), 2u);
+
+    // A note already over the limit (set by code) can always be shortened.
+    notiz.set_text(zeilen(700));
+    notiz.benutzer_text(zeilen(699));
+    EXPECT_EQ(notiz.text(), zeilen(699));
+    EXPECT_EQ(dienste.dialog.aufrufe.size(), 2u);
+}
+
+TEST_F(Notiz, LaengereNotizInDerDateiWirdSichtbarGekuerzt) {
+    QByteArray wert;
+    for (int i = 0; i < 700; ++i) wert += QByteArray(99, char('a' + i % 26)) + char(25);
+    ASSERT_TRUE(testhilfen::schreiben(pfad(), "[SOUNDMODUL]\r\nVERSION=QTX-4-M Tonarix V1.00a\r\n"
+                                              "[Projekt-Notizen]\r\nNotiz=" + wert + "\r\n"));
+    auto h = neues_fenster();
+    h->sprachtexte[641] = "Only %1 characters were read";
+    dienste.dialog.antworte_meldung(formular::Antwort::Ok);
+    ASSERT_TRUE(projekt::projekt_laden(*h, pfad()));
+
+    EXPECT_EQ(h->txt_projektnotiz.text(), zeilen(655) + QString(34, QChar(u'a' + 655 % 26)));
+    EXPECT_TRUE(h->zustand.projekt_geaendert);
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    EXPECT_EQ(dienste.dialog.aufrufe[0].text,
+              QDir::toNativeSeparators(pfad()) + "\r\n\r\nOnly 65534 characters were read");
+    EXPECT_EQ(dienste.dialog.aufrufe[0].symbol, formular::Symbol::Warnung);
 }
 
 }  // namespace
