@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
     d.dialog = &dialog;
     d.textmass = &textmass;
     d.laufwerke = &laufwerke;
-    d.dateien = &dateien;
+#ifdef Q_OS_UNIX
+    d.dateien = &dateien;  // elsewhere the writers use Qt's file classes
+#endif
     d.klang = &klang;
     d.simulation = &simulation;
     d.schnittstellen = &schnittstellen;
