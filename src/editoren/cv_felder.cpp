@@ -1,6 +1,7 @@
 #include "editoren/cv_felder.h"
 
 #include "editoren/ausgaenge.h"
+#include "editoren/fahrsound.h"
 #include "editoren/funktionssequenzen.h"
 #include "editoren/servos.h"
 #include "formular/dienste.h"
@@ -188,6 +189,8 @@ void geaendert(Hauptfenster& h, int n) {
     aufbauen(h, live_raster(n, wert, feldwert(schritte, feldtext(h, schritte)),
                             feldwert(schritte + 1, feldtext(h, schritte + 1))));
     if (h.zustand.laden_aktiv) return;
+    // The gear diagram shows the neutral point, the thresholds and the gear speeds.
+    if (n >= 16 && n <= 44) fahrsound::draw_fg(h);
     if ((n == 212 || n == 213) && h.konfig.cmb_akku) h.konfig.cmb_akku->set_list_index(0);
     h.status_konfiguration_changed();
     h.zustand.projekt_geaendert = true;

@@ -3,11 +3,14 @@
 
 #include "editoren/fahrsound.h"
 #include "editoren/grafiklabel.h"
+#include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/regional.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace editoren::fahrsound {
 
@@ -18,6 +21,7 @@ using hauptfenster::Hauptfenster;
 namespace {
 
 constexpr Farbe schwarz = rgb(0, 0, 0);
+constexpr double griff_halb = 50;  // a handle is a square of 100 twips
 
 // A field's value as the diagram reads it: its leading number, 0 when it holds none.
 double feld(const Hauptfenster& h, int cv) { return projekt::fuehrende_zahl(h.konfig.txt_cv[cv].text()); }
@@ -31,7 +35,9 @@ int rueckwaerts_gaenge(const Hauptfenster& h) { return std::clamp(h.konfig.cmb_f
 
 class Zeichner {
 public:
-    explicit Zeichner(Hauptfenster& h) : h_(h), bild_(*h.konfig.pic_fg), d_(h.fg_diagramm) {}
+    explicit Zeichner(Hauptfenster& h)
+        : h_(h), bild_(*h.konfig.pic_fg), d_(h.fg_diagramm),
+          schrift_(grafikschrift(bild_.schrift(), formular::dienste().bildschirm_dpi_senkrecht, 8)) {}
 
     double x(double v) const { return d_.x0 + v * d_.kx; }
     double y(double p) const { return (300 - p) * d_.ky + d_.y0; }
@@ -40,12 +46,29 @@ public:
         label_zeichnen(bild_, x(v) + verschiebung, y(p), t, 0, 8);
     }
 
+    // A text's width in the picture's twips as the screen's font draws it (the pixel height
+    // label_zeichnen gives it); without a measure, twelve throttle steps.
+    double breite(const QString& t) const {
+        const formular::Textmass* mass = formular::dienste().textmass;
+        if (!mass) return 12 * d_.kx;
+        formular::Schrift s = schrift_.schrift;
+        s.groesse = schrift_.pixelhoehe * 72.0 / formular::dienste().bildschirm_dpi_senkrecht;
+        return mass->breite(t, s);
+    }
+    // One line of those texts, with the room a font takes above and below its letters.
+    double zeile() const {
+        return double(std::lround(schrift_.pixelhoehe * 1.2 * 1440.0 / formular::dienste().bildschirm_dpi_senkrecht));
+    }
+
     void zeichnen() {
         const double W = std::nearbyint(bild_.breite()), H = std::nearbyint(bild_.hoehe());
+        // Two rows of gear names above the tops of the lines (310 %), and 500 twips below
+        // 0 % for the direction names and arrows.
+        const double kopf = 2 * zeile() + 10;
         d_.x0 = 500;
         d_.kx = std::nearbyint((W - 700) / 255);
-        d_.y0 = 150;
-        d_.ky = (H - 650) / 300;
+        d_.ky = (H - 500 - kopf) / 310;
+        d_.y0 = kopf + 10 * d_.ky;
         d_.griffe.clear();
         bild_.set_vordergrund(schwarz);
 
@@ -54,13 +77,14 @@ public:
         auto vw = [&](int i) { return feld(h_, 15 + i); };  // forward threshold 1..4
         auto rw = [&](int i) { return feld(h_, 19 + i); };  // reverse threshold 1..4
 
-        // Axes: 100 % across, ticks at 60, 200 and 300 %.
+        // Axes: 100 % across, ticks at 60, 200 and 300 %; the percentages end left of the
+        // handles of a line that ends at full reverse.
         fg_linie_zeichnen(h_, -3, 100, 258, 100, schwarz);
         for (int p : {60, 200, 300}) fg_linie_zeichnen(h_, -3, p, 3, p, schwarz);
-        text(-18, 70, QStringLiteral("60%"));
-        text(-23, 110, QStringLiteral("100%"));
-        text(-23, 210, QStringLiteral("200%"));
-        text(-23, 310, QStringLiteral("300%"));
+        for (int p : {60, 100, 200, 300}) {
+            const QString t = QString::number(p) + QLatin1Char('%');
+            label_zeichnen(bild_, std::max(0.0, d_.x0 - griff_halb - 15 - breite(t)), y(p + 10), t, 0, 8);
+        }
 
         // Neutral.
         const Farbe gruen = rgb(0, 255, 0);
@@ -70,29 +94,27 @@ public:
         bild_.set_vordergrund(schwarz);
 
         // Forward thresholds and gear names, the red end at full forward.
+        std::vector<std::pair<double, QString>> namen;  // middle of the gear, name
+        auto name = [&namen](double links, double rechts, int g) {
+            namen.emplace_back((links + rechts) / 2, QStringLiteral("FG") + QString::number(g));
+        };
         for (int i = 1; i <= n - 1; ++i) fg_linie_zeichnen(h_, vw(i), 310, vw(i), 40, rgb(247, 8 * (i - 1), 0));
         if (n == 1) {
-            text((N + 255) / 2 - 6, 315, QStringLiteral("FG1"));
+            name(N, 255, 1);
         } else {
-            for (int g = 1; g <= n; ++g) {
-                const double links = g == 1 ? N : vw(g - 1), rechts = g == 5 ? 255 : vw(g);
-                text((links + rechts) / 2 - 6, 315, QStringLiteral("FG") + QString::number(g));
-            }
+            for (int g = 1; g <= n; ++g) name(g == 1 ? N : vw(g - 1), g == 5 ? 255 : vw(g), g);
         }
         fg_linie_zeichnen(h_, 255, 310, 255, 40, rgb(255, 0, 0));
 
         // Reverse, mirrored; one reverse gear close to full reverse has no room for its name.
         for (int i = 1; i <= m - 1; ++i) fg_linie_zeichnen(h_, rw(i), 310, rw(i), 40, rgb(239, 8 * (i - 1), 0));
         if (m == 1) {
-            const double mitte = N / 2 - 6;
-            if (mitte > 0) text(mitte, 315, QStringLiteral("FG1"));
+            if (N / 2 - 6 > 0) name(N, 0, 1);
         } else {
-            for (int g = 1; g <= m; ++g) {
-                const double links = g == 1 ? N : rw(g - 1), rechts = g == 5 ? 0 : rw(g);
-                text((links + rechts) / 2 - 6, 315, QStringLiteral("FG") + QString::number(g));
-            }
+            for (int g = 1; g <= m; ++g) name(g == 1 ? N : rw(g - 1), g == 5 ? 0 : rw(g), g);
         }
         fg_linie_zeichnen(h_, 0, 310, 0, 40, rgb(255, 0, 0));
+        namen_setzen(std::move(namen), W);
 
         // Speed lines, reverse first: forward handles lie over reverse ones.
         for (int g = 1; g <= m; ++g) {
@@ -126,9 +148,26 @@ public:
     }
 
 private:
+    // The gear names centred over their gears, inside the picture, from left to right in
+    // the lower of the two rows; a name that would touch the one before it there goes into
+    // the upper row, so narrow gears side by side stay readable.
+    void namen_setzen(std::vector<std::pair<double, QString>> namen, double W) {
+        std::sort(namen.begin(), namen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        constexpr double luft = 30;
+        double ende[2] = {-1e9, -1e9};  // right end of the last name in the lower, upper row
+        for (const auto& [mitte, t] : namen) {
+            const double b = breite(t);
+            const double links = std::clamp(x(mitte) - b / 2, 0.0, std::max(0.0, W - b));
+            const int reihe = links >= ende[0] + luft ? 0 : links >= ende[1] + luft ? 1 : ende[1] < ende[0];
+            ende[reihe] = links + b;
+            label_zeichnen(bild_, links, reihe == 0 ? zeile() : 0, t, 0, 8);
+        }
+    }
+
     Hauptfenster& h_;
     formular::Bild& bild_;
     Diagramm& d_;
+    Grafikschrift schrift_;
 };
 
 // The accepted range of a dragged CV's new value, both ends excluded for the thresholds
@@ -193,8 +232,8 @@ void fg_linie_zeichnen(Hauptfenster& h, double x1, double y1, double x2, double 
     const Farbe r = formular::farbe_rot(farbe), g = formular::farbe_gruen(farbe), b = formular::farbe_blau(farbe);
     auto griff = [&](double v, double p, Farbe c) {
         const double x = px(v), y = py(p);
-        bild.kasten(x - 50, y - 50, x + 50, y + 50, c, true);
-        d.griffe.push_back({x - 50, y - 50, x + 50, y + 50, griff_cv(c)});
+        bild.kasten(x - griff_halb, y - griff_halb, x + griff_halb, y + griff_halb, c, true);
+        d.griffe.push_back({x - griff_halb, y - griff_halb, x + griff_halb, y + griff_halb, griff_cv(c)});
     };
     if (b == 255 || b == 247) {
         griff(x1, y1, rgb(8, int(g), int(b)));

@@ -92,39 +92,59 @@ void kanal_gewaehlt(Hauptfenster& h, Liste& liste) {
     geaendert(h);
 }
 
-QString prop_belegt_grund(Hauptfenster& h, int c) {
-    auto& k = h.konfig;
-    QString grund;
+namespace {
+
+// Who holds channel c: the number of the reason's text, named after the channel for the
+// channel lists; 0 when nobody does. Each later holder found replaces the earlier one.
+struct Halter {
+    int text = 0;
+    bool mit_kanal = false;
+};
+
+Halter halter(const Hauptfenster& h, int c) {
+    const auto& k = h.konfig;
+    Halter x;
+    auto ist = [&x](bool an, int text, bool mit_kanal = false) {
+        if (an) x = {text, mit_kanal};
+    };
     if (c == 5) {
-        if (k.chk_cv005[4].ist_an()) grund = h.text(498);
-        if (k.chk_cv005[1].ist_an()) grund = h.text(499);
-        if (k.chk_cv476[6].ist_an()) grund = h.text(700);
+        ist(k.chk_cv005[4].ist_an(), 498);
+        ist(k.chk_cv005[1].ist_an(), 499);
+        ist(k.chk_cv476[6].ist_an(), 700);
     }
     if (c == 6) {
-        if (k.chk_cv008[3].ist_an()) grund = h.text(500);
-        if (k.chk_cv476[7].ist_an()) grund = h.text(701);
+        ist(k.chk_cv008[3].ist_an(), 500);
+        ist(k.chk_cv476[7].ist_an(), 701);
     }
-    if (c == 8 && k.chk_cv477[3].ist_an()) grund = h.text(529);
-    const QString kanal = QStringLiteral("Prop #") + QString::number(c) + QStringLiteral(" ");
-    if (k.cmb_prop_volume->list_index() == c) grund = kanal + h.text(524);
-    for (int i = 0; i <= 5; ++i)
-        if (k.cmb_servo_direkt[i].list_index() == c) grund = kanal + h.text(528);
-    if (k.cmb_fahrsound_2->list_index() == c) grund = kanal + h.text(497);
-    if (k.cmb_motor[0].list_index() == c || k.cmb_motor[1].list_index() == c)
-        grund = kanal + h.text(525);
-    return grund;
+    ist(c == 8 && k.chk_cv477[3].ist_an(), 529);
+    ist(k.cmb_prop_volume->list_index() == c, 524, true);
+    for (int i = 0; i <= 5; ++i) ist(k.cmb_servo_direkt[i].list_index() == c, 528, true);
+    ist(k.cmb_fahrsound_2->list_index() == c, 497, true);
+    ist(k.cmb_motor[0].list_index() == c || k.cmb_motor[1].list_index() == c, 525, true);
+    return x;
+}
+
+}  // namespace
+
+bool prop_kanal_frei(const Hauptfenster& h, int c) { return halter(h, c).text == 0; }
+
+QString prop_belegt_grund(const Hauptfenster& h, int c) {
+    const Halter x = halter(h, c);
+    if (x.text == 0) return QString();
+    return (x.mit_kanal ? QStringLiteral("Prop #") + QString::number(c) + QStringLiteral(" ") : QString()) +
+           h.text(x.text);
 }
 
 void prop_kanal_anzeigen(Hauptfenster& h) {
     auto& k = h.konfig;
     const int c = h.xts_prop.aktiver_tab() + 3;
     for (int n = 84; n <= 263; ++n) k.uctr_funktion[n].set_visible(false);
-    const QString grund = prop_belegt_grund(h, c);
-    k.lab_prop_verfuegbar->set_caption(grund);
+    k.lab_prop_verfuegbar->set_caption(prop_belegt_grund(h, c));
     k.fra_config[17].set_caption(h.text(95) + QString::number(c));
+    const bool frei = prop_kanal_frei(h, c);
     for (int n = erster_picker(c); n < erster_picker(c) + 12; ++n) {
         k.uctr_funktion[n].set_visible(true);
-        k.uctr_funktion[n].set_enabled(grund.isEmpty());
+        k.uctr_funktion[n].set_enabled(frei);
     }
     draw_prop(h);
 }

@@ -29,8 +29,11 @@ void kanal_gewaehlt(hauptfenster::Hauptfenster& h, formular::Liste& liste);
 // are disabled when another consumer holds the channel.
 void prop_kanal_anzeigen(hauptfenster::Hauptfenster& h);
 
-// The reason text of lab_prop_verfuegbar for channel c ("" = the channel is free).
-QString prop_belegt_grund(hauptfenster::Hauptfenster& h, int c);
+// Whether the twelve pickers of channel c (3..16) act: no switch system, control pad,
+// Bluetooth controller or channel list holds the channel.
+bool prop_kanal_frei(const hauptfenster::Hauptfenster& h, int c);
+// The reason text of lab_prop_verfuegbar for channel c ("" when the channel is free).
+QString prop_belegt_grund(const hauptfenster::Hauptfenster& h, int c);
 
 // The channel-threshold diagram (kanaldiagramm.cpp). draw_prop redraws it for the channel
 // of the active tab: its zones, the four threshold lines with their handles and the zone

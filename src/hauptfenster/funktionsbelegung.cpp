@@ -1,5 +1,6 @@
 #include "hauptfenster/funktionsbelegung.h"
 
+#include "editoren/kanaele.h"
 #include "hauptfenster/hauptfenster.h"
 #include "sound/soundseite.h"
 
@@ -57,13 +58,14 @@ std::vector<Druckposten> funktionsbelegung_posten(const Hauptfenster& h, const Q
            [&] { return T(444) + " " + QDir::toNativeSeparators(h.zustand.projektdatei); }, Stil::Fett);
     d.zeilenende();
 
-    // Nautic 1 and TRUPO take proportional channel 5, Nautic 2 channel 6: those channels'
-    // pickers do nothing then and are left out.
+    // The channels the channel page offers: Prop #3..#8, with a bus receiver up to #16. A
+    // channel another consumer holds (Nautic, TRUPO, a control pad, the Bluetooth
+    // controller, a channel list) is left out: its pickers do nothing then.
     const bool nautic1 = an(k.chk_cv005, 4), trupo = an(k.chk_cv005, 1), nautic2 = an(k.chk_cv008, 3);
     const bool bus = an(k.chk_cv476, 0) || an(k.chk_cv476, 1) || an(k.chk_cv476, 2);
     const char* const buchstaben[] = {" A ", " B ", " C ", " D "};
-    for (int c = 3; c <= (bus ? 16 : 6); ++c) {
-        if ((c == 5 && (nautic1 || trupo)) || (c == 6 && nautic2)) continue;
+    for (int c = 3; c <= (bus ? 16 : 8); ++c) {
+        if (!editoren::kanaele::prop_kanal_frei(h, c)) continue;
         d.abschnitt(T(95) + QString::number(c));
         for (int p = 0; p < 12; ++p) {
             const int gruppe = p / 4;

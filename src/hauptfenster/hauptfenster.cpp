@@ -232,7 +232,7 @@ Hauptfenster::Hauptfenster()
       lab_sdcard(anlegen<Bezeichnung>("lab_sdcard", -1, &fra_sdcard, {120, 300, 945, 255})),
       fra_m_lnk_3(anlegen<Rahmen>("fra_m_lnk_3", -1, nullptr, {12280, 7920, 2765, 1100})),
       cmb_port(anlegen<Liste>("cmb_port", -1, &fra_m_lnk_3, {120, 300, 1200, 315})),
-      cmb_sd_size(anlegen<Liste>("cmb_sd_size", -1, &fra_sdcard, {1080, 300, 1000, 315})),
+      cmb_sd_size(anlegen<Liste>("cmb_sd_size", -1, &fra_sdcard, {1140, 270, 1540, 315})),
       cmd_daten_uebertragen(*this, "cmd_daten_uebertragen"),
       cmd_m_lnk_3(*this, "cmd_m_lnk_3"),
       Timer1(anlegen<Zeitgeber>("Timer1")) {
@@ -285,6 +285,9 @@ Hauptfenster::Hauptfenster()
     lab_status.set_wortumbruch(true);
     txt_projektnotiz.set_mehrzeilig(true);
     txt_projektnotiz.set_schrift({QStringLiteral("Courier New"), 9, false, false, false});
+    // The size list, called up from the frame's caption, takes the memory bar's place
+    // while it is open.
+    cmb_sd_size.set_visible(false);
     // The memory bar beside the drive: outline (the whole card), fill, and the share used
     // centred over it.
     shp_speicher.anlegen(0, &fra_sdcard, {1140, 300, 1540, 255}).set_hintergrund(formular::rgb(255, 255, 255));

@@ -310,7 +310,8 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
       lab_trupo(f, "lab_trupo"),
       lab_servo(f, "lab_servo"),
       lab_ir_servo(f, "lab_ir_servo"),
-      cmd_reset(f, "cmd_reset") {
+      cmd_reset(f, "cmd_reset"),
+      lab_prop_belegung(f, "lab_prop_belegung") {
     for (const auto& r : rahmen_groessen) {
         auto& rahmen = fra_config.anlegen(r.nr, seite, {0, 0, r.breite, r.hoehe});
         rahmen.set_visible(false);
@@ -553,12 +554,12 @@ void KonfigElemente::fahrsound_aufbauen(formular::Formular& f) {
         const QStringList gaenge{"1", "2", "3", "4", "5"};
         cmb_fg_vw->set_eintraege(gaenge);
         cmb_fg_rw->set_eintraege(gaenge);
-        // The diagram right of the fields, the hover text under it.
+        // The diagram right of the fields, the hover text under it, its redraw button
+        // beside its foot.
         pic_fg = &f.anlegen<Bild>(u("pic_fg"), -1, &fra_config[14], {3380, 240, 2900, 3650});
         cmd_draw_fg = &f.anlegen<Schaltflaeche>(u("cmd_draw_fg"), -1, &fra_config[14],
-                                                {5280, 3930, 1000, knopf_hoehe});
+                                                {2220, 3890 - knopf_hoehe, 1000, knopf_hoehe});
         cmd_draw_fg->set_caption(u("Zeichnen"));
-        cmd_draw_fg->set_visible(false);
     }
     // Frame 15: the invisible gear values, written by the gear diagram; forward on the left,
     // reverse on the right.
@@ -664,12 +665,28 @@ void KonfigElemente::bus_aufbauen(formular::Formular& f) {
 void KonfigElemente::kanaele_aufbauen(formular::Formular& f) {
     auto& k = *this;
     // Frame 17: proportional-channel assignment; twelve pickers per channel in one place,
-    // only those of the channel shown are visible.
-    for (int c = 84; c <= 263; ++c) {
-        auto& w = uctr_funktion.anlegen(
-            c, &fra_config[17],
-            {1500 + 3000 * ((c - 84) % 12 / 6), 600 + 300 * ((c - 84) % 6), 2800, feld_hoehe});
-        if (c > 95) w.set_visible(false);
+    // only those of the channel shown are visible. A table: one column per kind (static,
+    // short, long; captions lab_prop_belegung, the kind in brackets below), one row per
+    // position A..D of the channel's travel.
+    {
+        auto& r = fra_config[17];
+        constexpr int links = 420, breite = 2300, abstand = 2350, oben = 900, zeile = 360;
+        // Caption and kind of each column: 343 with 352, 344 with 346, 345 with 346.
+        const int kind[3] = {5, 3, 4};
+        const char* const spalten[3] = {"In Position", "Kurz in Position", "Lang in Position"};
+        const char* const arten[3] = {"(statisch)", "(Memory)", "(Memory)"};
+        for (int g = 0; g < 3; ++g) {
+            lab_prop_belegung.anlegen(g, &r, {links + abstand * g, 300, breite, 255}).set_caption(u(spalten[g]));
+            lab_prop_belegung.anlegen(kind[g], &r, {links + abstand * g, 555, breite, 255}).set_caption(u(arten[g]));
+        }
+        for (int p = 0; p < 4; ++p)
+            lab_konfig.anlegen(1100 + p, &r, {120, oben + zeile * p + 30, 250, 255})
+                .set_caption(QString(QChar('A' + p)));
+        for (int c = 84; c <= 263; ++c) {
+            const int k = (c - 84) % 12;
+            auto& w = uctr_funktion.anlegen(c, &r, {links + abstand * (k / 4), oben + zeile * (k % 4), breite, feld_hoehe});
+            if (c > 95) w.set_visible(false);
+        }
     }
     lab_prop_verfuegbar = &f.anlegen<Bezeichnung>("lab_prop_verfuegbar", -1, &fra_config[17],
                                                   {120, 4000, 7000, feld_hoehe});
@@ -865,7 +882,7 @@ void KonfigElemente::ausgaenge_aufbauen(formular::Formular& f) {
             s.y_setzen(s.y() + 30);
         };
         kasten_mit_feld(chk_blinker_auto_off, "chk_blinker_auto_off",
-                        "Blinker nach           mal blinken, automatisch abschalten", 200, 420);
+                        "Blinker nach           mal blinken, automatisch abschalten", 200, 390);
         kasten_mit_feld(chk_bremslichtnachleuchten, "chk_bremslichtnachleuchten",
                         "Bremslichtnachleuchten:             Sekunden", 201, 420);
         kasten_mit_feld(chk_anker_auto, "chk_anker_auto",

@@ -164,6 +164,9 @@ public:
     Steuerfeld<Schaltflaeche> cmd_reset;
 
     Bezeichnung* lab_prop_verfuegbar = nullptr;
+    // Captions of the proportional-channel pickers: 0..2 the columns static, short and
+    // long, 5, 3, 4 their kinds below them.
+    Steuerfeld<Bezeichnung> lab_prop_belegung;
     // The mixer's M2 label, which holds the field CV702 for the fixed-value differential
     // (the "%" behind the field for the differential through X2 is lab_cv(702)).
     Bezeichnung* lab_m2 = nullptr;

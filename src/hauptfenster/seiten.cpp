@@ -206,7 +206,7 @@ private:
             return labels.hat(j) ? ohne_letztes_zeichen(labels[j].caption()) : QString();
         };
         QString hinweis;
-        for (int p = 84; p <= 119; ++p)  // proportional channels 2, 3, 4
+        for (int p = 84; p <= 263; ++p)  // proportional channels 2..16
             if (hat(p)) hinweis = T(214) + "#" + z(2 + (p - 84) / 12) + ":";
         for (int j = 0; j < 30; ++j)
             if (hat(54 + j)) hinweis = T(358) + ": " + zeile(k.lab_trupo, j);

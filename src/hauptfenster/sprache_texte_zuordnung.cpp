@@ -128,6 +128,7 @@ void rahmen(Tafel& t) {
 void knoepfe(Tafel& t) {
     t.captions("cmd_daten_uebertragen", {{0, 43}, {1, 577}});
     t.captions("cmd_m_lnk_3", {{1, 578}});
+    t.caption("cmd_draw_fg", {T(394)});
     for (int i = 6; i <= 16; ++i) t.caption("cmd_reset", i, {T(691)});
     for (int i = 0; i < 22; ++i) t.tooltip("cmd_open", i, {T(366)});
     for (int i = 0; i < 22; ++i) t.tooltip("cmd_delete", i, {T(367)});

@@ -9,6 +9,7 @@
 #include "projekt/cv_katalog.h"
 #include "editoren/ausgaenge.h"
 #include "editoren/funktionssequenzen.h"
+#include "sound/soundseite.h"
 
 namespace projekt {
 
@@ -122,11 +123,7 @@ void neues_projekt(Hauptfenster& h) {
     neu_bits(h, 5, 5, 5);
     neu(h, 142);
     neu(h, 148);
-    for (int i = 1; i <= 8; ++i) {
-        neu(h, 99 + i);  // the four condition boxes of random sound i
-        // The file name of random sound i, once the sound labels exist.
-        if (h.Label1.hat(135 + i)) h.Label1[135 + i].set_caption(QString());
-    }
+    for (int i = 1; i <= 8; ++i) neu(h, 99 + i);  // the four condition boxes of random sound i
     neu(h, 200, 201);
     neu(h, 210);
     neu(h, 48);
@@ -193,7 +190,9 @@ void neues_projekt(Hauptfenster& h) {
 
     h.zustand.laden_aktiv = false;
     editoren::ausgaenge::a_seq_tabelle_aufbauen(h);
-    editoren::funktionssequenzen::f_seq_tabelle_aufbauen(h);
+    // The emptied slots: no picker kept by New, no option of the dialog and no random-sound
+    // label names a file any more (this also rebuilds the function-sequence grid).
+    sound::slotnamen_auffrischen(h);
 
     h.lab_status.set_caption(QString());
     h.zustand.projekt_geaendert = false;

@@ -402,9 +402,9 @@ void projekt_laden_abschluss(Hauptfenster& h, const IniDatei& datei, const QStri
     // The rebuilds below do nothing while laden_aktiv is set.
     z.laden_aktiv = false;
     z.datei_wird_gelesen = false;
-    // Function names, the sequences shown (none was shown, so nothing is committed), the
-    // channel page, the servo-sequence grids, the light switch and the sound labels.
-    editoren::funktionen::funktionsnamen_aktualisieren(h);
+    // Function names and sound labels, the sequences shown (none was shown, so nothing is
+    // committed), the channel page, the servo-sequence grids and the light switch.
+    sound::slotnamen_auffrischen(h);
     h.a_seq_nr = 11;
     editoren::ausgaenge::a_seq_umschalten(h);
     h.f_seq_nr = 11;
@@ -412,7 +412,6 @@ void projekt_laden_abschluss(Hauptfenster& h, const IniDatei& datei, const QStri
     editoren::kanaele::prop_kanal_anzeigen(h);
     editoren::servos::s_seq_tabelle_aufbauen(h);
     editoren::ausgaenge::lichtschalter_tabelle_anzeigen(h);
-    sound::beschriftungen_aktualisieren(h);
     // A clean state; the progress bar goes away after a moment at 100 %.
     h.lab_status.set_caption(QString());
     z.projekt_geaendert = false;

@@ -202,6 +202,11 @@ void sd_laufwerk_pruefen(Hauptfenster& h) {
     h.sound.sd_titel_alt.clear();
 }
 
+void sd_groessenliste_zeigen(Hauptfenster& h, bool zeigen) {
+    h.cmb_sd_size.set_visible(zeigen);
+    for (auto* e : {&h.shp_speicher[0], &h.shp_speicher[1], &h.Label1[266]}) e->set_visible(!zeigen);
+}
+
 void sd_groesse_waehlen(Hauptfenster& h) {
     bool ok = false;
     const double gb = h.cmb_sd_size.text().section(QLatin1Char(' '), 0, 0).toDouble(&ok);
@@ -210,7 +215,7 @@ void sd_groesse_waehlen(Hauptfenster& h) {
         h.fra_sdcard.set_caption(rahmentitel(h, h.sd_groesse));
         speicherbelegung_anzeigen(h);
     }
-    h.cmb_sd_size.set_visible(false);
+    sd_groessenliste_zeigen(h, false);
 }
 
 // ---------------------------------------------------------------- files on the card
@@ -409,7 +414,7 @@ void sd_verbinden(Hauptfenster& h) {
     h.cmb_sd_size.bei_klick = [&h] { sd_groesse_waehlen(h); };
     // A press on the frame's caption offers the size list.
     h.fra_sdcard.bei_maus_runter = [&h](const formular::Mausereignis& m) {
-        if (m.y < 200 && m.x > 700 && m.x < 1700) h.cmb_sd_size.set_visible(true);
+        if (m.y < 200 && m.x > 700 && m.x < 1700) sd_groessenliste_zeigen(h, true);
     };
     h.cmd_daten_uebertragen[0].bei_klick = [&h] { sd_projekt_schreiben(h); };
     h.mnu_datei_import_from_sd.bei_klick = [&h] { sd_projekt_importieren(h); };

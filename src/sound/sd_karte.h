@@ -27,6 +27,9 @@ void sd_laufwerk_waehlen(hauptfenster::Hauptfenster& h, int i);
 void sd_laufwerk_markieren(hauptfenster::Hauptfenster& h);
 // The drive watch: label, size, card present, the SD commands, the frame caption.
 void sd_laufwerk_pruefen(hauptfenster::Hauptfenster& h);
+// The size list opens in the memory bar's place (the bar hides meanwhile) and closes
+// when a size is chosen.
+void sd_groessenliste_zeigen(hauptfenster::Hauptfenster& h, bool zeigen);
 // An entry of the size list was chosen (cards that are not at hand).
 void sd_groesse_waehlen(hauptfenster::Hauptfenster& h);
 

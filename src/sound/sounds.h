@@ -32,6 +32,8 @@ struct Soundzustand {
     QString sd_titel_alt;
     // Set while a sound row's volume message is up: the focus it takes checks nothing again.
     bool volumen_meldung_offen = false;
+    // A path was typed into a sound row: the names follow when the field is left.
+    bool namen_veraltet = false;
 };
 
 // The data-cable side of a sound transfer: datenkabel::Kabelweg over the open port, a fake

@@ -6,6 +6,7 @@
 #include "projekt/regional.h"
 #include "projekt/zahlen.h"
 #include "sound/sound_intern.h"
+#include "sound/soundseite.h"
 #include "sound/wav_umwandlung.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <cmath>
 
@@ -142,7 +144,9 @@ void speicherbelegung_anzeigen(Hauptfenster& h) {
     z.letzte_quote = r;
 }
 
-void sounds_pruefen(Hauptfenster& h) {
+namespace {
+
+void alle_slots_pruefen(Hauptfenster& h) {
     const formular::Sanduhr sanduhr;
     auto& z = h.sound;
     z.pruefung_vollstaendig = false;
@@ -182,6 +186,17 @@ void sounds_pruefen(Hauptfenster& h) {
     }
     z.pruefung_vollstaendig = true;
     speicherbelegung_anzeigen(h);
+}
+
+}  // namespace
+
+void sounds_pruefen(Hauptfenster& h) {
+    std::array<QString, projekt::anzahl_slots + 1> vorher;
+    for (int s = 1; s <= projekt::anzahl_slots; ++s) vorher[size_t(s)] = h.soundtabelle[s].filename;
+    alle_slots_pruefen(h);
+    // A slot the check emptied is named nowhere any more.
+    for (int s = 1; s <= projekt::anzahl_slots; ++s)
+        if (h.soundtabelle[s].filename != vorher[size_t(s)]) return slotnamen_auffrischen(h);
 }
 
 QString signatur(const projekt::Soundslot& slot) {

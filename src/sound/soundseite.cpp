@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace sound {
 
@@ -87,6 +88,7 @@ void loeschen(Hauptfenster& h, int i) {
     h.zeilen.txt_volume[i].set_text(QStringLiteral("100"));
     slot_der_zeile(h, i).volume = 100;
     sounds_pruefen(h);
+    slotnamen_auffrischen(h);
     markieren(h);
     h.zustand.sounds_geaendert = true;
 }
@@ -201,8 +203,7 @@ void sounddatei_waehlen(Hauptfenster& h, int zeile, int knopf) {
     sounds_pruefen(h);
     h.seite_anzeigen();
     h.status_konfiguration_changed();
-    beschriftungen_aktualisieren(h);
-    editoren::funktionen::funktionsnamen_aktualisieren(h);
+    slotnamen_auffrischen(h);
     h.zustand.sounds_geaendert = true;
     h.zustand.projekt_geaendert = true;
 }
@@ -241,7 +242,12 @@ void soundzeilen_verbinden(Hauptfenster& h) {
             slot_der_zeile(h, i).filename =
                 dateiname_aus_eingabe(h.zeilen.txt_filename[i].text(), h.zustand.projektordner);
             // A path typed is a change of the project, or leaving would not ask to save it.
-            if (!h.zeilen_fuellen) h.zustand.projekt_geaendert = true;
+            if (!h.zeilen_fuellen) h.zustand.projekt_geaendert = h.sound.namen_veraltet = true;
+        };
+        // The names follow a typed path once the field is left.
+        datei.bei_fokus_verloren = [&h] {
+            if (!std::exchange(h.sound.namen_veraltet, false)) return;
+            slotnamen_auffrischen(h);
         };
         datei.bei_zeichen = [&h](int&) { h.zustand.sounds_geaendert = true; };
         datei.bei_klick = [&h, i] { sounddatei_waehlen(h, i, 1); };
@@ -308,6 +314,11 @@ QString zufallsound_beschriftung(const QString& name) {
     if (name.isEmpty()) return QString();
     if (name.size() > 15) return QLatin1Char('(') + name.left(19) + QStringLiteral("...)");
     return QLatin1Char('(') + name + QLatin1Char(')');
+}
+
+void slotnamen_auffrischen(Hauptfenster& h) {
+    editoren::funktionen::funktionsnamen_aktualisieren(h);
+    beschriftungen_aktualisieren(h);
 }
 
 void beschriftungen_aktualisieren(Hauptfenster& h) {

@@ -59,5 +59,9 @@ QString zufallsound_beschriftung(const QString& name);
 // of the eight random sounds beside them (Label1 136..143; a shortened name whole in the
 // tooltip).
 void beschriftungen_aktualisieren(hauptfenster::Hauptfenster& h);
+// After slots changed (New, a load, a sound chosen, typed, deleted or refused by the
+// check): everything that names a slot's file, the function names of the pickers and the
+// selection dialog with their tooltips, and the random sounds' labels.
+void slotnamen_auffrischen(hauptfenster::Hauptfenster& h);
 
 }  // namespace sound

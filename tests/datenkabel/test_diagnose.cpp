@@ -165,7 +165,10 @@ TEST_P(Zaehler, FehlgeschlageneAbfragenVerbindenNeuUndErstDieZweiteInFolgeZaehlt
     for (const Schritt& s : GetParam().schritte) {
         SCOPED_TRACE(n++);
         const int gezeigt = f.saetze_gezeigt;
+        h->lab_status.set_caption("alt");
         poll(s.antwort);
+        EXPECT_EQ(h->lab_status.caption(), s.antwort == gut() ? "" : "alt")
+            << "only a good record empties the main status line";
         EXPECT_EQ(f.shp_online.hintergrund() == datenkabel::lampe_an, s.gruen);
         EXPECT_EQ(f.lab_status.caption(), QString::fromLatin1(s.status));
         EXPECT_EQ(h->uebertragung_fehler, s.fehler);
@@ -295,6 +298,48 @@ TEST_F(DiagnoseTest, DieKarteZeigtIhrProtokollMit100SaetzenJeSekunde) {
     EXPECT_EQ(f.lab_time.caption(), "001.000 s");
     EXPECT_EQ(f.txt_tabelle.text(), "100");
     EXPECT_TRUE(port->gesendet.empty());
+}
+
+// A recording played from the SD drive counts 100 records a second, any other 20.
+TEST_F(DiagnoseTest, WiedergabeVonDerKarteZaehlt100SaetzeJeSekunde) {
+    QDir(ordner.path()).mkdir("karte");
+    h->sd_laufwerk = datei("karte") + "/";
+    QByteArray b;
+    for (int i = 0; i < 120; ++i) b += Statussatz(0x02).u8(70, i).bytes();
+    auto& f = fenster();
+    for (auto [name, zeit] : {std::pair{"karte/aufnahme.dat", "001.000 s"}, {"aufnahme.dat", "005.000 s"}}) {
+        SCOPED_TRACE(name);
+        schreiben(datei(name), b);
+        dienste.dialog.antworte_oeffnen(datei(name));
+        datenkabel::diagnose_wiedergabe_klick(f);
+        ASSERT_TRUE(f.wiedergabe_laeuft);
+        f.sli_diagnose.benutzer_scrollt(101);
+        EXPECT_EQ(f.txt_tabelle.text(), "100");
+        EXPECT_EQ(f.lab_time.caption(), zeit);
+        datenkabel::diagnose_wiedergabe_klick(f);
+    }
+}
+
+// The nautic block is listed only at the next good record after a request, and once.
+TEST_F(DiagnoseTest, NauticBlockNurAufAnforderung) {
+    auto nautic = [](int erster) {
+        Statussatz s(0x02);
+        s.u8(151, 0x10);
+        for (int i = 120; i <= 147; ++i) s.u8(i, erster + i - 120);
+        return QByteArray(s);
+    };
+    auto& f = fenster();
+    f.txt_nautic.set_text("vorher");
+    poll(nautic(1));
+    EXPECT_EQ(f.txt_nautic.text(), "vorher") << "no request, no listing";
+    f.cmd_nautic_lesen.klick();
+    poll(timeout);
+    EXPECT_EQ(f.txt_nautic.text(), "vorher") << "a failed poll keeps the request";
+    poll(nautic(1));
+    EXPECT_TRUE(f.txt_nautic.text().startsWith("001 002 003 "));
+    EXPECT_TRUE(f.fra_nautic.enabled());
+    poll(nautic(50));
+    EXPECT_TRUE(f.txt_nautic.text().startsWith("001 002 003 ")) << "the request was used up";
 }
 
 #ifdef Q_OS_UNIX

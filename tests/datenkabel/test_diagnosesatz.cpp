@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         Feld{"NeutralKanal7", [](auto& s) { s.u16(195, 1500); }, [](A a) { return *a.kanal[6].neutral; }, "2,000 ms"},
         Feld{"BereichKanal1", [](auto& s) { s.u16(42, 1500).u16(44, -750); },
              [](A a) { return *a.kanal[0].neutral_tooltip; }, "-1,000 - 2,000 ms"},
+        Feld{"BereichKanal2", [](auto& s) { s.u16(46, 1125).u16(48, -375); },
+             [](A a) { return *a.kanal[1].neutral_tooltip; }, "-0,500 - 1,500 ms"},
         Feld{"Modus", [](auto& s) { s.u8(39, 4); }, [](A a) { return *a.kanal[3].modus; }, "D"},
         Feld{"Kanal5SpezialModusAlsZahl", [](auto& s) { s.u8(162, 0x40).u8(40, 7); },
              [](A a) { return *a.kanal[4].modus; }, "7"},

@@ -91,6 +91,44 @@ TEST_F(Funktionen, NamenInBeidenSprachen) {
     EXPECT_EQ(h.text(136), "No function");
 }
 
+// Every number's name, with language text n as "<n>", output o named "A<o>", M3 and M4 by
+// their own names, and every sound function's slot holding a file except that of 5.
+TEST_F(Funktionen, JedeNummerHatIhrenNamen) {
+    for (int n = 0; n <= 750; ++n) h.sprachtexte[size_t(n)] = "<" + QString::number(n) + ">";
+    for (int o = 1; o <= 16; ++o) h.konfig.txt_a_name[o - 1].set_text("A" + QString::number(o));
+    h.konfig.txt_a_name[16].set_text("M3");
+    h.konfig.txt_a_name[17].set_text("M4");
+    for (int nr = 1; nr <= 30; ++nr)
+        h.soundtabelle[nr == 1 ? 101 : nr == 2 ? 104 : nr + 103].filename =
+            nr == 5 ? QString() : "C:\\Sounds\\ton" + QString::number(nr) + ".wav";
+    const char* const namen[155] = {
+        /*   0 */ "-", "<125> 1 (ton1.wav)", "<125> 2 (ton2.wav)", "<125> 3 (ton3.wav)", "<125> 4 (ton4.wav)",
+        /*   5 */ "<125> 5", "<125> 6 (ton6.wav)", "<125> 7 (ton7.wav)", "<125> 8 (ton8.wav)", "<125> 9 (ton9.wav)",
+        /*  10 */ "<125> 10 (ton10.wav)", "<125> 11 (ton11.wav)", "<125> 12 (ton12.wav)", "<125> 13 (ton13.wav)",
+        /*  14 */ "<125> 14 (ton14.wav)", "<125> 15 (ton15.wav)", "<125> 16 (ton16.wav)", "<125> 17 (ton17.wav)",
+        /*  18 */ "<125> 18 (ton18.wav)", "<125> 19 (ton19.wav)", "<125> 20 (ton20.wav)", "<125> 21 (ton21.wav)",
+        /*  22 */ "<125> 22 (ton22.wav)", "<125> 23 (ton23.wav)", "<125> 24 (ton24.wav)", "<125> 25 (ton25.wav)",
+        /*  26 */ "<125> 26 (ton26.wav)", "<125> 27 (ton27.wav)", "<125> 28 (ton28.wav)", "<125> 29 (ton29.wav)",
+        /*  30 */ "<125> 30 (ton30.wav)", "<51> 1 (A1)", "<51> 2 (A2)", "<51> 3 (A3)", "<51> 4 (A4)", "<51> 5 (A5)",
+        /*  36 */ "<51> 6 (A6)", "<51> 7 (A7)", "<51> 8 (A8)", "<51> 9 (A9)", "<51> 10 (A10)", "<51> 11 (A11)",
+        /*  42 */ "<51> 12 (A12)", "<425>1", "<425>2", "<534> +", "<534> -", "<411>", "<412>", "<413>", "<535>",
+        /*  51 */ "<414>", "<415>", "<62>", "<63>", "<126>", "<554>", "<468>", "<469>", "<470>", "<471>", "<472>",
+        /*  62 */ "<473>", "<474>", "<475>", "<476>", "<127>", "<558>", "<566>", "<128> +", "<128> -", "<230>",
+        /*  72 */ "<571>", "<249>", "<491>", "<549>", "<492>", "<493>", "<548>", "<381> 1 <383> 1", "<381> 1 <383> 2",
+        /*  81 */ "<381> 1 <383> 3", "<381> 1 <383> 4", "<381> 2 <383> 1", "<381> 2 <383> 2", "<381> 2 <383> 3",
+        /*  86 */ "<381> 2 <383> 4", "<459>", "<460>", "<129>", "<130>", "<131>", "<132>", "<133>", "<134>", "<135>",
+        /*  96 */ "<51> 13 (A13)", "<51> 14 (A14)", "<51> 15 (A15)", "<51> 16 (A16)", "", "", "", "", "", "",
+        /* 106 */ "<425>3", "<425>4", "<425>5", "<425>6", "<425>7", "<425>8", "<381> 3 <383> 1", "<381> 3 <383> 2",
+        /* 114 */ "<381> 3 <383> 3", "<381> 3 <383> 4", "<381> 4 <383> 1", "<381> 4 <383> 2", "<381> 4 <383> 3",
+        /* 119 */ "<381> 4 <383> 4", "", "", "<91>", "<61>", "<606> 1", "<606> 2", "<606> 3", "<606> 4", "<610>",
+        /* 129 */ "<625>", "<629> 1", "<629> 2", "<629> 3", "<629> 4", "<629> 5", "<629> 6", "<629> 7", "<629> 8",
+        /* 138 */ "<642>", "<661>", "<101> 2", "<97> <627>", "<662> <627>", "<14> <105>", "<14> <106>", "<14> <107>",
+        /* 146 */ "<14> <108>", "<727>", "<672>", "<715> M3 <386> (M3)", "<715> M3 <387> (M3)", "<715> M4 <386> (M4)",
+        /* 152 */ "<715> M4 <387> (M4)", "<718>", "<720>",
+    };
+    for (int nr = 0; nr <= 154; ++nr) EXPECT_EQ(funktion_2_cmb(h, nr), namen[nr]) << nr;
+}
+
 TEST_F(Funktionen, SoundfunktionTraegtDenDateinamenIhresSlots) {
     sprache("Deutsch");
     const std::pair<int, int> zuordnung[] = {{1, 101}, {2, 104}, {3, 106}, {30, 133}, {0, -1}, {31, -1}, {153, -1}};
@@ -189,6 +227,46 @@ TEST_F(Funktionen, FreigegebeneOptionenJePicker) {
         });
         EXPECT_EQ(grau, f.grau) << f.was << " picker " << f.picker;
     }
+}
+
+// The switch rows' pickers run the Memory rule after every use of the dialog: a function
+// that cannot be remembered clears and greys its row's Memory box, any other frees it.
+TEST_F(Funktionen, SchalterzeilenPruefenMemoryNachJederWahl) {
+    auto& k = h.konfig;
+    k.chk_cv005[4].set_wert(1);
+    k.chk_cv008[3].set_wert(1);
+    k.cmb_nautic_typ->set_list_index(4);  // 24 rows each
+    k.cmb_nautic2_typ->set_list_index(4);
+    struct Fall {
+        int picker;
+        formular::Kontrollkasten* memory;
+    };
+    const Fall faelle[] = {{6, &k.chk_nautic_memory[0]},
+                           {29, &k.chk_nautic_memory[23]},
+                           {30, &k.chk_nautic2_memory[0]},
+                           {53, &k.chk_nautic2_memory[23]}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.picker);
+        ASSERT_TRUE(wahl(f.picker).enabled());
+        f.memory->set_wert(1);
+        oeffnen(f.picker, [](Funktionsauswahl& d) { d.opt_funktion[45].benutzer_doppelklick(); });
+        EXPECT_FALSE(f.memory->ist_an());
+        EXPECT_FALSE(f.memory->enabled());
+        oeffnen(f.picker, [](Funktionsauswahl& d) { d.opt_funktion[31].benutzer_doppelklick(); });
+        EXPECT_TRUE(f.memory->enabled());
+        // Unchanged, closed with the close box: the rule runs all the same.
+        f.memory->set_wert(1);
+        wahl(f.picker).set_funktion_nr(153);
+        oeffnen(f.picker, [](Funktionsauswahl& d) { d.benutzer_schliessen(); });
+        EXPECT_FALSE(f.memory->ist_an());
+        EXPECT_FALSE(f.memory->enabled());
+    }
+    // Another picker leaves the rows' boxes alone.
+    k.chk_nautic_memory[0].set_enabled(true);
+    k.chk_nautic_memory[0].set_wert(1);
+    wahl(54).set_funktion_nr(0);
+    oeffnen(54, [](Funktionsauswahl& d) { d.opt_funktion[45].benutzer_doppelklick(); });
+    EXPECT_TRUE(k.chk_nautic_memory[0].ist_an());
 }
 
 TEST_F(Funktionen, SchliessenOderGleicheWahlAendertNichts) {

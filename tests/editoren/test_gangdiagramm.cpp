@@ -30,7 +30,7 @@ protected:
     void feld(int cv, int v) { k.txt_cv[cv].set_text(QString::number(v)); }
     int wert(int cv) const { return k.txt_cv[cv].text().toInt(); }
     double X(double v) const { return 500 + v * h.fg_diagramm.kx; }
-    double Y(double p) const { return (300 - p) * h.fg_diagramm.ky + 150; }
+    double Y(double p) const { return (300 - p) * h.fg_diagramm.ky + h.fg_diagramm.y0; }
     void bewegen(double x, double y) { bild().benutzer_maus_bewegt({0, 0, x, y}); }
     std::pair<double, double> griff(int cv) const {
         for (const auto& g : h.fg_diagramm.griffe)
@@ -61,19 +61,26 @@ protected:
 
 TEST_F(Gangdiagramm, MassstabUndMausabbildung) {
     EXPECT_EQ(h.fg_diagramm.kx, 10);
-    EXPECT_EQ(h.fg_diagramm.ky, 10);
+    // 0 % lies 500 twips above the picture's foot; above 310 % two rows of 8-point names
+    // (11 pixels, a line of 198 twips at 96 dpi) and a gap of 10.
+    EXPECT_DOUBLE_EQ(Y(0), 3650 - 500);
+    EXPECT_DOUBLE_EQ(Y(310), 2 * 198 + 10);
     const auto tick = linien(rgb(0, 0, 0));
-    const bool mitte = std::any_of(tick.begin(), tick.end(), [](const Zeichenbefehl& z) {
-        return z.x1 == 1770 && z.x2 == 1770 && z.y1 == 2250 && z.y2 == 2050;
+    const bool mitte = std::any_of(tick.begin(), tick.end(), [this](const Zeichenbefehl& z) {
+        return z.x1 == 1770 && z.x2 == 1770 && z.y1 == Y(90) && z.y2 == Y(110);
     });
     EXPECT_TRUE(mitte) << "the tick at 127 from 90 to 110 %";
-    const bool achse = std::any_of(tick.begin(), tick.end(), [](const Zeichenbefehl& z) {
-        return z.y1 == 2150 && z.y2 == 2150 && z.x1 == 470 && z.x2 == 3080;
+    const bool achse = std::any_of(tick.begin(), tick.end(), [this](const Zeichenbefehl& z) {
+        return z.y1 == Y(100) && z.y2 == Y(100) && z.x1 == 470 && z.x2 == 3080;
     });
     EXPECT_TRUE(achse) << "100 % from -3 to 258";
+    const double ky = h.fg_diagramm.ky;
     const struct {
         double x, y, wert, prozent;
-    } faelle[] = {{1770, 2150, 127, 100}, {1775, 2155, 128, 100}, {1765, 2145, 126, 100}, {500, 150, 0, 300}};
+    } faelle[] = {{1770, Y(100), 127, 100},
+                  {1775, Y(100) + 0.4 * ky, 128, 100},
+                  {1765, Y(100) - 0.6 * ky, 126, 101},
+                  {500, Y(300), 0, 300}};
     for (const auto& f : faelle) {
         const auto w = editoren::fahrsound::fg_wert_an(h, f.x, f.y);
         ASSERT_TRUE(w);
@@ -87,7 +94,7 @@ TEST_F(Gangdiagramm, ZuKleinesBildNimmtKeineMaus) {
     const struct {
         int breite, hoehe;
         bool abgebildet;
-    } faelle[] = {{827, 3650, false}, {828, 3650, true}, {3250, 650, false}, {3250, 651, true}};
+    } faelle[] = {{827, 3650, false}, {828, 3650, true}, {3250, 906, false}, {3250, 907, true}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(testing::Message() << f.breite << " x " << f.hoehe);
         bild().set_groesse(f.breite, f.hoehe);
@@ -104,20 +111,26 @@ TEST_F(Gangdiagramm, ZuKleinesBildNimmtKeineMaus) {
 
 TEST_F(Gangdiagramm, ZiehenBleibtInDenGrenzen) {
     struct Fall {
-        int cv, nachbar, nachbar_wert;
+        int cv;
+        std::vector<std::pair<int, int>> nachbarn;  // fields set first
         int unten, oben;  // the values taken
     };
+    // N = 127, D = 3, H = 2.
     const Fall faelle[] = {
-        {16, 17, 169, 134, 165},  // N + D + H + 1 < x < CV017 - H - 1
-        {19, 18, 200, 204, 251},  // CV018 + H + 1 < x < 254 - H
-        {20, 21, 80, 84, 120},    // CV021 + H + 1 < x < N - D - H - 1
-        {23, 22, 40, 4, 36},      // H + 1 < x < CV022 - H - 1
-        {24, 0, 0, 60, 300},      // speeds: 60..300 %
-        {43, 0, 0, 60, 300},
+        {16, {{17, 169}}, 134, 165},             // N + D + H + 1 < x < CV017 - H - 1
+        {19, {{18, 200}}, 204, 251},             // CV018 + H + 1 < x < 254 - H
+        {20, {{21, 80}}, 84, 120},               // CV021 + H + 1 < x < N - D - H - 1
+        {23, {{22, 40}}, 4, 36},                 // H + 1 < x < CV022 - H - 1
+        {17, {{16, 140}, {18, 190}}, 144, 186},  // CV016 + H + 1 < x < CV018 - H - 1
+        {18, {{17, 160}, {19, 230}}, 164, 226},  // CV017 + H + 1 < x < CV019 - H - 1
+        {21, {{22, 50}, {20, 110}}, 54, 106},    // CV022 + H + 1 < x < CV020 - H - 1
+        {22, {{23, 20}, {21, 90}}, 24, 86},      // CV023 + H + 1 < x < CV021 - H - 1
+        {24, {}, 60, 300},                       // speeds: 60..300 %
+        {43, {}, 60, 300},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(testing::Message() << "CV" << f.cv);
-        if (f.nachbar) feld(f.nachbar, f.nachbar_wert);
+        for (auto [cv, v] : f.nachbarn) feld(cv, v);
         draw_fg(h);
         greifen(f.cv);
         ASSERT_TRUE(h.drag_aktiv);
@@ -141,6 +154,19 @@ TEST_F(Gangdiagramm, ZiehenBleibtInDenGrenzen) {
         EXPECT_FALSE(bild().kreuzzeiger());
         EXPECT_TRUE(h.lab_fg.caption().isEmpty());
     }
+}
+
+// Showing the gears tab again draws the diagram from the fields as they stand.
+TEST_F(Gangdiagramm, TabDerGaengeZeichnetNeu) {
+    feld(44, 100);
+    bild().neu_zeichnen([] {});
+    h.xts_fahrsound.benutzer_waehlt(1);
+    EXPECT_FALSE(k.fra_config[14].visible());
+    h.xts_fahrsound.benutzer_waehlt(0);
+    EXPECT_TRUE(k.fra_config[14].visible());
+    const auto gruen = linien(rgb(0, 255, 0));
+    ASSERT_EQ(gruen.size(), 1u);
+    EXPECT_EQ(gruen[0].x1, X(100));
 }
 
 TEST_F(Gangdiagramm, HoverTexte) {
@@ -247,6 +273,62 @@ TEST_F(Gangdiagramm, FelderOhneZahlZeichnenTrotzdem) {
     greifen(16);
     for (int v = 0; v <= 255; v += 5) bewegen(X(v), 0);
     EXPECT_EQ(wert(16), vorher);
+}
+
+// The names of the gears and the percentages stand clear of each other and of every
+// handle, inside the picture, also where five narrow gears lie side by side.
+TEST_F(Gangdiagramm, BeschriftungenUeberdeckenNichts) {
+    const struct {
+        const char* was;
+        int neutral, vorwaerts, rueckwaerts;  // list indices: gears - 1
+    } faelle[] = {{"five gears each way", 127, 4, 4},
+                  {"four forward, three reverse", 127, 3, 2},
+                  {"five forward near full reverse", 30, 4, 0},
+                  {"five reverse near full forward", 230, 0, 4}};
+    // Speeds at the top and at 200 %: handles beside the names and the percentages.
+    for (int cv = 24; cv <= 43; ++cv) feld(cv, cv % 2 ? 200 : 300);
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        feld(44, f.neutral);
+        k.cmb_fg_vw->benutzer_waehlt(f.vorwaerts);
+        k.cmb_fg_rw->benutzer_waehlt(f.rueckwaerts);
+        struct Kasten {
+            QString was;
+            double links, oben, rechts, unten;
+        };
+        std::vector<Kasten> texte, griffe;
+        for (const auto& z : bild().befehle())
+            if (z.typ == Zeichenbefehl::Typ::Text)
+                texte.push_back({z.text, z.x1, z.y1, z.x1 + dienste.textmass.breite(z.text, z.schrift),
+                                 z.y1 + z.pixelhoehe * 15.0});
+        for (const auto& g : h.fg_diagramm.griffe)
+            griffe.push_back({"CV" + QString::number(g.cv), g.links, g.oben, g.rechts, g.unten});
+        EXPECT_EQ(texte.size(), 4u + 1 + (f.vorwaerts + 1) + (f.rueckwaerts + 1) + 2);
+        auto schneiden = [](const Kasten& a, const Kasten& b) {
+            return a.links < b.rechts && b.links < a.rechts && a.oben < b.unten && b.oben < a.unten;
+        };
+        for (std::size_t i = 0; i < texte.size(); ++i) {
+            const Kasten& t = texte[i];
+            EXPECT_TRUE(t.links >= 0 && t.oben >= 0 && t.rechts <= bild().breite() && t.unten <= bild().hoehe())
+                << t.was.toStdString() << " outside the picture";
+            for (std::size_t j = i + 1; j < texte.size(); ++j)
+                EXPECT_FALSE(schneiden(t, texte[j])) << t.was.toStdString() << " on " << texte[j].was.toStdString();
+            for (const Kasten& g : griffe)
+                EXPECT_FALSE(schneiden(t, g)) << t.was.toStdString() << " on the handle of " << g.was.toStdString();
+        }
+    }
+}
+
+// A neutral point typed into its field moves the diagram's neutral line at once; the
+// button redraws too.
+TEST_F(Gangdiagramm, GetippterNullpunktUndKnopfZeichnenNeu) {
+    k.txt_cv[44].benutzer_text("100");
+    const auto gruen = linien(rgb(0, 255, 0));
+    ASSERT_EQ(gruen.size(), 1u);
+    EXPECT_EQ(gruen[0].x1, X(100));
+    bild().leeren();
+    k.cmd_draw_fg->klick();
+    EXPECT_EQ(linien(rgb(0, 255, 0)).size(), 1u);
 }
 
 TEST(Griffe, FarbeNenntDenCv) {

@@ -1,6 +1,7 @@
 // The channel lists and their sharing rule, and the proportional-channel page.
 
 #include "editoren/kanaele.h"
+#include "hauptfenster/sprache.h"
 #include "hilfen/gestartet.h"
 
 #include <array>
@@ -127,6 +128,55 @@ TEST_F(Kanaele, SeiteZeigtZwoelfPickerUndDenGrund) {
     EXPECT_EQ(k.lab_prop_verfuegbar->caption(), "");
     EXPECT_TRUE(k.uctr_funktion[96].enabled());
     EXPECT_TRUE(k.uctr_funktion[120].visible() == false);
+
+    // A holder whose reason the language leaves without a text still holds its channel.
+    liste(S1).benutzer_waehlt(0);
+    k.chk_cv476[6].set_wert(1);  // control pad 1 on Prop #5
+    h.sprachtexte[700] = QString();
+    kanal_zeigen(5);
+    EXPECT_EQ(k.lab_prop_verfuegbar->caption(), "");
+    for (int n : kanal5) EXPECT_FALSE(k.uctr_funktion[n].enabled()) << n;
+}
+
+// Every picker of every channel reads, from its column's captions above it and its row's
+// letter left of it, as the printout names it: "In position" "A" "(static)" and so on, all
+// inside the assignment frame.
+TEST_F(Kanaele, JederPickerHatSpaltenUndZeilenbeschriftung) {
+    auto& k = h.konfig;
+    for (int n : {343, 344, 345, 346, 352}) h.sprachtexte[size_t(n)] = "T" + QString::number(n);
+    hauptfenster::sprachtexte_schreiben(h, h.name());
+    const auto& rahmen = k.fra_config[17];
+    std::vector<const formular::Bezeichnung*> labels;
+    for (formular::Steuerelement* e : h.elemente())
+        if (e->art() == formular::Art::Bezeichnung && e->eltern() == &rahmen && e->visible())
+            labels.push_back(static_cast<const formular::Bezeichnung*>(e));
+    for (const auto* l : labels) {
+        const auto& g = l->geometrie();
+        EXPECT_TRUE(g.links >= 60 && g.oben >= 200 && g.rechts() <= rahmen.breite() - 60 &&
+                    g.unten() <= rahmen.hoehe() - 60)
+            << l->voller_name().toStdString() << " lies outside its frame";
+    }
+    const char* const buchstaben[] = {"A", "B", "C", "D"};
+    for (int c = 2; c <= 16; ++c)
+        for (int p = 0; p < 12; ++p) {
+            const auto& w = k.uctr_funktion[84 + 12 * (c - 2) + p].geometrie();
+            QStringList oben;
+            QString links;
+            int naechst = 1 << 30;
+            for (const auto* l : labels) {
+                const auto& g = l->geometrie();
+                if (g.links == w.links && g.unten() <= w.oben) oben << l->caption();
+                const int abstand = w.links - g.rechts();
+                if (std::abs(g.oben + g.hoehe / 2 - (w.oben + w.hoehe / 2)) <= 60 && abstand >= 0 && abstand < naechst) {
+                    naechst = abstand;
+                    links = l->caption();
+                }
+            }
+            const int gruppe = p / 4;
+            EXPECT_EQ(oben.join(' ') + " " + links,
+                      QString("T%1 T%2 %3").arg(343 + gruppe).arg(gruppe == 0 ? 352 : 346).arg(buchstaben[p % 4]))
+                << "channel " << c << " picker " << p;
+        }
 }
 
 TEST_F(Kanaele, GrundTabelleEinSpaetererGewinnt) {

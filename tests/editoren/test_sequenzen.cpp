@@ -419,6 +419,44 @@ TEST_F(Sequenzen, AusgangsExportBytegenauUndZurueck) {
     EXPECT_TRUE(h.zustand.projekt_geaendert);
 }
 
+// Both exports refuse a read-only folder unless its path says "Desktop" (in that letter case).
+TEST_F(Sequenzen, ExportInSchreibgeschuetztenOrdnerWirdAbgelehnt) {
+    struct Fall {
+        const char* ordner;
+        bool abgelehnt;
+    };
+    const Fall faelle[] = {{"nur_lesen", true}, {"Desktop_nur_lesen", false}, {"desktop_nur_lesen", true}};
+    for (const Fall& f : faelle) {
+        const QString o = datei(f.ordner);
+        ASSERT_TRUE(QDir().mkpath(o));
+        ASSERT_TRUE(QFile::setPermissions(o, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        for (auto* befehl : {&h.mnu_a_sequenz[5], &h.mnu_f_sequenz[3]}) {
+            SCOPED_TRACE(testing::Message() << f.ordner << " " << befehl->name().toStdString());
+            const QString pfad = o + "/seq.txt";
+            dienste.dialog.aufrufe.clear();
+            dienste.dialog.antworte_speichern(pfad);
+            // Let through, the file is written (root may) or its write fails with a box.
+            const bool schreibbar = QFileInfo(o).isWritable();
+            if (f.abgelehnt || !schreibbar) dienste.dialog.antworte_meldung(Antwort::Ok);
+            befehl->benutzer_klick();
+            EXPECT_TRUE(dienste.dialog.alles_beantwortet());
+            if (f.abgelehnt) {
+                ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
+                const auto& box = dienste.dialog.aufrufe[1];
+                EXPECT_EQ(box.text, h.text(276) + o + "/" + h.text(277) + "\r\n\r\n" + h.text(278));
+                EXPECT_EQ(box.titel, h.text(275));
+                EXPECT_EQ(box.symbol, formular::Symbol::Warnung);
+                EXPECT_FALSE(QFile::exists(pfad));
+            } else {
+                EXPECT_EQ(QFile::exists(pfad), schreibbar);
+                if (!schreibbar) EXPECT_FALSE(dienste.dialog.aufrufe.back().text.startsWith(h.text(276)));
+            }
+            QFile::remove(pfad);
+        }
+        QFile::setPermissions(o, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
 TEST_F(Sequenzen, MillisekundenImport) {
     const QString pfad = datei("ms.a_seq");
     schreiben(pfad, "1\t1\t1\t\r\nDauer\tAusgang 12\t\r100 ms\t40%\t\r");

@@ -170,13 +170,35 @@ TEST_F(Dateibefehle, BackupOrdnerDerSdKarteWirdAbgelehnt) {
 }
 
 TEST_F(Dateibefehle, FehlendeRecentDateiBleibtInDerListe) {
+    fenster->sprachtexte[631] = "<631>";
+    fenster->sprachtexte[632] = "<632>";
+    vorbereiten(true);
+    const QString vorher = fenster->zustand.projektdatei;
     const QString weg = pfad("weg.qtx-4-m");
     fenster->recent_liste[2] = weg;
-    dienste.dialog.unbenutzte_pruefen = false;
-    dienste.dialog.antworte_meldung(Antwort::Ok);  // the loader's box for a missing file
+    dienste.dialog.aufrufe.clear();
+    dienste.dialog.antworte_meldung(Antwort::Nein);  // the unsaved-changes question
+    dienste.dialog.antworte_meldung(Antwort::Ok);    // the loader's box for a missing file
     fenster->mnu_datei_recent[2].benutzer_klick();
+    EXPECT_TRUE(dienste.dialog.alles_beantwortet());
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
+    const auto& box = dienste.dialog.aufrufe[1];
+    EXPECT_EQ(box.text, "<632>!");
+    EXPECT_EQ(box.titel, "<631>");
+    EXPECT_EQ(box.symbol, formular::Symbol::Fehler);
+    // The previous project stays as it was, changes and all; the entry stays in the list.
     EXPECT_EQ(fenster->recent_liste[2], weg);
-    EXPECT_TRUE(fenster->zustand.projektdatei.isEmpty());
+    EXPECT_EQ(fenster->zustand.projektdatei, vorher);
+    EXPECT_EQ(fenster->konfig.txt_cv[10].text(), "9");
+    EXPECT_TRUE(fenster->zustand.projekt_geaendert);
+    // The next Open starts in the process's current folder.
+    fenster->zustand.projekt_geaendert = false;
+    dienste.dialog.antworte_oeffnen(QString());
+    fenster->mnu_datei_oeffnen.benutzer_klick();
+    ASSERT_EQ(dienste.dialog.aufrufe.back().art, testhilfen::SkriptDialog::Art::Oeffnen);
+    QString aktuell = QDir::currentPath();
+    if (!aktuell.endsWith('/')) aktuell += '/';
+    EXPECT_EQ(dienste.dialog.aufrufe.back().auswahl.startordner, aktuell);
 }
 
 TEST_F(Dateibefehle, ErsterAbendEinesNeulings) {

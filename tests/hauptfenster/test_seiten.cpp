@@ -219,18 +219,23 @@ TEST_F(Seiten, HinweisNenntDenZuletztGefundenenAusloeser) {
         {"TRUPO", {58}, "<358>: 5 x A"},
         {"Nautic 1 before TRUPO", {9, 58}, "<28> 1: Schalter 2 unten"},
         {"Nautic 2 last", {37, 9, 58, 84}, "<28> 2: Schalter 4 unten"},
-        {"prop channel 5 is not searched", {120}, ""},
+        {"Prop #16 and Prop #5", {263, 120}, "<214>#16:"},
+        {"Prop #9 and a TRUPO row", {180, 58}, "<358>: 5 x A"},
     };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.was);
+    auto zeigen_mit = [&](const std::vector<int>& picker) {
         for (int p = 6; p <= 437; ++p)
             if (k.uctr_funktion.hat(p)) k.uctr_funktion[p].set_funktion_nr(0);
-        for (int p : f.picker) k.uctr_funktion[p].set_funktion_nr(3);
+        for (int p : picker) k.uctr_funktion[p].set_funktion_nr(3);
         k.uctr_funktion[85].set_funktion_nr(4);  // another sound function changes nothing
         zeige(3, 0);
-        ASSERT_EQ(h.zeilen_slot[9], 106);
-        EXPECT_EQ(hinweis(9), f.hinweis);
-    }
+        EXPECT_EQ(h.zeilen_slot[9], 106);
+        return hinweis(9);
+    };
+    for (const auto& f : faelle) EXPECT_EQ(zeigen_mit(f.picker), f.hinweis) << f.was;
+    // Every picker of the channels a bus receiver adds, first and last of each channel.
+    for (int c = 5; c <= 16; ++c)
+        for (int p : {0, 11})
+            EXPECT_EQ(zeigen_mit({84 + 12 * (c - 2) + p}), "<214>#" + QString::number(c) + ":") << c << " " << p;
 }
 
 TEST_F(Seiten, DateinameOhneOrdnerNurImProjektordnerGenauGeschrieben) {

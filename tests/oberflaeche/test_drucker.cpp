@@ -63,9 +63,9 @@ protected:
         while (!s.isEmpty() && s.back().trimmed().isEmpty()) s.removeLast();
         return s;
     }
-    // The left edge in millimetres of the first word on page 1 that is exactly wort.
+    // The left edge in millimetres of the first word that is exactly wort, on whichever page.
     double links_mm(const QString& wort) const {
-        const QString html = QString::fromUtf8(ausfuehren("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"}));
+        const QString html = QString::fromUtf8(ausfuehren("pdftotext", {"-bbox", pdf, "-"}));
         const QRegularExpression re("<word xMin=\"([0-9.]+)\"[^>]*>" + QRegularExpression::escape(wort) + "</word>");
         const auto m = re.match(html);
         return m.hasMatch() ? m.captured(1).toDouble() * 25.4 / 72 : -1;

@@ -1,8 +1,10 @@
 // The real window in the program's font and style, on every page, configuration
 // sub-page and sub-strip tab, in German and English: no caption wider than its control,
-// no control on its frame's border. The same check the picture tool prints.
+// no control on its frame's border, none lying on top of another. The same check the
+// picture tool prints.
 
 #include "editoren/funktionsauswahl.h"
+#include "formular/gitter.h"
 #include "hauptfenster/hauptfenster.h"
 #include "hilfen/fakes.h"
 #include "oberflaeche/formular_ansicht.h"
@@ -19,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // The program's style and font for one test, the test program's again after it.
@@ -34,7 +38,7 @@ struct Programmstil {
     QFont schrift;
 };
 
-TEST(SeitenAussehen, BeschriftungenPassenUndNichtsLiegtAufEinemRahmen) {
+TEST(SeitenAussehen, BeschriftungenPassenUndNichtsLiegtAufRahmenOderSteuerelementen) {
     Programmstil stil;
     oberflaeche::bildschirm_dpi() = 96;
     QTemporaryDir ordner;
@@ -59,16 +63,101 @@ TEST(SeitenAussehen, BeschriftungenPassenUndNichtsLiegtAufEinemRahmen) {
         seitenbilder::alle_zeigen(h, [&](const QString& name) {
             ++seiten;
             QCoreApplication::processEvents();
-            for (const QString& b : seitenbilder::befunde(fenster.flaeche()))
+            for (const QString& b : seitenbilder::befunde(fenster.flaeche()) + seitenbilder::ueberdeckungen(fenster))
                 ADD_FAILURE() << h.sprache.toStdString() << " " << name.toStdString() << ": " << b.toStdString();
         });
     }
-    EXPECT_EQ(seiten, 2 * 47);
+    EXPECT_EQ(seiten, 2 * 48);
     // The selection dialog too.
     if (auto* auswahl = h.frm_funktionsauswahl ? dialog.vorhandenes_fenster(*h.frm_funktionsauswahl) : nullptr)
-        for (const QString& b : seitenbilder::befunde(auswahl->flaeche())) ADD_FAILURE() << "dialog: " << b.toStdString();
+        for (const QString& b : seitenbilder::befunde(auswahl->flaeche()) + seitenbilder::ueberdeckungen(*auswahl))
+            ADD_FAILURE() << "dialog: " << b.toStdString();
     else
         ADD_FAILURE() << "no selection dialog";
+}
+
+// The cover check on small windows: what covers, and what its rules let lie on another.
+TEST(SeitenAussehen, UeberdeckungenNachDenRegelnDerPruefung) {
+    using namespace formular;
+    Programmstil stil;
+    oberflaeche::bildschirm_dpi() = 96;
+    testhilfen::DiensteFuerTest dienste;
+    const QString luecke = "A" + QString(40, QLatin1Char(' ')) + "B";
+    struct Fall {
+        const char* was;
+        std::function<void(Formular&)> bauen;
+        QStringList befunde;
+    } faelle[] = {
+        {"two fields, the later on top",
+         [](Formular& f) {
+             f.anlegen<Textfeld>("txt_a", -1, nullptr, {0, 0, 1500, 300});
+             f.anlegen<Textfeld>("txt_b", -1, nullptr, {1200, 0, 1500, 300});
+         },
+         {"txt_b covers txt_a (20x20 px)"}},
+        {"brought to the front",
+         [](Formular& f) {
+             auto& a = f.anlegen<Textfeld>("txt_a", -1, nullptr, {0, 0, 1500, 300});
+             f.anlegen<Textfeld>("txt_b", -1, nullptr, {1200, 0, 1500, 300});
+             a.nach_vorn();
+         },
+         {"txt_a covers txt_b (20x20 px)"}},
+        {"a control in another frame",
+         [](Formular& f) {
+             auto& a = f.anlegen<Rahmen>("fra_a", -1, nullptr, {0, 0, 3000, 1500});
+             f.anlegen<Liste>("cmb_a", -1, &a, {1500, 300, 1200, 315});
+             f.anlegen<Rahmen>("fra_b", -1, nullptr, {2400, 0, 3000, 1500});
+         },
+         {"fra_b covers fra_a (40x100 px)", "fra_b covers cmb_a (20x21 px)"}},
+        {"its own frame, hidden, one pixel",
+         [](Formular& f) {
+             auto& r = f.anlegen<Rahmen>("fra_a", -1, nullptr, {0, 0, 3000, 1500});
+             f.anlegen<Textfeld>("txt_a", -1, &r, {120, 300, 1500, 300});
+             f.anlegen<Textfeld>("txt_b", -1, &r, {1605, 300, 1000, 300});
+             f.anlegen<Textfeld>("txt_c", -1, &r, {120, 300, 1500, 300}).set_visible(false);
+         },
+         {}},
+        {"a shape with a caption and a fill, a list under a shape",
+         [](Formular& f) {
+             f.anlegen<Liste>("cmb_a", -1, nullptr, {0, 600, 1500, 315});
+             f.anlegen<Bezeichnung>("shp_a", -1, nullptr, {0, 0, 1500, 255}).set_hintergrund(rgb(255, 255, 255));
+             f.anlegen<Bezeichnung>("shp_b", -1, nullptr, {0, 0, 600, 255}).set_hintergrund(rgb(0, 0, 255));
+             f.anlegen<Bezeichnung>("lab_a", -1, nullptr, {300, 15, 900, 225}).set_caption("50 %");
+             f.anlegen<Bezeichnung>("shp_c", -1, nullptr, {0, 600, 1500, 255}).set_hintergrund(rgb(255, 255, 255));
+         },
+         {"shp_c covers cmb_a (100x17 px)"}},
+        {"a field in the gap of a box's caption, and on its words",
+         [&luecke](Formular& f) {
+             f.anlegen<Kontrollkasten>("chk_a", -1, nullptr, {0, 0, 3000, 255}).set_caption(luecke);
+             f.anlegen<Textfeld>("txt_a", -1, nullptr, {600, 0, 600, 255});
+             f.anlegen<Kontrollkasten>("chk_b", -1, nullptr, {0, 600, 3000, 255}).set_caption(QString(30, 'W'));
+             f.anlegen<Textfeld>("txt_b", -1, nullptr, {600, 600, 600, 255});
+         },
+         {"txt_b covers chk_b (40x17 px)"}},
+        {"a list on the grid's current cell, and on another",
+         [](Formular& f) {
+             auto& g = f.anlegen<Gitter>("tab_a", -1, nullptr, {0, 0, 3000, 1500});
+             g.set_spalten(3);
+             g.set_zeilen(4);
+             g.set_zeile(2);
+             g.set_spalte(1);
+             f.anlegen<Liste>("cmb_a", -1, nullptr,
+                              {g.spalten_position(1) + 40, g.zeilen_position(2) + 40, 900, 315});
+             f.anlegen<Liste>("cmb_b", -1, nullptr,
+                              {g.spalten_position(2) + 40, g.zeilen_position(1) + 40, 900, 315});
+         },
+         {"cmb_b covers tab_a"}},
+    };
+    for (const auto& fall : faelle) {
+        Formular f("frm_probe");
+        f.set_geometrie({0, 0, 9000, 6000});
+        fall.bauen(f);
+        oberflaeche::FormularFenster fenster(f);
+        QStringList befunde = seitenbilder::ueberdeckungen(fenster);
+        // The size of a cover on a grid follows the style's borders: its name is enough.
+        for (QString& b : befunde)
+            if (b.contains("tab_a")) b = b.section(" (", 0, 0);
+        EXPECT_EQ(befunde.join("; ").toStdString(), fall.befunde.join("; ").toStdString()) << fall.was;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // New with the unsaved-changes question.
 
 #include "neu_hilfen.h"
+#include "editoren/funktionen.h"
 #include "projekt/neues_projekt.h"
 
 #include <QStringList>
@@ -162,14 +163,16 @@ TEST_F(NeuesProjekt, SetztDieVorgabenUndBehaeltDenRest) {
     }
 
     auto& k = h->konfig;
-    // Pickers New sets show "-" and keep their tooltip; the kept ones keep both.
+    // Pickers New sets show "-"; the kept ones keep their function. Every picker's name
+    // and tooltip are then its function's, none left from the old project.
     for (int w : {6, 29, 30, 53, 54, 83, 84, 203, 437}) {
         EXPECT_EQ(k.uctr_funktion[w].caption(), "-") << w;
-        EXPECT_EQ(k.uctr_funktion[w].tooltip(), "Tipp") << w;
+        EXPECT_EQ(k.uctr_funktion[w].tooltip(), "") << w;
     }
     for (int w : {204, 263, 264, 275, 277, 323, 325, 388, 389, 435}) {
         EXPECT_EQ(k.uctr_funktion[w].funktion_nr(), 45) << w;
-        EXPECT_EQ(k.uctr_funktion[w].caption(), "alt") << w;
+        EXPECT_EQ(k.uctr_funktion[w].caption(), editoren::funktionen::funktion_2_cmb(*h, 45)) << w;
+        EXPECT_EQ(k.uctr_funktion[w].tooltip(), "") << w;
     }
     EXPECT_EQ(k.txt_cv[200].text(), "5");
     EXPECT_EQ(k.txt_cv[201].text(), "5");

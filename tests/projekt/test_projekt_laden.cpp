@@ -667,6 +667,45 @@ TEST_F(Laden, DateiDesFrueherenModuls) {
     EXPECT_TRUE(resets.empty());
 }
 
+// The file stores the opposite of every import default: each one must be set by the load.
+TEST_F(Laden, DateiDesFrueherenModulsBekommtJedeVorgabe) {
+    struct Fall {
+        int cv;
+        const char* gespeichert;
+        const char* danach;
+    };
+    const Fall faelle[] = {
+        {473, "4", "1"},     // option 0
+        {474, "18", "65"},   // options 0 and 6 of its two groups
+        {472, "1", "129"},   // box 7 ticked, box 0 as stored
+        {5, "0", "4"},       // box 2 ticked
+        {4, "31", "12"},     // boxes 0, 1 and 4 cleared
+        {8, "12", "8"},      // box 2 cleared
+        {262, "55", "40"},
+        {263, "15", "10"},
+        {264, "25", "20"},
+        {48, "3", "1"},      // the battery list, entry 1
+        {475, "0", "4"},     // box 2 ticked
+        {478, "1", "2"},     // option 1
+        {690, "0", "1"},     // motor M3, option 1
+        {694, "0", "1"},     // motor M4, option 1
+        {691, "0", "3"},     // motor 1's channel list, entry 3
+        {695, "0", "4"},     // motor 2's channel list, entry 4
+    };
+    QByteArray cv;
+    for (const Fall& f : faelle)
+        cv += "CV" + QByteArray::number(f.cv).rightJustified(3, '0') + "=" + f.gespeichert + "\r\n";
+    const QByteArray inhalt = "[SOUNDMODUL]\r\nVERSION=PLK-QA-5 V0.90\r\n[CV]\r\n" + cv;
+    // The same file under this device's extension keeps what it stores.
+    ASSERT_TRUE(projekt::projekt_laden(h(), schreiben("neu.qtx-4-m", inhalt)));
+    for (const Fall& f : faelle) EXPECT_EQ(projekt::cv_lesen(h(), f.cv), f.gespeichert) << "CV" << f.cv;
+
+    ASSERT_TRUE(projekt::projekt_laden(h(), schreiben("alt.plk", inhalt)));
+    for (const Fall& f : faelle) EXPECT_EQ(projekt::cv_lesen(h(), f.cv), f.danach) << "CV" << f.cv;
+    EXPECT_EQ(k().cmb_akku->list_index(), 1);
+    EXPECT_EQ(k().cmb_motor[1].list_index(), 4);
+}
+
 TEST_F(Laden, FehlendeAbschnitteUndMuellzeilen) {
     const QByteArray lang(400, 'x');
     static const char mit_nul[] = "VOLUME=50\0x\r\n";

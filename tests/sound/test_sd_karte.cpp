@@ -283,15 +283,20 @@ TEST_F(Karte, GroessenlisteOhneKarte) {
         double x, y;
         bool zeigt;
     } klicks[] = {{1000, 100, true}, {700, 100, false}, {1700, 100, false}, {1000, 200, false}, {1699, 0, true}};
+    // The list opens in the memory bar's place: the bar hides while it is open.
+    const std::vector<formular::Steuerelement*> balken{&h.shp_speicher[0], &h.shp_speicher[1], &h.Label1[266]};
+    EXPECT_FALSE(h.cmb_sd_size.visible()) << "hidden until called";
     for (const auto& k : klicks) {
-        h.cmb_sd_size.set_visible(false);
+        sound::sd_groessenliste_zeigen(h, false);
         h.fra_sdcard.benutzer_maus_runter({1, 0, k.x, k.y});
         EXPECT_EQ(h.cmb_sd_size.visible(), k.zeigt) << k.x << "," << k.y;
+        for (auto* e : balken) EXPECT_EQ(e->visible(), !k.zeigt) << e->voller_name().toStdString();
     }
     h.cmb_sd_size.set_text("16 GB");
     EXPECT_EQ(h.sd_groesse, 16e9);
     EXPECT_EQ(h.fra_sdcard.caption(), "<333> (16,0 GB)");
     EXPECT_FALSE(h.cmb_sd_size.visible());
+    for (auto* e : balken) EXPECT_TRUE(e->visible()) << e->voller_name().toStdString();
     h.Timer1.bei_tick();
     EXPECT_EQ(h.sd_groesse, 16e9) << "without a card the chosen size stays";
 }

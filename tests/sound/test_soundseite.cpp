@@ -4,11 +4,16 @@
 
 #include "sound_fixture.h"
 
+#include "editoren/funktionen.h"
 #include "editoren/funktionsauswahl.h"
+#include "projekt/neues_projekt.h"
 #include "sound/soundauswahl.h"
 #include "sound/soundseite.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <functional>
 
 using formular::Symbol;
 using sound::Soundauswahl;
@@ -266,6 +271,9 @@ TEST(Partnerdateien, MarkerWerdenExaktUndUeberallErsetzt) {
     const QStringList vorhanden = {
         "/s/motor_schleife.wav", "/s/motor_start.wav", "/s/motor_stop.wav", "/start/a_schleife.wav",
         "/schleife/a_schleife.wav", "/s/Start_schleife.wav",
+        // what a search that ignored the letter case would find
+        "/s/Motor_Start.wav", "/s/Motor_schleife.wav", "/s/Motor_stop.wav", "/s/START_schleife.wav",
+        "/s/schleife_schleife.wav", "/s/START_stop.wav", "/s/stop_stop.wav",
     };
     auto existiert = [&](const QString& p) { return vorhanden.contains(p); };
     using L = std::vector<std::pair<int, QString>>;
@@ -283,6 +291,7 @@ TEST(Partnerdateien, MarkerWerdenExaktUndUeberallErsetzt) {
         {100, "/start/a_start.wav", {{101, "/schleife/a_schleife.wav"}}},
         // a capital letter is no marker
         {100, "/s/Motor_Start.wav", {}},
+        {100, "/s/START_start.wav", {{101, "/s/START_schleife.wav"}, {102, "/s/START_stop.wav"}}},
         {101, "/s/Start_schleife.wav", {{102, "/s/Start_stop.wav"}}},  // does not exist
         {99, "/s/motor_start.wav", {}},
         {106, "/s/motor_start.wav", {}},
@@ -354,6 +363,55 @@ TEST_F(Soundzeilen, PickerWaehltDateiMitPartnernUndFrischtAllesAuf) {
     EXPECT_EQ(z().txt_filename[i].text(), o + "/kran_start.wav");
     ASSERT_TRUE(h.frm_funktionsauswahl);
     EXPECT_TRUE(h.frm_funktionsauswahl->opt_funktion[1].tooltip().contains("(kran_schleife.wav)"));
+}
+
+// A picker that keeps its function while the slot behind it is emptied names no file any
+// more, however the slot was emptied; the dialog's option and the random sounds' labels
+// follow too.
+TEST_F(Soundzeilen, NamenFolgenDenGeleertenSlots) {
+    using editoren::funktionen::funktion_2_cmb;
+    auto& picker = h.konfig.uctr_funktion[252];  // Prop #16: New keeps it
+    struct Fall {
+        const char* was;
+        std::function<void()> leeren;
+    };
+    const Fall faelle[] = {
+        {"New", [&] { projekt::neues_projekt(h); }},
+        {"deleted in its row",
+         [&] {
+             seite(3);
+             z().cmd_delete[zeile_von(104)].klick();
+         }},
+        {"its file gone at the check",
+         [&] {
+             QFile::remove(h.soundtabelle[104].filename);
+             dienste.dialog.antworte_meldung(formular::Antwort::Ok);
+             sound::sounds_pruefen(h);
+         }},
+        {"its path typed away",
+         [&] {
+             seite(3);
+             auto& feld = z().txt_filename[zeile_von(104)];
+             feld.benutzer_text(QString());
+             feld.benutzer_fokus_verloren();
+         }},
+    };
+    for (const Fall& f : faelle) {
+        wav(104, "Hupe.wav", 1, 22050, 8, QByteArray(100, '\x80'));
+        wav(90, "Regen.wav", 1, 22050, 8, QByteArray(100, '\x80'));
+        picker.set_funktion_nr(2);
+        sound::slotnamen_auffrischen(h);
+        ASSERT_EQ(picker.funktion(), "<125> 2 (Hupe.wav)") << f.was;
+        ASSERT_EQ(h.Label1[136].caption(), "(Regen.wav)");
+        f.leeren();
+        EXPECT_TRUE(h.soundtabelle[104].filename.isEmpty()) << f.was;
+        EXPECT_EQ(picker.funktion_nr(), 2) << f.was;
+        EXPECT_EQ(picker.funktion(), "<125> 2") << f.was;
+        EXPECT_EQ(picker.tooltip(), "") << f.was;
+        EXPECT_EQ(h.frm_funktionsauswahl->opt_funktion[2].tooltip(), funktion_2_cmb(h, 2)) << f.was;
+        EXPECT_EQ(h.Label1[136].caption(), h.soundtabelle[90].filename.isEmpty() ? "" : "(Regen.wav)") << f.was;
+        EXPECT_TRUE(dienste.dialog.alles_beantwortet()) << f.was;
+    }
 }
 
 TEST_F(Soundzeilen, AbbrechenUndSchliessenAendernNichts) {

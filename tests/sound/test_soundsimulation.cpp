@@ -137,6 +137,157 @@ TEST_F(Simulation, Varianten) {
     }
 }
 
+// The driving state is judged every 20 ticks from the change of distance to neutral:
+// accelerating above CV13, decelerating below -CV12, the brake sound below -CV204.
+TEST_F(Simulation, FahrzustandUeber20TicksUndBremsgeraeusch) {
+    struct Fall {
+        const char* was;
+        int von, nach;        // the throttle settles at von, then runs to nach
+        const char* cv12;
+        const char* cv13;
+        const char* cv204;
+        int beschleunigung;  // judged after 20 ticks (change 20)
+        bool bremse;
+    };
+    const Fall faelle[] = {
+        {"rising above CV13", 140, 255, "25", "15", "30", 1, false},
+        {"rising, CV13 not reached", 140, 255, "15", "25", "30", 0, false},
+        {"falling below -CV12, brake sound", 200, 140, "15", "25", "10", 2, true},
+        {"falling, CV12 not reached", 200, 140, "25", "15", "30", 0, false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        projekt::cv_setzen(h, 12, fall.cv12);
+        projekt::cv_setzen(h, 13, fall.cv13);
+        projekt::cv_setzen(h, 204, fall.cv204);
+        ton(6, 100);
+        auto& s = oeffnen();
+        s.cmd_fahrsound.klick();
+        ticks(1);
+        s.sli_speed.benutzer_scrollt(fall.von);
+        ticks(150);
+        ASSERT_EQ(s.beschleunigung, 0);
+        while (s.takt != 0) ticks(1);
+        const int start = s.gas;
+        s.sli_speed.benutzer_scrollt(fall.nach);
+        ticks(19);
+        EXPECT_EQ(std::abs(s.gas - start), 19);
+        EXPECT_EQ(s.beschleunigung, 0) << "not judged before the 20th tick";
+        EXPECT_FALSE(spielt(6));
+        ticks(1);
+        EXPECT_EQ(s.beschleunigung, fall.beschleunigung);
+        EXPECT_EQ(spielt(6), fall.bremse);
+    }
+}
+
+// Reversing loops slot 5 until the throttle goes forward again; switching the drive sound
+// off stops it and plays the shut-down sound of slot 4 once.
+TEST_F(Simulation, RueckfahrgeraeuschUndAbstellen) {
+    ton(4, 100);
+    ton(5, 100);
+    auto& s = oeffnen();
+    s.cmd_fahrsound.klick();
+    ticks(1);
+    s.sli_speed.benutzer_scrollt(100);
+    ticks(60);
+    ASSERT_LT(s.gas, 122) << "reversing in gear 1";
+    EXPECT_TRUE(spielt(5)) << "still playing after several of its lengths";
+    s.sli_speed.benutzer_scrollt(160);
+    ticks(60);
+    EXPECT_FALSE(spielt(5));
+
+    s.sli_speed.benutzer_scrollt(100);
+    ticks(60);
+    ASSERT_TRUE(spielt(5));
+    s.cmd_fahrsound.klick();
+    EXPECT_EQ(s.cmd_fahrsound.caption(), "<362>");
+    EXPECT_FALSE(spielt(5));
+    EXPECT_FALSE(spielt(21));
+    EXPECT_TRUE(spielt(4));
+    EXPECT_EQ(s.aktueller_slot, 4);
+    ticks(12);
+    EXPECT_FALSE(spielt(4));
+    EXPECT_EQ(s.aktueller_slot, 0);
+}
+
+// Slider 2 follows slider 1 only while drive sound 2 is on and takes channel 1 (CV95 entry 1).
+TEST_F(Simulation, Schieber2FolgtSchieber1NachCv95) {
+    struct Fall {
+        int cv95;
+        bool fahrsound_2;
+        bool folgt;
+    };
+    for (const Fall& fall : {Fall{1, true, true}, Fall{1, false, false}, Fall{0, true, false}, Fall{2, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "CV95 " << fall.cv95 << ", drive sound 2 " << fall.fahrsound_2);
+        projekt::cv_setzen(h, 95, QString::number(fall.cv95));
+        auto& s = oeffnen();
+        s.cmd_fahrsound.klick();
+        if (fall.fahrsound_2) s.cmd_fahrsound_2.klick();
+        ticks(1);
+        const int vorher = s.sli_speed_2.wert();
+        s.sli_speed.benutzer_scrollt(200);
+        EXPECT_EQ(s.sli_speed_2.wert(), fall.folgt ? 200 : vorher);
+    }
+}
+
+// Slider 2 back inside nullpunkt_2 +- CV97 while its drive-off sound plays: slot 14 instead.
+TEST_F(Simulation, Schieber2ZurueckInsTotband) {
+    projekt::cv_setzen(h, 97, "10");
+    ton(12, 1000);
+    ton(14, 100);
+    for (auto [wert, anhalten] : {std::pair{138, true}, {118, true}, {128, true}, {139, false}, {117, false}}) {
+        SCOPED_TRACE(wert);
+        auto& s = oeffnen();
+        ASSERT_EQ(s.nullpunkt_2, 128);
+        s.cmd_fahrsound_2.klick();
+        s.sli_speed_2.benutzer_scrollt(145);
+        ticks(20);
+        ASSERT_EQ(s.aktueller_slot_2, 12);
+        s.sli_speed_2.benutzer_scrollt(wert);
+        EXPECT_EQ(s.aktueller_slot_2, anhalten ? 14 : 12);
+        EXPECT_EQ(spielt(12), !anhalten);
+        EXPECT_EQ(spielt(14), anhalten);
+    }
+}
+
+// An extra sound on release, by its play mode: 0 plays on, 1 and 3 stop, 2 ends its pass.
+TEST_F(Simulation, ZusatzsoundBeimLoslassenNachModus) {
+    struct Fall {
+        int mode;
+        bool nach_loslassen, spaeter;
+    };
+    for (const Fall& fall :
+         {Fall{0, true, false}, Fall{1, false, false}, Fall{2, true, false}, Fall{3, false, false}}) {
+        SCOPED_TRACE(fall.mode);
+        ton(106, 500, 22050, fall.mode);
+        auto& s = oeffnen();
+        auto& knopf = s.cmd_zusatzsound[2];
+        knopf.benutzer_maus_runter({1, 0, 0, 0});
+        ticks(5);
+        ASSERT_TRUE(spielt(106));
+        knopf.benutzer_maus_hoch({1, 0, 0, 0});
+        EXPECT_EQ(spielt(106), fall.nach_loslassen);
+        ticks(60);
+        EXPECT_EQ(spielt(106), fall.spaeter);
+    }
+}
+
+// Keys work the buttons shown: "0" the twentieth, "1".."9" the eleventh to nineteenth,
+// F1..F10 the first ten.
+TEST_F(Simulation, TastenBedienenIhreKnoepfe) {
+    const int f1 = formular::taste::f1;
+    const std::pair<int, int> faelle[] = {{'0', 19}, {'1', 10}, {'9', 18}, {f1 + 2, 2}, {f1 + 9, 9}, {'A', -1}};
+    for (auto [taste, knopf] : faelle) EXPECT_EQ(sound::taste_zu_knopf(taste), knopf) << taste;
+    for (int knopf = 2; knopf < 30; ++knopf) ton(knopf + 104, 500);
+    auto& s = oeffnen();
+    for (auto [taste, knopf] : {std::pair{'0', 19}, {'5', 14}}) {
+        s.benutzer_taste_runter(taste, 0);
+        for (int b = 2; b < 30; ++b) EXPECT_EQ(spielt(b + 104), b == knopf) << char(taste) << " button " << b;
+        s.benutzer_taste_hoch(taste, 0);
+        ticks(60);
+    }
+}
+
 TEST_F(Simulation, Rechenregeln) {
     EXPECT_EQ(sound::frequenz_aus_tonhoehe(22050, 68), 44100);
     EXPECT_EQ(sound::frequenz_aus_tonhoehe(44100, 64), 93712);  // 93712.5 to even

@@ -1,8 +1,8 @@
 // tonarix_seitenbilder FOLDER: starts the main window as the program does, shows every
 // main page, every configuration sub-page and every tab of their sub-strips, in German
 // and in English, and writes a PNG of the window for each into FOLDER. It also lists
-// captions that do not fit their control and controls that touch their frame's border,
-// one line each, so a layout slip shows without looking at every picture.
+// captions that do not fit their control, controls that touch their frame's border and
+// controls that lie on top of another, one line each, so a layout slip shows without looking at every picture.
 //
 // Then it plays the function picker through as a user would, in each language: a click
 // on a switch-row picker of the Nautic page opens the selection dialog (checked centred
@@ -117,7 +117,7 @@ public:
                 if (o->hintergrund() == editoren::funktionen::Funktionsauswahl::markierung) ++gruen;
             if (gruen != 1) fehler(QStringLiteral("%1 options marked green").arg(gruen));
             fenster->grab().save(QStringLiteral("%1/%2_auswahl.png").arg(ordner_, sprache_));
-            pruefen(QStringLiteral("auswahl"), fenster->flaeche());
+            pruefen(QStringLiteral("auswahl"), *fenster);
             QWidget* option = fenster->widget_von(&d.opt_funktion[nr]);
             if (!option) return fehler("option missing");
             QTest::mouseDClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
@@ -363,11 +363,11 @@ private:
         QCoreApplication::processEvents();
         const QString datei = QStringLiteral("%1/%2_%3.png").arg(ordner_, sprache_, name);
         f_.grab().save(datei);
-        pruefen(name, f_.flaeche());
+        pruefen(name, f_);
     }
 
-    void pruefen(const QString& seite, QWidget* flaeche) {
-        for (const QString& b : seitenbilder::befunde(flaeche)) {
+    void pruefen(const QString& seite, const oberflaeche::FormularFenster& fenster) {
+        for (const QString& b : seitenbilder::befunde(fenster.flaeche()) + seitenbilder::ueberdeckungen(fenster)) {
             ++befunde;
             QTextStream(stdout) << sprache_ << " " << seite << ": " << b << "\n";
         }

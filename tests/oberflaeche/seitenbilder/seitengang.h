@@ -3,7 +3,9 @@
 // picture tool and the test of the pages' look.
 
 #include "formular/elemente.h"
+#include "formular/gitter.h"
 #include "hauptfenster/hauptfenster.h"
+#include "oberflaeche/formular_ansicht.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -12,9 +14,11 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -51,12 +55,19 @@ inline void unterleisten(hauptfenster::Hauptfenster& h, const QString& name,
 }
 
 // Shows every main page, configuration sub-page and sub-strip tab in turn and calls bei
-// with its name ("1", "6_03", "6_10_xts_ausgaenge_4_xts_a_seq_2").
+// with its name ("1", "1_sd_groesse", "6_03", "6_10_xts_ausgaenge_4_xts_a_seq_2").
 inline void alle_zeigen(hauptfenster::Hauptfenster& h, const std::function<void(const QString&)>& bei) {
     for (int s = 0; s < h.xts_main.anzahl(); ++s) {
         h.xts_main.set_aktiver_tab(s);
         if (s != 5) {
             bei(QStringLiteral("%1").arg(s + 1));
+            if (s == 0) {
+                // The card-size list as a press on the SD frame's caption opens it; the
+                // size shown chosen again closes it.
+                h.fra_sdcard.benutzer_maus_runter({1, 0, 1000, 100});
+                bei(QStringLiteral("1_sd_groesse"));
+                if (h.cmb_sd_size.visible()) h.cmb_sd_size.benutzer_waehlt(std::max(h.cmb_sd_size.list_index(), 0));
+            }
             continue;
         }
         for (int k = 0; k < h.xts_konfig.anzahl(); ++k) {
@@ -119,6 +130,130 @@ auto melden = [&liste](const QWidget* w, const QString& was) { liste << w->objec
         }
     }
     return liste;
+}
+
+// What a control takes of the window, in flaeche's coordinates: its rectangle cut by its
+// containers; a box or option without a caption only its box, since the rest of its
+// rectangle shows nothing and takes no click.
+inline QRect belegt(QWidget* w, QWidget* flaeche) {
+    QRect r(w->mapTo(flaeche, QPoint(0, 0)), w->size());
+    if (auto* b = qobject_cast<QAbstractButton*>(w);
+        b && !qobject_cast<QPushButton*>(w) && b->text().trimmed().isEmpty()) {
+        QStyleOptionButton o;
+        o.initFrom(w);
+        const auto teil = qobject_cast<QRadioButton*>(w) ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect;
+        r = w->style()->subElementRect(teil, &o, w).translated(r.topLeft());
+    }
+    for (QWidget* p = w->parentWidget(); p && p != flaeche; p = p->parentWidget())
+        r &= QRect(p->mapTo(flaeche, QPoint(0, 0)), p->size());
+    return r;
+}
+
+// Whether the part s (flaeche's coordinates) of a one-line caption of a label, box or
+// option lies only on its blanks or outside its text: a field or lamp set into the gap
+// of a sentence, or beside a right-aligned text.
+inline bool nur_auf_leerraum(QWidget* w, const QRect& s, QWidget* flaeche) {
+    QString text;
+    int links = w->mapTo(flaeche, QPoint(0, 0)).x();
+    const QFontMetrics fm = w->fontMetrics();
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->wordWrap()) return false;
+        text = l->text();
+        const int rest = l->width() - fm.horizontalAdvance(text);
+        if (l->alignment() & Qt::AlignRight) links += rest;
+        else if (l->alignment() & Qt::AlignHCenter) links += rest / 2;
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !qobject_cast<QPushButton*>(w)) {
+        const bool option = qobject_cast<QRadioButton*>(w);
+        const QStyle* st = w->style();
+        text = b->text();
+        links += st->pixelMetric(option ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth) +
+                 st->pixelMetric(option ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing);
+        // The box itself is never a gap.
+        if (s.left() < links) return false;
+    } else {
+        return false;
+    }
+    for (const QChar c : text) {
+        const int breite = fm.horizontalAdvance(c);
+        if (!c.isSpace() && links + breite > s.left() && links <= s.right()) return false;
+        links += breite;
+    }
+    return true;
+}
+
+// Shown controls of the window that lie on top of another shown control, one line each.
+// Not a cover, and why:
+// - a control inside a frame or picture: its container holds it;
+// - hidden controls: they neither cover nor can be covered;
+// - an overlap of one pixel: neighbours laid out edge to edge in twips share a pixel
+//   after rounding;
+// - a drawing: a shape (a label with a colour and no text) with captions (labels without
+//   a colour of their own) or further shapes on it;
+// - a grid's cell editor: a list or picker placed on the grid's current cell;
+// - a control on the blanks of a one-line caption, or beside its text (the number field
+//   in the gap of a box's sentence, a lamp at the start of a status line).
+inline QStringList ueberdeckungen(const oberflaeche::FormularFenster& fenster) {
+    using formular::Art;
+    QWidget* flaeche = fenster.flaeche();
+    const formular::Formular* form = fenster.formular();
+    if (!form) return {};
+    struct Gezeigt {
+        const formular::Steuerelement* e;
+        QWidget* w;
+        QRect r;
+    };
+    std::vector<Gezeigt> gezeigt;
+    for (const formular::Steuerelement* e : form->elemente()) {
+        QWidget* w = fenster.widget_von(e);
+        if (!w || !flaeche->isAncestorOf(w) || !w->isVisibleTo(flaeche)) continue;
+        if (const QRect r = belegt(w, flaeche); !r.isEmpty()) gezeigt.push_back({e, w, r});
+    }
+    auto form_ = [](const formular::Steuerelement* e) {
+        return e->art() == Art::Bezeichnung && static_cast<const formular::Bezeichnung*>(e)->caption().isEmpty() &&
+               e->hintergrund() != formular::keine_farbe;
+    };
+    auto beschriftung = [](const formular::Steuerelement* e) {
+        return e->art() == Art::Bezeichnung && e->hintergrund() == formular::keine_farbe;
+    };
+    auto zelleneditor = [](const formular::Steuerelement* e, const formular::Steuerelement* g) {
+        if (g->art() != Art::Gitter || e->eltern() != g->eltern() ||
+            (e->art() != Art::Liste && e->art() != Art::Funktionswahl))
+            return false;
+        const auto& gitter = static_cast<const formular::Gitter&>(*g);
+        const int x = e->geometrie().links - g->geometrie().links - gitter.spalten_position(gitter.spalte());
+        const int y = e->geometrie().oben - g->geometrie().oben - gitter.zeilen_position(gitter.zeile());
+        return x >= 0 && x < gitter.spaltenbreite(gitter.spalte()) && y >= 0 && y < gitter.zeilenhoehe(gitter.zeile());
+    };
+    // Containers from the surface down: the one of two controls drawn later, at the
+    // first container where their paths part, lies on top.
+    auto pfad = [flaeche](QWidget* w) {
+        std::vector<QWidget*> p;
+        for (; w && w != flaeche; w = w->parentWidget()) p.insert(p.begin(), w);
+        return p;
+    };
+    QStringList befunde;
+    for (std::size_t i = 0; i < gezeigt.size(); ++i)
+        for (std::size_t j = i + 1; j < gezeigt.size(); ++j) {
+            const QRect s = gezeigt[i].r & gezeigt[j].r;
+            if (s.width() <= 1 || s.height() <= 1) continue;
+            QWidget* a = gezeigt[i].w;
+            QWidget* b = gezeigt[j].w;
+            if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+            const auto pa = pfad(a), pb = pfad(b);
+            std::size_t n = 0;
+            while (pa[n] == pb[n]) ++n;
+            const QObjectList folge = (n ? pa[n - 1] : flaeche)->children();
+            const bool b_oben = folge.indexOf(pb[n]) > folge.indexOf(pa[n]);
+            const Gezeigt& oben = b_oben ? gezeigt[j] : gezeigt[i];
+            const Gezeigt& unten = b_oben ? gezeigt[i] : gezeigt[j];
+            if (form_(unten.e) && (form_(oben.e) || beschriftung(oben.e))) continue;
+            if (zelleneditor(oben.e, unten.e) || nur_auf_leerraum(unten.w, s, flaeche)) continue;
+            befunde << QStringLiteral("%1 covers %2 (%3x%4 px)")
+                           .arg(oben.e->voller_name(), unten.e->voller_name())
+                           .arg(s.width())
+                           .arg(s.height());
+        }
+    return befunde;
 }
 
 }  // namespace seitenbilder
