@@ -145,7 +145,7 @@ void brenvik_funktion_waehlen(Brenvik& b) {
     auto& d = *h.frm_funktionsauswahl;
     auto& picker = b.uctr_funktion[0];
     const int nr = picker.funktion_nr();
-    if (d.opt_funktion.hat(nr)) d.opt_funktion[nr].set_wert(true);
+    d.vorwaehlen(nr);
     d.gewaehlte_funktion = nr;
     // Numbers above 127 do not fit beside the on bit: not offered here. The dialog keeps
     // enabled states between uses, so they get back what they had.

@@ -210,7 +210,7 @@ void fernfunktion_waehlen(Fernfunktionen& f, int i) {
     Funktionsauswahl& d = *h.frm_funktionsauswahl;
     auto& wahl = f.uctr_funktion[300 + i];
     const int nr = wahl.funktion_nr();
-    if (d.opt_funktion.hat(nr)) d.opt_funktion[nr].set_wert(true);
+    d.vorwaehlen(nr);
     // The multi-functions and function sequences may be switched from here too.
     d.opt_funktion[66].set_enabled(true);
     for (int n = 124; n <= 127; ++n) d.opt_funktion[n].set_enabled(true);

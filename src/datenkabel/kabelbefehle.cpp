@@ -3,8 +3,7 @@
 #include "datenkabel/dateiuebertragung.h"
 #include "datenkabel/firmware.h"
 #include "datenkabel/verbindung.h"
-#include "editoren/ausgaenge.h"
-#include "editoren/servosequenzen.h"
+#include "editoren/eingaben.h"
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/soundmodul.h"
@@ -101,14 +100,11 @@ bool Kabelweg::datei_senden(const QString& pfad) {
 }
 
 void konfiguration_senden(Hauptfenster& h) {
-    // Open cells of the output- and servo-sequence grids belong to what is sent.
-    if (auto* l = h.finden(QStringLiteral("cmb_seq")); l && l->visible()) {
-        try {
-            editoren::ausgaenge::a_seq_zelle_uebernehmen(h);
-        } catch (...) {
-        }
+    // What is still open on the window belongs to what is sent, checked.
+    if (!editoren::eingaben_uebernehmen(h)) {
+        h.uebertragung_fehler = -1;
+        return;
     }
-    editoren::servos::s_seq_listen_uebernehmen(h);
     if (h.zustand.sounds_geaendert) {
         meldung(h.text(243) + nl + nl + h.text(245), QString(), Symbol::Fehler);
         h.uebertragung_fehler = -1;
@@ -170,6 +166,11 @@ bool link_oeffnen(Hauptfenster& h) {
 }
 
 void konfiguration_uebertragen(Hauptfenster& h) {
+    // A refused value stops the command before the port is opened.
+    if (!editoren::eingaben_uebernehmen(h)) {
+        h.uebertragung_fehler = -1;
+        return;
+    }
     Sperre sperre(h);
     if (!link_oeffnen(h)) return;
     konfiguration_senden(h);
@@ -179,6 +180,10 @@ void konfiguration_uebertragen(Hauptfenster& h) {
 }
 
 void daten_uebertragen(Hauptfenster& h) {
+    if (!editoren::eingaben_uebernehmen(h)) {
+        h.uebertragung_fehler = -1;
+        return;
+    }
     Sperre sperre(h);
     if (!link_oeffnen(h)) return;
     Kabelweg kabel(h);

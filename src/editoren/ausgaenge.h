@@ -20,6 +20,10 @@ void lichtoptionen_verbinden(hauptfenster::Hauptfenster& h);
 // needs, with their tooltips and starting values, and the output's name field.
 void ausgang_gewaehlt(hauptfenster::Hauptfenster& h, int i);
 
+// The hazard lights after the hazard brake light (CV476 bit 3) only with that brake light
+// (CV472 bit 1): without it the box is disabled and clear.
+void warnblinken_freigeben(hauptfenster::Hauptfenster& h);
+
 // The American blinker mode (CV005 bit 3) for the outputs on functions 13 and 14, after
 // a CV005 box was clicked.
 void blinkermodus_anwenden(hauptfenster::Hauptfenster& h);

@@ -68,13 +68,8 @@ bool haelt_null(int n, const Textfeld& t) { return cv_felder::feldwert(n, t.text
 // hazard lights after it.
 void cv472_klick(Hauptfenster& h) {
     auto& k = h.konfig;
-    if (k.chk_cv472[1].ist_an()) {
-        k.chk_bremslichtnachleuchten->set_wert(1);
-        k.chk_cv476[3].set_enabled(true);
-    } else {
-        k.chk_cv476[3].set_enabled(false);
-        k.chk_cv476[3].set_wert(0);
-    }
+    if (k.chk_cv472[1].ist_an()) k.chk_bremslichtnachleuchten->set_wert(1);
+    warnblinken_freigeben(h);
     geaendert(h);
 }
 
@@ -85,6 +80,13 @@ void nachleuchten_klick(Hauptfenster& h) {
 }
 
 }  // namespace
+
+void warnblinken_freigeben(Hauptfenster& h) {
+    auto& k = h.konfig;
+    const bool frei = k.chk_cv472[1].ist_an();
+    k.chk_cv476[3].set_enabled(frei);
+    if (!frei) k.chk_cv476[3].set_wert(0);
+}
 
 void lichtoptionen_verbinden(Hauptfenster& h) {
     auto& k = h.konfig;

@@ -1,5 +1,6 @@
 #include "editoren/ausgangssequenzen.h"
 
+#include "editoren/eingaben.h"
 #include "editoren/geaendert.h"
 #include "editoren/sequenzdateien.h"
 #include "editoren/sequenzkern.h"
@@ -116,7 +117,7 @@ int import_lesen(const QStringList& zeilen, Import& im) {
     const QStringList kopf = felder(zeilen[0]);
     if (kopf.size() < 3) return 1;
     const auto n = ganzzahl(kopf[0]), s = ganzzahl(kopf[1]), e = ganzzahl(kopf[2]);
-    if (!n || !s || !e || *n < 1 || *n > schritte_max || *s < 1 || *s > *n || *e < 1 || *e > *n) return 1;
+    if (!n || !s || !e || !projekt::sequenzkopf_stimmig(*n, *s, *e)) return 1;
     im.schritte = *n;
     im.start = *s;
     im.ende = *e;
@@ -292,6 +293,7 @@ void a_seq_ausgang_kopieren(Hauptfenster& h) {
 }
 
 void a_seq_exportieren(Hauptfenster& h) {
+    if (!eingaben_uebernehmen(h)) return;
     sequenzdateien::exportieren(h, QStringLiteral("a_seq"), 280, [&h] {
         auto& g = gitter(h);
         QString t = sequenzkern::kopfzeile(h, kopf);
@@ -341,7 +343,12 @@ void a_seq_verbinden(Hauptfenster& h) {
     s.chk_a_seq_sofortstopp.bei_klick = [&h] {
         if (!h.zustand.laden_aktiv) geaendert(h);
     };
-    h.xts_a_seq.bei_vor_wechsel = [&h](int, int, bool&) { a_seq_uebernehmen(h); };
+    // A value typed and not yet left is checked before the shown sequence is committed;
+    // a refused one keeps the tab.
+    h.xts_a_seq.bei_vor_wechsel = [&h](int, int, bool& abbrechen) {
+        abbrechen = !eingaben_uebernehmen(h);
+        if (!abbrechen) a_seq_uebernehmen(h);
+    };
     h.xts_a_seq.bei_wechsel = [&h](int) { a_seq_umschalten(h); };
     auto& g = s.tab_seq;
     g.bei_zelle_betreten = [&h] { zelle_betreten(h); };

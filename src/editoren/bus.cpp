@@ -94,18 +94,19 @@ void empfaenger_optionen_anwenden(Hauptfenster& h, int index) {
             if (b != index) bits[b].set_wert(0);
         k.chk_cv477[3].set_wert(0);
     }
-    // EasyBus uses the output of servo 1.
-    if (bits[easybus].ist_an()) {
-        for (auto* kasten : {&k.chk_cv005[6], &k.chk_cv009[0]}) {
-            kasten->set_enabled(false);
-            kasten->set_wert(0);
-        }
-    } else {
-        k.chk_cv005[6].set_enabled(true);
-        k.chk_cv009[0].set_enabled(true);
-    }
+    easybus_freigeben(h);
     nautic::nautic_trupo_freigeben(h);
     geaendert(h);
+}
+
+void easybus_freigeben(Hauptfenster& h) {
+    auto& k = h.konfig;
+    // EasyBus uses the output of servo 1.
+    const bool frei = !k.chk_cv476[easybus].ist_an();
+    for (auto* kasten : {&k.chk_cv005[6], &k.chk_cv009[0]}) {
+        kasten->set_enabled(frei);
+        if (!frei) kasten->set_wert(0);
+    }
 }
 
 void cv477_klick(Hauptfenster& h, int index) {

@@ -17,6 +17,10 @@ void verbinden(hauptfenster::Hauptfenster& h);
 // controller; EasyBus takes servo output 1 and servo sequence 1.
 void empfaenger_optionen_anwenden(hauptfenster::Hauptfenster& h, int index);
 
+// EasyBus (CV476 bit 5) takes servo output 1 and servo sequence 1: their boxes are then
+// disabled and clear.
+void easybus_freigeben(hauptfenster::Hauptfenster& h);
+
 // Click of CV477 box index: the Bluetooth controller (bit 3) unticks the bus receivers.
 void cv477_klick(hauptfenster::Hauptfenster& h, int index);
 

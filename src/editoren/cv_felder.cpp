@@ -40,6 +40,19 @@ QString geklemmt(double wert, const QString& text, int schritte_feld, const Nach
     return text;
 }
 
+// Leaving loop start or loop end: the value within 1..steps, and the other loop field
+// follows it where the loop would otherwise end before it starts.
+void schleife_klemmen(Pruefergebnis& r, int n, double wert, const QString& text, int schritte_feld,
+                      const Nachbarn& nb) {
+    const QString neu = geklemmt(wert, text, schritte_feld, nb);
+    r.schreiben.push_back({n, neu});
+    const double v = projekt::fuehrende_zahl(neu);
+    const bool ist_start = n == schritte_feld + 1;
+    const int partner = ist_start ? n + 1 : n - 1;
+    const double p = projekt::fuehrende_zahl(nb.text(partner));
+    if (ist_start ? v > p : v < p) r.schreiben.push_back({partner, neu});
+}
+
 QString feldtext(const Hauptfenster& h, int n) {
     return h.konfig.txt_cv.hat(n) ? h.konfig.txt_cv[n].text() : QString();
 }
@@ -61,10 +74,9 @@ void aufbauen(Hauptfenster& h, Raster r) {
     }
 }
 
-// Checks field n and applies the result. A refused value shows its message, gets back
-// `vorher` and, when the field is visible, the focus (with `vorher` again as the text of
-// its focus).
-bool anwenden(Hauptfenster& h, int n, const QString& vorher) {
+}  // namespace
+
+bool feld_pruefen(Hauptfenster& h, int n, const QString& vorher) {
     formular::Textfeld& f = h.konfig.txt_cv[n];
     const Pruefergebnis r =
         pruefen(n, f.text(), {[&h](int m) { return feldtext(h, m); }, f_sequenz_einmal(h)});
@@ -89,8 +101,6 @@ bool anwenden(Hauptfenster& h, int n, const QString& vorher) {
     }
     return false;
 }
-
-}  // namespace
 
 int zeichen_filtern(Eingabefilter filter, int zeichen) {
     if (zeichen == formular::taste::zurueck) return zeichen;
@@ -156,14 +166,14 @@ Pruefergebnis pruefen(int n, const QString& text, const Nachbarn& nb, const QLoc
             if (wert_von(m) > wert) r.schreiben.push_back({m, text});
         r.neu_aufbauen = Raster::Ausgangssequenz;
     } else if (n == 351 || n == 352) {
-        r.schreiben.push_back({n, geklemmt(wert, text, 350, nb)});
+        schleife_klemmen(r, n, wert, text, 350, nb);
         r.neu_aufbauen = Raster::Ausgangssequenz;
     } else if (n == 353) {
         for (int m : {354, 355})
             if (wert_von(m) > wert) r.schreiben.push_back({m, text});
         if (nb.f_sequenz_einmal) r.schreiben.push_back({355, text});
     } else if (n == 354 || n == 355) {
-        r.schreiben.push_back({n, geklemmt(wert, text, 353, nb)});
+        schleife_klemmen(r, n, wert, text, 353, nb);
     } else if (n == 401 || n == 402) {
         r.neu_aufbauen = Raster::Servosequenzen;
     }
@@ -203,7 +213,7 @@ void fokus_verloren(Hauptfenster& h, int n) {
     if (it == h.cv_text_beim_fokus.end()) return;
     const QString vorher = it->second;
     h.cv_text_beim_fokus.erase(it);
-    anwenden(h, n, vorher);
+    feld_pruefen(h, n, vorher);
 }
 
 bool fokus_feld_pruefen(Hauptfenster& h) {
@@ -211,7 +221,7 @@ bool fokus_feld_pruefen(Hauptfenster& h) {
     if (!f || !h.konfig.txt_cv.hat(f->index()) || &h.konfig.txt_cv[f->index()] != f) return true;
     const auto it = h.cv_text_beim_fokus.find(f->index());
     if (it == h.cv_text_beim_fokus.end()) return true;
-    return anwenden(h, f->index(), it->second);
+    return feld_pruefen(h, f->index(), it->second);
 }
 
 void verbinden(Hauptfenster& h) {

@@ -62,6 +62,11 @@ void taste(hauptfenster::Hauptfenster& h, int n, int& zeichen);
 void geaendert(hauptfenster::Hauptfenster& h, int n);
 void fokus_verloren(hauptfenster::Hauptfenster& h, int n);
 
+// Checks field n as leaving it does and applies the result. A refused value shows its
+// message and gives way to `vorher`; a visible field then gets the focus back (with
+// `vorher` as the text of that focus). False when refused.
+bool feld_pruefen(hauptfenster::Hauptfenster& h, int n, const QString& vorher);
+
 // Runs the check of the CV field that has the focus, as leaving it would; the field
 // keeps the focus. False when the value was refused (its message shown): a command
 // that takes the fields' values must then stop.

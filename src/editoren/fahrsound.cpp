@@ -38,8 +38,6 @@ void gaenge_verteilen(Hauptfenster& h, bool vorwaerts) {
     als_geaendert_markieren(h);
 }
 
-namespace {
-
 void fahrsound2_abhaengigkeiten(Hauptfenster& h) {
     auto& k = h.konfig;
     auto& bit = k.chk_cv470;
@@ -67,8 +65,6 @@ void fahrsound2_abhaengigkeiten(Hauptfenster& h) {
         bit[5].set_enabled(true);
     }
 }
-
-}  // namespace
 
 void fahrsound2_anwenden(Hauptfenster& h) {
     fahrsound2_abhaengigkeiten(h);

@@ -31,6 +31,8 @@ void gaenge_verteilen(hauptfenster::Hauptfenster& h, bool vorwaerts);
 // Click of a CV470 box: drive sound 2's options that exclude each other (bits 4, 5, 6
 // and the switch-off delay CV094); marks the project changed.
 void fahrsound2_anwenden(hauptfenster::Hauptfenster& h);
+// The same without the mark.
+void fahrsound2_abhaengigkeiten(hauptfenster::Hauptfenster& h);
 
 // The gear diagram (gangdiagramm.cpp). draw_fg redraws it from the fields: thresholds,
 // gear names, speed lines with their handles and, while the diagnosis window is open, the

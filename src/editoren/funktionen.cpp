@@ -196,7 +196,7 @@ void funktion_waehlen(Hauptfenster& h, int k) {
     Funktionsauswahl& d = dialog(h);
     auto& w = h.konfig.uctr_funktion[k];
     const int nr = w.funktion_nr();
-    if (d.opt_funktion.hat(nr)) d.opt_funktion[nr].set_wert(true);
+    d.vorwaehlen(nr);
     freigaben_setzen(h, d, k);
     d.gewaehlte_funktion = nr;
     if (auto* dienst = formular::dienste().dialog) dienst->modal_zeigen(d);

@@ -106,8 +106,24 @@ void Funktionsauswahl::gewaehlt(int i) {
     if (cmd_ok.visible()) cmd_ok.fokus_setzen();
 }
 
+void Funktionsauswahl::vorwaehlen(int nr) {
+    if (opt_funktion.hat(nr)) {
+        auto& o = opt_funktion[nr];
+        if (o.wert())
+            gewaehlt(nr);
+        else
+            o.set_wert(true);
+        return;
+    }
+    for (const auto& [i, o] : opt_funktion) {
+        o->set_wert(false);
+        o->set_hintergrund(formular::systemfarbe_knopf);
+    }
+    aktuelle_wahl_ = -1;
+}
+
 void Funktionsauswahl::uebernehmen() {
-    gewaehlte_funktion = aktuelle_wahl_;
+    if (aktuelle_wahl_ >= 0) gewaehlte_funktion = aktuelle_wahl_;
     set_sichtbar(false);
 }
 

@@ -25,8 +25,12 @@ public:
 
     // The number handed back: the caller presets it, OK and a double click write it.
     int gewaehlte_funktion = 0;
-    // The option last selected; kept between uses.
+    // The option last selected, kept between uses; -1 when none is.
     int aktuelle_wahl() const { return aktuelle_wahl_; }
+    // Selects the option of number nr, as a picker opens the dialog. A number without an
+    // option (a damaged project) leaves none selected, and OK then hands back what the
+    // caller preset.
+    void vorwaehlen(int nr);
 
 private:
     void gewaehlt(int i);

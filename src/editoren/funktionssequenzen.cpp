@@ -1,6 +1,7 @@
 #include "editoren/funktionssequenzen.h"
 
 #include "editoren/funktionen.h"
+#include "editoren/eingaben.h"
 #include "editoren/geaendert.h"
 #include "editoren/sequenzdateien.h"
 #include "editoren/sequenzkern.h"
@@ -147,9 +148,7 @@ int import_lesen(const QStringList& zeilen, Import& im) {
     const QStringList kopf = felder(zeilen[0]);
     if (kopf.size() < 4) return 1;
     const auto n = ganzzahl(kopf[0]), s = ganzzahl(kopf[1]), e = ganzzahl(kopf[2]), m = ganzzahl(kopf[3]);
-    if (!n || !s || !e || !m || *n < 1 || *n > schritte_max || *s < 1 || *s > *n || *e < 1 || *e > *n ||
-        *m > 3)
-        return 1;
+    if (!n || !s || !e || !m || !projekt::sequenzkopf_stimmig(*n, *s, *e) || *m > 3) return 1;
     im.schritte = *n;
     im.start = *s;
     im.ende = *e;
@@ -285,7 +284,7 @@ void f_seq_schritt_einfuegen(Hauptfenster& h) {
 }
 
 void f_seq_exportieren(Hauptfenster& h) {
-    if (!nr_gueltig(h)) return;
+    if (!nr_gueltig(h) || !eingaben_uebernehmen(h)) return;
     sequenzdateien::exportieren(h, QStringLiteral("f_seq"), 628, [&h] {
         const std::uint8_t* r = datensatz(h);
         QString t = sequenzkern::kopfzeile(h, kopf);
@@ -327,7 +326,10 @@ void f_seq_importieren(Hauptfenster& h) {
 void verbinden(Hauptfenster& h) {
     auto& s = h.sequenzelemente;
     for (const auto& [i, o] : s.opt_f_sequenz) o->bei_klick = [&h] { modus_geklickt(h); };
-    h.xts_f_seq.bei_vor_wechsel = [&h](int, int, bool&) { f_seq_uebernehmen(h); };
+    h.xts_f_seq.bei_vor_wechsel = [&h](int, int, bool& abbrechen) {
+        abbrechen = !eingaben_uebernehmen(h);
+        if (!abbrechen) f_seq_uebernehmen(h);
+    };
     h.xts_f_seq.bei_wechsel = [&h](int) { f_seq_umschalten(h); };
     auto& g = s.tab_f_seq;
     g.bei_zelle_betreten = [&h] { zelle_betreten(h); };

@@ -32,12 +32,11 @@ void kopf_anzeigen(Hauptfenster& h, const Kopffelder& k, int schritte, int start
 
 void kopf_uebernehmen(Hauptfenster& h, const Kopffelder& k, std::uint8_t& schritte, std::uint8_t& start,
                       std::uint8_t& ende) {
-    auto byte = [](int w, std::uint8_t& ziel) {
-        if (w >= 0 && w <= 255) ziel = std::uint8_t(w);
-    };
-    byte(feldzahl(h, k.schritte), schritte);
-    byte(feldzahl(h, k.start), start);
-    byte(feldzahl(h, k.ende), ende);
+    const int n = feldzahl(h, k.schritte), s = feldzahl(h, k.start), e = feldzahl(h, k.ende);
+    if (!projekt::sequenzkopf_stimmig(n, s, e)) return;
+    schritte = std::uint8_t(n);
+    start = std::uint8_t(s);
+    ende = std::uint8_t(e);
 }
 
 QString kopfzeile(Hauptfenster& h, const Kopffelder& k) {

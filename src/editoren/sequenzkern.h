@@ -27,7 +27,8 @@ int feldzahl(hauptfenster::Hauptfenster& h, int n);
 
 // The header values into their fields (the caller decides whether that counts as loading).
 void kopf_anzeigen(hauptfenster::Hauptfenster& h, const Kopffelder& k, int schritte, int start, int ende);
-// The fields into the record's header bytes; a value outside 0..255 leaves its byte.
+// The fields into the record's header bytes, only when they make a header the controller
+// takes (projekt::sequenzkopf_stimmig); otherwise the record keeps its header.
 void kopf_uebernehmen(hauptfenster::Hauptfenster& h, const Kopffelder& k, std::uint8_t& schritte,
                       std::uint8_t& start, std::uint8_t& ende);
 // The header fields' texts, each followed by a TAB, as a sequence file begins.

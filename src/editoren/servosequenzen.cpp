@@ -1,5 +1,6 @@
 #include "editoren/servosequenzen.h"
 
+#include "editoren/eingaben.h"
 #include "editoren/geaendert.h"
 #include "editoren/sequenzdateien.h"
 #include "editoren/servos.h"
@@ -270,6 +271,7 @@ void s_seq_schritt_einfuegen(Hauptfenster& h) {
 }
 
 void s_seq_exportieren(Hauptfenster& h) {
+    if (!eingaben_uebernehmen(h)) return;
     const int j = servo_nr(h);
     const QString pfad = sequenzdateien::exportpfad(h, QStringLiteral("s_seq"), 467);
     if (pfad.isEmpty()) return;

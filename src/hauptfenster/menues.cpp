@@ -5,6 +5,7 @@
 #include "datenkabel/diagnose.h"
 #include "datenkabel/fernfunktionen.h"
 #include "datenkabel/verbindung.h"
+#include "editoren/eingaben.h"
 #include "formular/dienste.h"
 #include "hauptfenster/funktionsbelegung.h"
 #include "hauptfenster/hauptfenster.h"
@@ -57,6 +58,8 @@ Menueeintrag* menue_von(Hauptfenster& h, const QString& schluessel) {
 bool gesperrt(const Hauptfenster& h) { return !h.mnu_datei.enabled(); }
 
 void f11_sd_transfer(Hauptfenster& h) {
+    // Not even the card's label changes for a value that is refused.
+    if (!editoren::eingaben_uebernehmen(h)) return;
     // The label only on a card that is really there and removable; a refusal is ignored.
     sound::sd_laufwerk_pruefen(h);
     if (h.sd_karte_vorhanden)

@@ -1,5 +1,6 @@
 #include "projekt/cv_katalog.h"
 
+#include "editoren/funktionen.h"
 #include "formular/formular.h"
 #include "projekt/konvertierung.h"
 #include "projekt/projekt_laden.h"
@@ -137,8 +138,8 @@ const Zeile teil1[] = {
      bereich("1 - 30")},
     {98, 98, 1, H::Feld, F::Text, "txt_cv", cv_index, behalten, -1, zahl_ab(60, "150"), "150",
      bereich("60 - 300")},
-    {50, 73, 1, H::Wahl, F::Funktion, "uctr_funktion", 6, wert("0"), 7, funktion(K::Keine)},
-    {360, 383, 1, H::Wahl, F::Funktion, "uctr_funktion", 30, wert("0"), 8, funktion(K::Keine)},
+    {50, 73, 1, H::Wahl, F::Funktion, "uctr_funktion", 6, wert("0"), 7, funktion(K::EinsZuNull)},
+    {360, 383, 1, H::Wahl, F::Funktion, "uctr_funktion", 30, wert("0"), 8, funktion(K::EinsZuNull)},
 };
 
 // Written before the output sequences, the rest through CV047.
@@ -864,11 +865,12 @@ void cv_einlesen(Cvziel h, int cv, const QString& w, int version_plk, const QLoc
             }
             break;
         case H::Wahl:
-            if (auto z = korrigiert(ganzzahl_aus(w)))
-                muss<Funktionswahl>(h, e->halter, e->index)
-                    .set_funktion_nr(e->umnummern == Umnummerung::Funktion
-                                         ? convert_funktion(*z, version_plk)
-                                         : *z);
+            // A picker holds a function number: one no function has is skipped.
+            if (auto z = korrigiert(ganzzahl_aus(w))) {
+                const int nr = e->umnummern == Umnummerung::Funktion ? convert_funktion(*z, version_plk) : *z;
+                if (nr >= 0 && nr <= editoren::funktionen::hoechste_funktion)
+                    muss<Funktionswahl>(h, e->halter, e->index).set_funktion_nr(nr);
+            }
             return;
         case H::Regler: {
             // A position outside the slider's own range is skipped.

@@ -8,6 +8,7 @@
 #include "projekt/dateibefehle.h"
 #include "projekt/cv_katalog.h"
 #include "editoren/ausgaenge.h"
+#include "editoren/freigaben.h"
 #include "editoren/funktionssequenzen.h"
 #include "sound/soundseite.h"
 
@@ -193,6 +194,8 @@ void neues_projekt(Hauptfenster& h) {
     // The emptied slots: no picker kept by New, no option of the dialog and no random-sound
     // label names a file any more (this also rebuilds the function-sequence grid).
     sound::slotnamen_auffrischen(h);
+    // The values above were set without the clicks that would have run their rules.
+    editoren::freigaben_anwenden(h);
 
     h.lab_status.set_caption(QString());
     h.zustand.projekt_geaendert = false;

@@ -22,6 +22,7 @@
 #include "projekt/zahlen.h"
 #include "editoren/ausgaenge.h"
 #include "editoren/bus.h"
+#include "editoren/freigaben.h"
 #include "editoren/funktionen.h"
 #include "editoren/funktionssequenzen.h"
 #include "editoren/kanaele.h"
@@ -313,6 +314,8 @@ void Leser::ausgangssequenzen() {
         byte_setzen(r[af::schritte], mindestens(zahl("STEPS"), 1, 10));
         byte_setzen(r[af::schleife_start], mindestens(zahl("LOOP_START"), 1, 1));
         byte_setzen(r[af::schleife_ende], mindestens(zahl("LOOP_STOP"), 1, 10));
+        // A damaged header is not written on as it came.
+        sequenzkopf_klemmen(r[af::schritte], r[af::schleife_start], r[af::schleife_ende]);
         byte_setzen(r[af::sofortstopp], mindestens(zahl("SOFORTSTOP"), 1, 0));
         const QStringList ausgaenge = w(QStringLiteral("AUSGANG")).split(u';');
         for (int m = 1; m <= 16; ++m)
@@ -340,6 +343,7 @@ void Leser::funktionssequenzen() {
         byte_setzen(r[ff::schleife_start], mindestens(zahl("LOOP_START"), 1, 1));
         byte_setzen(r[ff::schleife_ende], mindestens(zahl("LOOP_STOP"), 1, 10));
         byte_setzen(r[ff::modus], mindestens(zahl("OPTION"), 1, 0));
+        sequenzkopf_klemmen(r[ff::schritte], r[ff::schleife_start], r[ff::schleife_ende]);
         // Step function numbers are stored in today's numbering whatever the version.
         for (int k = 1; k <= seq_schritte_max; ++k) {
             const QStringList e = w(QLatin1Char('S') + zweistellig(k)).split(u';');
@@ -398,18 +402,18 @@ void projekt_laden_abschluss(Hauptfenster& h, const IniDatei& datei, const QStri
     formular::mauszeiger(formular::Mauszeiger::Sanduhr);
     h.seite_anzeigen();
     recent_liste_aktualisieren(h);
-    editoren::nautic::nautic_trupo_freigeben(h);
     // The rebuilds below do nothing while laden_aktiv is set.
     z.laden_aktiv = false;
     z.datei_wird_gelesen = false;
     // Function names and sound labels, the sequences shown (none was shown, so nothing is
-    // committed), the channel page, the servo-sequence grids and the light switch.
+    // committed), the enabled states by the settings read (with the channel page), the
+    // servo-sequence grids and the light switch.
     sound::slotnamen_auffrischen(h);
     h.a_seq_nr = 11;
     editoren::ausgaenge::a_seq_umschalten(h);
     h.f_seq_nr = 11;
     editoren::funktionssequenzen::f_seq_umschalten(h);
-    editoren::kanaele::prop_kanal_anzeigen(h);
+    editoren::freigaben_anwenden(h);
     editoren::servos::s_seq_tabelle_aufbauen(h);
     editoren::ausgaenge::lichtschalter_tabelle_anzeigen(h);
     // A clean state; the progress bar goes away after a moment at 100 %.

@@ -8,8 +8,8 @@
 #include "projekt/projekt_laden.h"
 #include "projekt/soundmodul.h"
 #include "editoren/ausgaenge.h"
+#include "editoren/eingaben.h"
 #include "editoren/funktionssequenzen.h"
-#include "editoren/servosequenzen.h"
 
 #include <QDir>
 #include <QFile>
@@ -243,12 +243,10 @@ IniDatei projekt_dokument(Hauptfenster& h, const QString& zielordner, bool stumm
 
 bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
     if (!stumm) {
-        // A CV field checks its value when it loses the focus; open grid cells are taken
-        // over, and the shown sequences go into their records.
+        // Open inputs are taken over and checked (a refused value writes nothing), the
+        // shown sequences go into their records, and the focus leaves the fields.
+        if (!editoren::eingaben_uebernehmen(h)) return false;
         h.cmb_port.fokus_setzen();
-        if (auto* l = h.finden(QStringLiteral("cmb_seq")); l && l->visible()) editoren::ausgaenge::a_seq_zelle_uebernehmen(h);
-        if (auto* l = h.finden(QStringLiteral("cmb_f_seq")); l && l->visible()) editoren::funktionssequenzen::f_seq_zelle_uebernehmen(h);
-        editoren::servos::s_seq_listen_uebernehmen(h);
         editoren::ausgaenge::a_seq_uebernehmen(h);
         editoren::funktionssequenzen::f_seq_uebernehmen(h);
     }

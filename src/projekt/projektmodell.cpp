@@ -2,6 +2,8 @@
 
 #include "projekt/soundmodul.h"
 
+#include <algorithm>
+
 namespace projekt {
 
 void Soundtabelle::beim_start_leeren() {
@@ -15,6 +17,16 @@ void Soundtabelle::beim_start_leeren() {
         x.mode = 0;
         x.ausgang = 0;
     }
+}
+
+bool sequenzkopf_stimmig(int schritte, int start, int ende) {
+    return schritte >= 1 && schritte <= seq_schritte_max && start >= 1 && start <= ende && ende <= schritte;
+}
+
+void sequenzkopf_klemmen(std::uint8_t& schritte, std::uint8_t& start, std::uint8_t& ende) {
+    schritte = std::clamp<std::uint8_t>(schritte, 1, seq_schritte_max);
+    start = std::clamp<std::uint8_t>(start, 1, schritte);
+    ende = std::clamp<std::uint8_t>(ende, start, schritte);
 }
 
 void Sequenzdaten::a_seq_standard(int n) {

@@ -65,6 +65,13 @@ struct Sequenzdaten {
     void standard_setzen();
 };
 
+// A sequence header as the controller takes it: 1 <= steps <= 36 and
+// 1 <= loop start <= loop end <= steps.
+bool sequenzkopf_stimmig(int schritte, int start, int ende);
+// Brings a header from elsewhere (a file) into that range: the steps into 1..36, the loop
+// start into 1..steps, the loop end into loop start..steps.
+void sequenzkopf_klemmen(std::uint8_t& schritte, std::uint8_t& start, std::uint8_t& ende);
+
 // A servo-sequence step as a new project and the servo-sequence resets leave it, and as
 // the loader reads a missing one: home position, slowest speed.
 inline const QString s_seq_pos_standard = QStringLiteral("1,500 ms");

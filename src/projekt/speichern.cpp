@@ -2,7 +2,7 @@
 
 #include "projekt/dateibefehle.h"
 
-#include "editoren/cv_felder.h"
+#include "editoren/eingaben.h"
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/projekt_schreiben.h"
@@ -36,8 +36,8 @@ bool im_programmordner(const QString& pfad) {
 }  // namespace
 
 bool projekt_speichern_befehl(Hauptfenster& h) {
-    // A value typed into the focused CV field is checked before it is saved.
-    if (!editoren::cv_felder::fokus_feld_pruefen(h)) return false;
+    // What is still open on the window is taken over and checked before it is saved.
+    if (!editoren::eingaben_uebernehmen(h)) return false;
     bool geschrieben = false;
     if (!h.zustand.projektdatei.isEmpty() && !h.zustand.datei_fremd) {
         h.bedienung_sperren();
@@ -72,7 +72,7 @@ bool speicherort_verweigert(Hauptfenster& h, const QString& pfad) {
 }
 
 bool speichern_unter_befehl(Hauptfenster& h) {
-    if (!editoren::cv_felder::fokus_feld_pruefen(h)) return false;
+    if (!editoren::eingaben_uebernehmen(h)) return false;
     const QString pfad = speicherort_waehlen(h);
     if (pfad.isEmpty()) return false;
 

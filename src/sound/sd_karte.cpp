@@ -1,6 +1,6 @@
 #include "sound/sd_karte.h"
 
-#include "editoren/servosequenzen.h"
+#include "editoren/eingaben.h"
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/ganzdatei.h"
@@ -227,8 +227,11 @@ void sd_konfiguration_schreiben(Hauptfenster& h) {
         h.uebertragung_fehler = -1;
         return;
     }
-    // A servo step chosen in a list that is still open belongs on the card.
-    editoren::servos::s_seq_listen_uebernehmen(h);
+    // What is still open on the window belongs on the card, checked.
+    if (!editoren::eingaben_uebernehmen(h)) {
+        h.uebertragung_fehler = -1;
+        return;
+    }
     formular::Sanduhr sanduhr;
     const projekt::Kartenlauf kartenlauf(h);
     h.fehler_status = 30;
@@ -353,6 +356,11 @@ bool sd_karte_formatieren(Hauptfenster& h) {
 }
 
 void sd_projekt_schreiben(Hauptfenster& h) {
+    // A refused value stops the command before anything on the card is touched.
+    if (!editoren::eingaben_uebernehmen(h)) {
+        h.uebertragung_fehler = -1;
+        return;
+    }
     h.uebertragung_fehler = 0;
     h.bedienung_sperren();
     struct Freigabe {

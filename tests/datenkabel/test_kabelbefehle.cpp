@@ -79,6 +79,35 @@ TEST_F(Befehle, KonfigurationVerweigertNachGeaendertemSound) {
     EXPECT_FALSE(h->Comm1->port_open());
 }
 
+// What is still open on the window goes over the cable as checked: a value typed and not
+// yet left, and the loop lowered with steps typed in another field.
+TEST_F(Befehle, OffeneEingabenGehenGeprueftUeberDasKabel) {
+    auto& k = h->konfig;
+    for (int n : {10, 350})
+        for (formular::Steuerelement* e = &k.txt_cv[n]; e; e = e->eltern()) e->set_visible(true);
+    const std::pair<const char*, std::function<void()>> befehle[] = {
+        {"F5", [&] { h->mnu_datei_config_rs232.benutzer_klick(); }},
+        {"Transfer project", [&] { h->cmd_daten_uebertragen[1].benutzer_klick(); }},
+    };
+    for (const auto& [name, ausloesen] : befehle) {
+        SCOPED_TRACE(name);
+        karte.protokoll_leeren();
+        k.txt_cv[350].benutzer_fokus_erhalten();
+        k.txt_cv[350].benutzer_text("7");
+        k.txt_cv[10].benutzer_fokus_erhalten();
+        k.txt_cv[10].benutzer_text("12");
+        ausloesen();
+        ASSERT_EQ(h->uebertragung_fehler, 0);
+        const auto bild = karte.datei("config.cfg");
+        ASSERT_TRUE(bild && bild->size() > 10);
+        EXPECT_EQ(int((*bild)[10]), 12);
+        EXPECT_EQ(karte.datei("a_seq.cfg").value_or(QByteArray()).left(3), QByteArray("\x07\x01\x07"));
+        k.txt_cv[10].benutzer_fokus_verloren();
+        k.txt_cv[350].set_text("10");
+        k.txt_cv[352].set_text("10");
+    }
+}
+
 // One failed send does not stop the other two, and the command reports the failure.
 TEST_F(Befehle, KonfigurationMeldetJedenFehlschlag) {
     for (const char* name : {"config.cfg", "a_seq.cfg"}) {

@@ -185,14 +185,20 @@ TEST(CvPruefung, ZufallspaareUndSequenzgrenzen) {
         // output sequence: the steps lower loop start and end
         {350, "5", {{351, "8"}, {352, "3"}}, false, true, {{351, "5"}}, Raster::Ausgangssequenz},
         {350, "37", {{351, "8"}}, false, false, {}, Raster::Keins},
-        {351, "0", {{350, "36"}}, false, true, {{351, "1"}}, Raster::Ausgangssequenz},
-        {351, "50", {{350, "36"}}, false, true, {{351, "36"}}, Raster::Ausgangssequenz},
-        {352, "7", {{350, "36"}}, false, true, {{352, "7"}}, Raster::Ausgangssequenz},
+        {351, "0", {{350, "36"}, {352, "10"}}, false, true, {{351, "1"}}, Raster::Ausgangssequenz},
+        {351, "50", {{350, "36"}, {352, "36"}}, false, true, {{351, "36"}}, Raster::Ausgangssequenz},
+        {352, "7", {{350, "36"}, {351, "1"}}, false, true, {{352, "7"}}, Raster::Ausgangssequenz},
+        // a loop never ends before it starts: the other loop field follows
+        {351, "8", {{350, "10"}, {352, "5"}}, false, true, {{351, "8"}, {352, "8"}}, Raster::Ausgangssequenz},
+        {352, "3", {{350, "10"}, {351, "5"}}, false, true, {{352, "3"}, {351, "3"}}, Raster::Ausgangssequenz},
+        {352, "0", {{350, "10"}, {351, "5"}}, false, true, {{352, "1"}, {351, "1"}}, Raster::Ausgangssequenz},
         // function sequence: the once mode copies the steps into the loop end
         {353, "12", {{354, "20"}, {355, "5"}}, true, true, {{354, "12"}, {355, "12"}}, Raster::Keins},
         {353, "12", {{354, "2"}, {355, "5"}}, false, true, {}, Raster::Keins},
-        {354, "0", {{353, "36"}}, false, true, {{354, "1"}}, Raster::Keins},
-        {355, "40", {{353, "36"}}, false, true, {{355, "36"}}, Raster::Keins},
+        {354, "0", {{353, "36"}, {355, "10"}}, false, true, {{354, "1"}}, Raster::Keins},
+        {355, "40", {{353, "36"}, {354, "1"}}, false, true, {{355, "36"}}, Raster::Keins},
+        {354, "12", {{353, "20"}, {355, "6"}}, false, true, {{354, "12"}, {355, "12"}}, Raster::Keins},
+        {355, "4", {{353, "20"}, {354, "6"}}, false, true, {{355, "4"}, {354, "4"}}, Raster::Keins},
         {401, "4", {}, false, true, {}, Raster::Servosequenzen},
         {401, "11", {}, false, false, {}, Raster::Keins},
     };

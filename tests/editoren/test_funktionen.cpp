@@ -316,6 +316,29 @@ TEST_F(Funktionen, NurDieGewaehlteOptionIstGruen) {
     oeffnen(54, [&](Funktionsauswahl& d) { EXPECT_EQ(gruene(d), std::set<int>{31}); });
 }
 
+// A picker whose number has no option (a damaged project) opens with none marked, and
+// OK then keeps its number rather than the choice another picker left in the dialog.
+TEST_F(Funktionen, OkOhneWahlBehaeltDieNummer) {
+    wahl(54).set_funktion_nr(31);
+    oeffnen(54, [](Funktionsauswahl& d) { d.cmd_ok.klick(); });
+    wahl(55).set_funktion_nr(200);
+    h.zustand.projekt_geaendert = false;
+    oeffnen(55, [&](Funktionsauswahl& d) {
+        EXPECT_TRUE(gruene(d).empty());
+        EXPECT_EQ(d.aktuelle_wahl(), -1);
+        d.cmd_ok.klick();
+    });
+    EXPECT_EQ(wahl(55).funktion_nr(), 200);
+    EXPECT_FALSE(h.zustand.projekt_geaendert);
+    // The next picker gets its own option marked again.
+    oeffnen(54, [&](Funktionsauswahl& d) {
+        EXPECT_EQ(gruene(d), std::set<int>{31});
+        EXPECT_EQ(d.aktuelle_wahl(), 31);
+        d.cmd_ok.klick();
+    });
+    EXPECT_EQ(wahl(54).funktion_nr(), 31);
+}
+
 TEST_F(Funktionen, DialogIstGeladenVersteckUndZentriert) {
     ASSERT_TRUE(h.frm_funktionsauswahl);
     auto& d = dialog();

@@ -15,6 +15,7 @@
 #include <QFile>
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -206,6 +207,50 @@ TEST_F(Sequenzen, TabwechselUebernimmtUndZeigtUnveraendert) {
     a(2)[af::dauer + 6] = 30;
     feld(350).set_text("7");
     EXPECT_EQ(ag().text_matrix(8, 1), "2,10 s");
+}
+
+// A header value typed and not yet left is checked before the tab strip commits: a
+// refused one keeps the tab and the record, an accepted one goes in with its loop.
+TEST_F(Sequenzen, TabwechselPrueftDieKopffelder) {
+    for (int n : {350, 353})
+        for (formular::Steuerelement* e = &feld(n); e; e = e->eltern()) e->set_visible(true);
+    struct Fall {
+        int feld;
+        const char* neu;
+        formular::Registerleiste& leiste;
+        std::function<std::uint8_t*()> satz;
+    };
+    const Fall faelle[] = {
+        {350, "99", h.xts_a_seq, [this] { return a(2); }},
+        {350, "0", h.xts_a_seq, [this] { return a(2); }},
+        {353, "37", h.xts_f_seq, [this] { return f(2); }},
+        {353, "0", h.xts_f_seq, [this] { return f(2); }},
+    };
+    const QString meldung = h.text(328) + "1 - 36" + h.text(330);
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(std::to_string(fall.feld) + " " + fall.neu);
+        fall.leiste.benutzer_waehlt(1);
+        dienste.dialog.aufrufe.clear();
+        feld(fall.feld).benutzer_fokus_erhalten();
+        feld(fall.feld).benutzer_text(fall.neu);
+        dienste.dialog.antworte_meldung(Antwort::Ok);
+        fall.leiste.benutzer_waehlt(4);
+        ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+        EXPECT_EQ(dienste.dialog.aufrufe[0].text, meldung);
+        EXPECT_EQ(fall.leiste.aktiver_tab(), 1);
+        EXPECT_EQ(fall.satz()[0], 10);
+        EXPECT_EQ(feld(fall.feld).text(), "10");
+        EXPECT_TRUE(feld(fall.feld).hat_fokus());
+        feld(fall.feld).benutzer_fokus_verloren();
+    }
+    // Accepted: the loop is lowered with the steps before the record takes them.
+    a_tab(2);
+    feld(350).benutzer_fokus_erhalten();
+    feld(350).benutzer_text("4");
+    a_tab(5);
+    EXPECT_EQ(h.a_seq_nr, 5);
+    EXPECT_EQ(a(2)[af::schritte], 4);
+    EXPECT_EQ(a(2)[af::schleife_ende], 4);
 }
 
 TEST_F(Sequenzen, DauerlisteUndFarben) {
@@ -479,6 +524,7 @@ TEST_F(Sequenzen, FehlerhafteAusgangsdateiAendertNichts) {
         "0\t1\t1\t\r\nDauer\t\r",                             // no steps
         "37\t1\t1\t\r\nDauer\t\r",                            // too many steps
         "2\t3\t2\t\r\nDauer\tAusgang 2\t\r1 s\t0%\t\r1 s\t0%\t\r",   // loop start beyond
+        "3\t2\t1\t\r\nDauer\tAusgang 2\t\r1 s\t0%\t\r1 s\t0%\t\r1 s\t0%\t\r",  // loop ends before it starts
         "2\t1\t2\t\r\nDauer\tAusgang 17\t\r1 s\t0%\t\r1 s\t0%\t\r",  // no such output
         kopf + "1 s\tabc\t\r1 s\t0%\t\r",                     // level no number
         kopf + "1 s\t102%\t\r1 s\t0%\t\r",                    // level above 100 %
@@ -553,6 +599,7 @@ TEST_F(Sequenzen, FunktionsExportBytegenauUndImport) {
         "2\t1\t2\t0\t\r\n1\t2\t1\t\r1\t0\t1\t\r",    // on/off 2
         "2\t1\t2\t0\t\r\n1\t0\t250\t\r1\t0\t1\t\r",  // beyond the duration list
         "37\t1\t2\t0\t\r\n",                         // too many steps
+        "2\t2\t1\t2\t\r\n1\t0\t1\t\r1\t0\t1\t\r",    // loop ends before it starts
         "2\t1\t2\t0\t\r\n1\t0\t1\t\r",               // a line missing
         "2\t1\t2\t\r\n",                             // no mode
     };

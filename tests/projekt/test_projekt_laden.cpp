@@ -380,8 +380,9 @@ TEST_F(Laden, BitsUndWasKeinSchluesselSpeist) {
     ASSERT_TRUE(laden_cv("CV473=0|CV476=255|CV472=8|CV478=0|CV006=4"));
     EXPECT_TRUE(k().opt_cv_473[2].wert()) << "a group without a set bit keeps its choice";
     // The bus receivers exclude each other: the last one read stays. Bit 3 (hazard lights
-    // after the hazard brake light) is read after CV472 and stays, though disabled.
-    for (int b = 0; b < 8; ++b) EXPECT_EQ(k().chk_cv476[b].ist_an(), b >= 2) << b;
+    // after the hazard brake light) needs the hazard brake light, which CV472 does not
+    // tick: it ends disabled and clear, as its rule leaves it.
+    for (int b = 0; b < 8; ++b) EXPECT_EQ(k().chk_cv476[b].ist_an(), b >= 2 && b != 3) << b;
     EXPECT_FALSE(k().chk_cv476[3].enabled());
     EXPECT_TRUE(k().chk_cv472[3].ist_an());
     for (int i = 0; i < 8; ++i) EXPECT_FALSE(k().opt_cv_478[i].wert()) << i;
@@ -489,7 +490,7 @@ TEST_F(Laden, AlteVersionenWerdenUmnummeriert) {
                              "[F_SEQ 01]\r\nS01=47;1;1\r\n")));
         EXPECT_EQ(h().version_plk, f.plk);
         EXPECT_EQ(k().uctr_funktion[6].funktion_nr(), f.funktion);
-        EXPECT_EQ(k().uctr_funktion[30].funktion_nr(), -1);
+        EXPECT_EQ(k().uctr_funktion[30].funktion_nr(), 0) << "-1 is no function";
         EXPECT_EQ(k().cmb_ausgang[0].list_index(), f.ausgang);
         EXPECT_EQ(h().sequenzen.f_seq(1)[projekt::f_seq_feld::funktion(1)], 47);
     }
@@ -575,6 +576,72 @@ TEST_F(Laden, FunktionssequenzenUndServosequenzen) {
     EXPECT_EQ(h().s_seq_pos[10][0], "1,500 ms");
     EXPECT_EQ(h().s_seq_speed[1][0], "0,5 s");
     EXPECT_EQ(h().s_seq_speed[1][1], "0,1 s");
+}
+
+// A damaged sequence header is brought into the range the controller takes, for both
+// kinds, so it is never written on as it came.
+TEST_F(Laden, SequenzkopfWirdInSeineGrenzenGebracht) {
+    struct Fall {
+        const char* kopf;
+        int schritte, start, ende;
+    };
+    const Fall faelle[] = {
+        {"STEPS=200\r\nLOOP_START=1\r\nLOOP_STOP=10", 36, 1, 10},
+        {"STEPS=10\r\nLOOP_START=1\r\nLOOP_STOP=60", 10, 1, 10},
+        {"STEPS=10\r\nLOOP_START=8\r\nLOOP_STOP=3", 10, 8, 8},
+        {"STEPS=5\r\nLOOP_START=9\r\nLOOP_STOP=9", 5, 5, 5},
+        {"STEPS=36\r\nLOOP_START=2\r\nLOOP_STOP=30", 36, 2, 30},
+    };
+    for (const Fall& f : faelle)
+        for (const char* art : {"A_SEQ", "F_SEQ"}) {
+            SCOPED_TRACE(std::string(art) + " " + f.kopf);
+            ASSERT_TRUE(laden(QByteArray("[") + art + " 03]\r\n" + f.kopf + "\r\nOPTION=2\r\n"));
+            const std::uint8_t* r = art[0] == 'A' ? h().sequenzen.a_seq(3) : h().sequenzen.f_seq(3);
+            EXPECT_EQ(r[0], f.schritte);
+            EXPECT_EQ(r[1], f.start);
+            EXPECT_EQ(r[2], f.ende);
+        }
+}
+
+// A picker holds a function number after any load: a stored -1 is function 0 in every
+// group, and a number no function has leaves the picker as it was.
+TEST_F(Laden, PickerHaeltEineFunktionsnummer) {
+    struct Fall {
+        const char* zeile;
+        int picker, vorher, nachher;
+    };
+    const Fall faelle[] = {
+        {"CV050=-1", 6, 17, 0},   {"CV360=-1", 30, 17, 0},  {"CV125=-1", 437, 17, 0},
+        {"CV050=155", 6, 17, 17}, {"CV220=200", 84, 17, 17}, {"CV710=-7", 264, 17, 17},
+        {"CV125=154", 437, 17, 154},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        k().uctr_funktion[f.picker].set_funktion_nr(f.vorher);
+        ASSERT_TRUE(laden_cv(f.zeile));
+        EXPECT_EQ(k().uctr_funktion[f.picker].funktion_nr(), f.nachher);
+    }
+}
+
+// The rules that enable a box by another setting hold after a load too: a box the file
+// ticks while its rule disables it ends clear, as the rule leaves it.
+TEST_F(Laden, FreigaberegelnGeltenNachDemLaden) {
+    // The hazard lights after the hazard brake light, without that brake light.
+    ASSERT_TRUE(laden_cv("CV472=0|CV476=8"));
+    EXPECT_FALSE(k().chk_cv476[3].enabled());
+    EXPECT_FALSE(k().chk_cv476[3].ist_an());
+    ASSERT_TRUE(laden_cv("CV472=2|CV476=8|CV201=5"));
+    EXPECT_TRUE(k().chk_cv476[3].enabled());
+    EXPECT_TRUE(k().chk_cv476[3].ist_an());
+    // An infrared-module servo on direct control (its list has no key and stays as it
+    // was): extended travel and auto home stay off.
+    k().cmb_servo_direkt[0].set_list_index(3);
+    ASSERT_FALSE(k().chk_cv007[4].enabled());
+    ASSERT_TRUE(laden_cv("CV007=80"));
+    EXPECT_FALSE(k().chk_cv007[4].ist_an());
+    EXPECT_FALSE(k().chk_cv007[6].ist_an());
+    EXPECT_FALSE(k().chk_cv007[4].enabled());
+    EXPECT_FALSE(h().zustand.projekt_geaendert);
 }
 
 // --- completion

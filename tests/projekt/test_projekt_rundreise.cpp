@@ -44,7 +44,6 @@ QString cv_wert(Hauptfenster& h, const CvEintrag& e, int i) {
         case 478: return "32";                 // option 5
         case 90: return "7";
         case 400: return "12";
-        case 50: return "-1";  // the Nautic pickers keep a stored -1
         // S-BUS, so that the lists offer channels 9..16, and no Bluetooth to untick it.
         case 476: return "18";
         case 477: return "3";
@@ -127,6 +126,12 @@ void projekt_fuellen(Hauptfenster& h, const QString& ordner, const QString& ande
         for (int b = 0; b < a_seq_groesse; ++b) a[b] = std::uint8_t(1 + (n * 31 + b * 7) % 255);
         std::uint8_t* f = h.sequenzen.f_seq(n);
         for (int b = 0; b < f_seq_groesse; ++b) f[b] = std::uint8_t(1 + (n * 13 + b * 11) % 255);
+        // Headers the controller takes: the loader brings any other into range.
+        for (std::uint8_t* r : {a, f}) {
+            r[0] = std::uint8_t(27 + n);
+            r[1] = std::uint8_t(n);
+            r[2] = std::uint8_t(18 + 2 * n);
+        }
     }
     for (int k = 1; k <= 10; ++k)
         for (int q = 0; q < 2; ++q) {

@@ -1,0 +1,221 @@
+// What every command that writes the project runs first: a value typed and not yet left
+// is checked (a refused one stops the command with nothing written anywhere), and what
+// an open list holds reaches the file.
+
+#include "datenkabel/schnittstelle.h"
+#include "editoren/eingaben.h"
+#include "projekt/ini_datei.h"
+#include "projekt/projektmodell.h"
+#include "sound/sound_fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace {
+
+using formular::Antwort;
+namespace af = projekt::a_seq_feld;
+namespace ff = projekt::f_seq_feld;
+
+// A cable port that counts the attempts to open it and never opens.
+class ZaehlenderPort : public datenkabel::SeriellerPort {
+public:
+    explicit ZaehlenderPort(int& oeffnungen) : oeffnungen_(oeffnungen) {}
+
+protected:
+    bool oeffnen(const QString&, const datenkabel::Leitung&, QString& fehler) override {
+        ++oeffnungen_;
+        fehler = QStringLiteral("no cable");
+        return false;
+    }
+    void schliessen() override {}
+    bool ist_offen() const override { return false; }
+    bool leitung_setzen(const datenkabel::Leitung&) override { return true; }
+    void schreiben(const QByteArray&) override {}
+    QByteArray lesen() override { return {}; }
+    int wartend() const override { return 0; }
+    Rate rate_setzen(int) override { return Rate::Gesetzt; }
+
+private:
+    int& oeffnungen_;
+};
+
+struct Befehl {
+    const char* name;
+    std::function<void()> ausloesen;
+};
+
+class Eingaben : public testhilfen::KartenTest {
+protected:
+    void SetUp() override {
+        KartenTest::SetUp();
+        // Gear 1 has its sound, so the card's image is built without a question.
+        wav(21, "b.wav", 1, 22050, 8, QByteArray(500, char(0x70)));
+        h.Comm1 = std::make_unique<ZaehlenderPort>(oeffnungen);
+        h.rs232_port = 1;
+        projekt = ordner.path() + "/projekt/";
+        ASSERT_TRUE(QDir().mkpath(projekt));
+        h.zustand.projektdatei = projekt + "lkw.qtx-4-m";
+        h.zustand.sequenz_ordner = projekt;
+        feld(10).set_text("5");
+        // The fields and grids are on pages that are shown.
+        for (formular::Steuerelement* e : std::initializer_list<formular::Steuerelement*>{
+                 &feld(10), &feld(350), &feld(353), &servoraster()})
+            for (; e; e = e->eltern()) e->set_visible(true);
+        h.zustand.projekt_geaendert = false;
+    }
+
+    formular::Textfeld& feld(int n) { return h.konfig.txt_cv[n]; }
+    formular::Gitter& servoraster() { return h.sequenzelemente.tab_servo_seq[0]; }
+    // A choice in the open servo list.
+    void waehlen(const QString& text) {
+        auto& l = h.sequenzelemente.cmb_servo_seq[0];
+        ASSERT_TRUE(l.eintraege().contains(text));
+        l.benutzer_waehlt(int(l.eintraege().indexOf(text)));
+    }
+    void eingeben(int n, const QString& text) {
+        feld(n).benutzer_fokus_erhalten();
+        feld(n).benutzer_text(text);
+    }
+    // Every command that writes the project somewhere.
+    std::vector<Befehl> befehle() {
+        formular::Werkzeugknopf* sd = nullptr;
+        for (const auto& [n, k] : h.Toolbar1)
+            if (k->schluessel() == "SD_Card") sd = k;
+        EXPECT_NE(sd, nullptr);
+        return {
+            {"Save", [this] { h.mnu_datei_speichern.benutzer_klick(); }},
+            {"Save as", [this] { h.mnu_datei_speichernunter.benutzer_klick(); }},
+            {"SD button", [this] { h.cmd_daten_uebertragen[0].benutzer_klick(); }},
+            {"SD toolbar", [sd] { sd->benutzer_klick(); }},
+            {"F11", [this] { h.benutzer_taste_runter(formular::taste::f1 + 10, 0); }},
+            {"F5", [this] { h.mnu_datei_config_rs232.benutzer_klick(); }},
+            {"Transfer project", [this] { h.cmd_daten_uebertragen[1].benutzer_klick(); }},
+            {"output-sequence export", [this] { h.mnu_a_sequenz[5].benutzer_klick(); }},
+            {"function-sequence export", [this] { h.mnu_f_sequenz[3].benutzer_klick(); }},
+            {"servo-sequence export", [this] { h.mnu_s_sequenz[3].benutzer_klick(); }},
+        };
+    }
+    QStringList auf_der_karte() const { return QDir(wurzel).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+    QStringList im_projektordner() const { return QDir(projekt).entryList(QDir::Files); }
+    QStringList meldungen() const {
+        QStringList m;
+        for (const auto& a : dienste.dialog.aufrufe) m << a.text;
+        return m;
+    }
+
+    int oeffnungen = 0;
+    QString projekt;
+};
+
+// A value out of range stops every command before it writes, asks or opens anything;
+// the range box is shown and the field has its old text and the focus again.
+TEST_F(Eingaben, AbgelehnterWertHaeltJedenBefehlAuf) {
+    struct Fall {
+        const char* name;
+        int feld;
+        const char* neu;
+        bool fokus;  // typed into the field, which still has the focus
+        const char* bereich;
+    };
+    const Fall faelle[] = {
+        {"CV010 being typed", 10, "0", true, "1 - 30"},
+        {"steps being typed", 350, "99", true, "1 - 36"},
+        {"function-sequence steps being typed", 353, "0", true, "1 - 36"},
+        {"steps put there without a check", 350, "37", false, "1 - 36"},
+    };
+    for (const Befehl& b : befehle())
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(b.name) + ", " + f.name);
+            const QString alt = feld(f.feld).text();
+            dienste.dialog.aufrufe.clear();
+            if (f.fokus) {
+                eingeben(f.feld, f.neu);
+            } else {
+                h.cmb_port.benutzer_fokus_erhalten();
+                feld(f.feld).set_text(f.neu);
+            }
+            dienste.dialog.antworte_meldung(Antwort::Ok);
+            b.ausloesen();
+            EXPECT_EQ(meldungen(), QStringList{"<328>" + QString(f.bereich) + "<330>"});
+            EXPECT_EQ(feld(f.feld).text(), alt);
+            EXPECT_TRUE(feld(f.feld).hat_fokus());
+            EXPECT_TRUE(im_projektordner().isEmpty());
+            EXPECT_TRUE(auf_der_karte().isEmpty());
+            EXPECT_TRUE(dienste.laufwerke.namen.empty()) << "not even the card's label";
+            EXPECT_EQ(oeffnungen, 0);
+            EXPECT_EQ(h.sequenzen.a_seq(1)[af::schritte], 10);
+            EXPECT_EQ(h.sequenzen.f_seq(1)[ff::schritte], 10);
+            feld(f.feld).benutzer_fokus_verloren();  // its old value is accepted
+        }
+}
+
+// What is open and valid goes into what each command writes.
+TEST_F(Eingaben, OffeneEingabenErreichenDieDatei) {
+    const QString karte_bak = wurzel + "projekt.bak";
+    struct Schreiber {
+        const char* name;
+        std::function<void()> ausloesen;
+        QString datei;  // the project file the command writes
+    };
+    const auto b = befehle();
+    const Schreiber schreiber[] = {
+        // The sounds stay where they are.
+        {"Save", [&] {
+             dienste.dialog.antworte_meldung(Antwort::Nein);
+             b[0].ausloesen();
+         }, h.zustand.projektdatei},
+        {"Save as", [&] {
+             dienste.dialog.antworte_speichern(projekt + "als.qtx-4-m");
+             dienste.dialog.antworte_meldung(Antwort::Nein);
+             b[1].ausloesen();
+         }, projekt + "als.qtx-4-m"},
+        {"SD button", b[2].ausloesen, karte_bak},
+        {"SD toolbar", b[3].ausloesen, karte_bak},
+        {"F11", b[4].ausloesen, karte_bak},
+    };
+    for (const Schreiber& s : schreiber) {
+        SCOPED_TRACE(s.name);
+        QFile::remove(s.datei);
+        // A step position chosen in the servo list, which takes its choice only when left.
+        servoraster().benutzer_maus_runter({1, 0, 0, 0}, 2, 1);
+        ASSERT_TRUE(h.sequenzelemente.cmb_servo_seq[0].visible());
+        waehlen("1,300 ms");
+        // The steps of output sequence 1 lowered and not yet left, and CV010 typed.
+        eingeben(350, "7");
+        eingeben(10, "12");
+        s.ausloesen();
+        EXPECT_TRUE(dienste.dialog.alles_beantwortet());
+        const auto d = projekt::IniDatei::lesen(s.datei);
+        EXPECT_EQ(d.wert("CV", "CV010"), "12");
+        EXPECT_EQ(d.wert("S_SEQ_POS_1", "S01"), "1,300 ms");
+        EXPECT_EQ(d.wert("A_SEQ 01", "STEPS"), "7");
+        EXPECT_EQ(d.wert("A_SEQ 01", "LOOP_STOP"), "7") << "the loop ends within the steps";
+        if (s.datei == karte_bak) {
+            const QByteArray bild = testhilfen::lesen(wurzel + "config.cfg");
+            ASSERT_GT(bild.size(), 10);
+            EXPECT_EQ(int(bild[10]), 12);
+            EXPECT_EQ(testhilfen::lesen(wurzel + "a_seq.cfg").left(3), QByteArray("\x07\x01\x07"));
+        }
+        // Back to the start for the next command.
+        feld(10).benutzer_fokus_verloren();
+        feld(10).set_text("5");
+        feld(350).set_text("10");
+        feld(352).set_text("10");
+    }
+
+    // The exports write what the open lists and the fields hold.
+    servoraster().benutzer_maus_runter({1, 0, 0, 0}, 2, 1);
+    waehlen("1,800 ms");
+    eingeben(350, "3");
+    dienste.dialog.antworte_speichern(projekt + "s.s_seq");
+    b[9].ausloesen();
+    EXPECT_TRUE(testhilfen::lesen(projekt + "s.s_seq").contains("\r\n1,800 ms\t"));
+    dienste.dialog.antworte_speichern(projekt + "a.a_seq");
+    b[7].ausloesen();
+    EXPECT_TRUE(testhilfen::lesen(projekt + "a.a_seq").startsWith("3\t1\t3\t\r\n"));
+}
+
+}  // namespace
