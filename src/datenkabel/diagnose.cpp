@@ -355,6 +355,9 @@ void diagnose_aktivieren(Diagnose& d) {
     for (const auto& [zeile_nr, text] : divers) d.lab_divers[zeile_nr].set_caption(h.text(text));
     const std::pair<int, int> motor[] = {{0, 156}, {1, 157}, {2, 158}, {4, 633}, {5, 719}};
     for (const auto& [zeile_nr, text] : motor) d.lab_motor_zeile[zeile_nr].set_caption(h.text(text));
+    d.lab_divers[d_sound].set_caption(QStringLiteral("Sound-") + h.text(429) + QLatin1Char(':'));
+    d.fra_pruefprogramm.set_caption(h.text(402));
+    if (d.pruefspalte) pruefspalte_beschriften(*d.pruefspalte, h);
     d.lab_lastregelung.set_caption(h.text(97) + ":");
     d.lab_handbremse.set_caption(h.text(35) + ":");
     d.cmd_exit.set_caption(h.text(45));
@@ -524,6 +527,7 @@ void diagnose_anzeigen(Diagnose& d) {
     switch (a.unten) {
         case Diagnoseanzeige::Unten::Nautic:
             if (d.nautic_anfordern) {
+                d.fra_nautic.set_caption(h.text(225));
                 d.fra_nautic.set_enabled(true);
                 d.cmd_nautic_lesen.set_enabled(true);
                 d.txt_nautic.set_text(a.nautic_text);
@@ -535,7 +539,8 @@ void diagnose_anzeigen(Diagnose& d) {
             d.fra_nautic.set_enabled(false);
             d.cmd_nautic_lesen.set_enabled(false);
             if (a.unten == Diagnoseanzeige::Unten::Schalter) {
-                d.fra_nautic.set_caption(h.text(643));
+                // The 64 states of the digital switches of the bus receiver.
+                d.fra_nautic.set_caption(h.text(731));
                 d.fra_nautic.set_enabled(true);
                 d.txt_nautic.set_text(a.schalter_text);
             }

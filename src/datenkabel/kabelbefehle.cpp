@@ -115,7 +115,8 @@ void konfiguration_senden(Hauptfenster& h) {
     try {
         sound::konfiguration_erstellen(h);
     } catch (const sound::Abbildfehler& e) {
-        meldung(sound::fehlermeldung(h, sound::Abbildfehler::nummer, e.text()), QString(), Symbol::Fehler);
+        meldung(sound::fehlermeldung(h, sound::Abbildfehler::nummer, sound::abbildfehler_text(h, e)), QString(),
+                Symbol::Fehler);
         h.lab_status.set_caption(QString());
         h.uebertragung_fehler = -1;
         return;

@@ -65,6 +65,9 @@ public:
     // Opens the items below a (hidden) menu as a popup at the pointer and returns once it
     // closed; a chosen item's click has run by then.
     virtual void menue_zeigen(Menueeintrag& menue) { (void)menue; }
+    // The program's language changed (its name, as the language menu shows it): the
+    // dialogs' own words (Yes, No, Cancel, the file dialogs) follow it where they can.
+    virtual void sprache_gewaehlt(const QString& sprache) { (void)sprache; }
 };
 
 // A monotonic clock in milliseconds.

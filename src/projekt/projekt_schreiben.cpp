@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <vector>
 
 namespace projekt {
@@ -173,16 +174,55 @@ void projektordner_zeigen(Hauptfenster& h) {
         [&](const QString& t) { return mass ? mass->breite(t, fett) : 0; }));
 }
 
+std::array<QString, anzahl_slots + 1> kartennamen(const Soundtabelle& t) {
+    std::array<QString, anzahl_slots + 1> namen;
+    const auto schluessel = [](const QString& name) { return name.toCaseFolded(); };
+    const auto klang = [&t](int s) { return t[s].filename + QLatin1Char('\n') + QString::number(t[s].volume); };
+    // Every bare name belongs to the first slot that has it, so that no renamed sound
+    // takes a name another slot keeps.
+    std::map<QString, QString> besitzer;  // name -> sound
+    for (int s = 1; s <= anzahl_slots; ++s)
+        if (!t[s].filename.isEmpty()) besitzer.try_emplace(schluessel(dateiname_von(t[s].filename)), klang(s));
+    std::map<QString, QString> umbenannt;  // sound -> its new name
+    for (int s = 1; s <= anzahl_slots; ++s) {
+        if (t[s].filename.isEmpty()) continue;
+        const QString name = dateiname_von(t[s].filename);
+        if (besitzer.at(schluessel(name)) == klang(s)) {
+            namen[size_t(s)] = name;
+            continue;
+        }
+        if (const auto it = umbenannt.find(klang(s)); it != umbenannt.end()) {
+            namen[size_t(s)] = it->second;
+            continue;
+        }
+        const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
+        const QString stamm = punkt > 0 ? name.left(punkt) : name;
+        const QString endung = punkt > 0 ? name.mid(punkt) : QString();
+        QString neu;
+        for (int n = 2;; ++n) {
+            neu = stamm + QLatin1Char('_') + QString::number(n) + endung;
+            if (besitzer.try_emplace(schluessel(neu), klang(s)).second) break;
+        }
+        umbenannt.emplace(klang(s), neu);
+        namen[size_t(s)] = neu;
+    }
+    return namen;
+}
+
 IniDatei projekt_dokument(Hauptfenster& h, const QString& zielordner, bool stumm) {
     IniDatei d(Kodierung::Ansi);
 
     h.fehler_status = 5;
     d.setzen(QStringLiteral("SOUNDMODUL"), QStringLiteral("VERSION"), h.tonarix_version);
+    std::array<QString, anzahl_slots + 1> karte;
+    if (stumm) karte = kartennamen(h.soundtabelle);
     for (int s = 1; s <= anzahl_slots; ++s) {
         const Soundslot& slot = h.soundtabelle[s];
         const QString abschnitt = QStringLiteral("SOUND") + zahl(s, 3);
         QString datei = slot.filename;
-        if (!datei.isEmpty() && (stumm || gleicher_ordner(pfad_von(datei), zielordner)))
+        if (stumm)
+            datei = karte[size_t(s)];
+        else if (!datei.isEmpty() && gleicher_ordner(pfad_von(datei), zielordner))
             datei = dateiname_von(datei);
         d.setzen(abschnitt, QStringLiteral("BESCHREIBUNG"), slot.beschreibung);
         d.setzen(abschnitt, QStringLiteral("FILENAME"), datei);

@@ -195,11 +195,16 @@ void sd_laufwerk_pruefen(Hauptfenster& h) {
         }
         return;
     }
-    h.lab_sdcard.set_caption(name + QStringLiteral(": ") + h.text(340));
+    sd_ohne_karte_zeigen(h);
     h.sd_karte_vorhanden = false;
     sd_befehle_freigeben(h, false);
     if (h.lab_status.caption() == h.text(347)) h.lab_status.set_caption(QString());
     h.sound.sd_titel_alt.clear();
+}
+
+void sd_ohne_karte_zeigen(Hauptfenster& h) {
+    const QString name = anzeige(h.sd_laufwerk);
+    h.lab_sdcard.set_caption(name.isEmpty() ? h.text(340) : name + QStringLiteral(": ") + h.text(340));
 }
 
 void sd_groessenliste_zeigen(Hauptfenster& h, bool zeigen) {
@@ -238,7 +243,7 @@ void sd_konfiguration_schreiben(Hauptfenster& h) {
     try {
         konfiguration_erstellen(h);
     } catch (const Abbildfehler& e) {
-        fehlschlag(h, {Abbildfehler::nummer, e.text()});
+        fehlschlag(h, {Abbildfehler::nummer, abbildfehler_text(h, e)});
         return;
     }
     const QString w = sd_wurzel(h);
@@ -383,10 +388,13 @@ void sd_projekt_schreiben(Hauptfenster& h) {
     // From here on every write is held to the card as it is now (formatting may have
     // mounted it anew).
     const projekt::Kartenlauf kartenlauf(h);
+    // The card must never name a sound it does not hold: the check empties a slot whose
+    // file is gone (and the transfer deletes its raw sound), so config.cfg is built from
+    // the checked table, and the signatures are compared with the same fields.
+    if (!sounds_frisch_pruefen(h)) return;
     sd_konfiguration_schreiben(h);
     if (h.uebertragung_fehler == -1) return;
-    // Runs the fresh WAV check the signatures are compared with.
-    sounds_uebertragen(h, 0);
+    gepruefte_sounds_uebertragen(h, 0);
     if (h.uebertragung_fehler == -1) return;
     // The project copy for the import and the backup of the sources; each reports its
     // own failure, which must not end in the success message.

@@ -142,18 +142,27 @@ bool sd_backup_schreiben(Hauptfenster& h) {
         if (const Dateifehler f = alte_signaturen_lesen(h, cfg, zeilen)) return fehlschlag(f);
     }
 
+    // The names the backup's project copy gives the sounds. A slot kept under another
+    // name than its file's has that name in its line too: when the name changes, the
+    // file under the new name is not yet this slot's sound.
+    const auto namen = projekt::kartennamen(h.soundtabelle);
+    std::array<QString, projekt::anzahl_slots + 1> neu;
+    for (int s = 1; s <= projekt::anzahl_slots; ++s) {
+        const projekt::Soundslot& slot = h.soundtabelle[s];
+        neu[size_t(s)] = signatur(slot);
+        if (namen[size_t(s)] != projekt::dateiname_von(slot.filename))
+            neu[size_t(s)] += QLatin1Char(' ') + namen[size_t(s)];
+    }
+
     h.fehler_status = 302;
     for (int s = 1; s <= projekt::anzahl_slots; ++s) {
         projekt::warten(0);
         const projekt::Soundslot& slot = h.soundtabelle[s];
-        if (slot.filename.isEmpty() || signatur(slot) == alt[size_t(s)]) continue;
-        if (const Dateifehler f = kopieren(slot.filename, ordner + projekt::dateiname_von(slot.filename), karte))
-            return fehlschlag(f);
+        if (slot.filename.isEmpty() || neu[size_t(s)] == alt[size_t(s)]) continue;
+        if (const Dateifehler f = kopieren(slot.filename, ordner + namen[size_t(s)], karte)) return fehlschlag(f);
     }
 
     h.fehler_status = 303;
-    std::array<QString, projekt::anzahl_slots + 1> neu;
-    for (int s = 1; s <= projekt::anzahl_slots; ++s) neu[size_t(s)] = signatur(h.soundtabelle[s]);
     if (const Dateifehler f = signaturen_schreiben(cfg, neu, karte)) return fehlschlag(f);
 
     // Project files of the earlier sound module would be taken for this project's copy.

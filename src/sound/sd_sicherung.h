@@ -43,10 +43,11 @@ Dateifehler wav_aus_roh(const QString& roh, const QString& ziel,
                         const std::optional<projekt::Karte>& karte = std::nullopt);
 
 // The backup in the card's folder "backup": creates the folder, reads its sounds.cfg into
-// sounds_cfg_alt, copies each slot's WAV whose signature differs from it under its bare
-// name (a later slot of the same name wins), writes the 163 current signatures, removes
-// the "*.plk" files and saves the project under the file name of projektdatei in the
-// silent form (skipped without a projektdatei). Step codes 300..305 in fehler_status.
+// sounds_cfg_alt, copies each slot's WAV whose signature differs from it under its name of
+// projekt::kartennamen (different sounds never share one), writes the 163 current
+// signatures (a renamed slot's followed by its name), removes the "*.plk" files and saves
+// the project under the file name of projektdatei in the silent form (skipped without a
+// projektdatei). Step codes 300..305 in fehler_status.
 // A failure is shown in the State/Error box (the silent save shows its own) and empties
 // the status line; the result is false then. Takes no lock: the caller holds it.
 bool sd_backup_schreiben(hauptfenster::Hauptfenster& h);

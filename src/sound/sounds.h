@@ -90,4 +90,12 @@ Dateifehler signaturen_schreiben(const QString& pfad,
 void sounds_uebertragen(hauptfenster::Hauptfenster& h, std::int16_t wohin,
                         Kabelseite* kabel = nullptr);
 
+// The two halves of it, for a command that builds what names the sounds (config.cfg)
+// between them, from the same checked table: the check (false, with uebertragung_fehler
+// = -1, when it stopped early), then the transfer without a second check, so that a
+// file gone in between fails its conversion rather than leaving its slot emptied.
+bool sounds_frisch_pruefen(hauptfenster::Hauptfenster& h);
+void gepruefte_sounds_uebertragen(hauptfenster::Hauptfenster& h, std::int16_t wohin,
+                                  Kabelseite* kabel = nullptr);
+
 }  // namespace sound

@@ -258,17 +258,19 @@ QString fehlermeldung(const Hauptfenster& h, int nummer, const QString& text) {
     return t;
 }
 
-void sounds_uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel) {
-    const bool kabelweg = wohin == 1;
-    h.uebertragung_fehler = 0;
-    if (kabelweg && !kabel) {
-        h.uebertragung_fehler = -1;
-        return;
-    }
+bool sounds_frisch_pruefen(Hauptfenster& h) {
     // The change test compares fields of this moment: a check that stopped early left
     // fields of an earlier run behind.
     sounds_pruefen(h);
-    if (!h.sound.pruefung_vollstaendig) {
+    if (h.sound.pruefung_vollstaendig) return true;
+    h.uebertragung_fehler = -1;
+    return false;
+}
+
+void gepruefte_sounds_uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel) {
+    const bool kabelweg = wohin == 1;
+    h.uebertragung_fehler = 0;
+    if (kabelweg && !kabel) {
         h.uebertragung_fehler = -1;
         return;
     }
@@ -277,6 +279,15 @@ void sounds_uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel) 
     const QString ordner = kabelweg ? projekt::temp_pfad() : projekt::karten_wurzel(h.sd_laufwerk);
     Lauf lauf{h, kabelweg, kabel, ordner, kabelweg ? std::nullopt : projekt::karte_fuer(h, ordner)};
     lauf.ausfuehren();
+}
+
+void sounds_uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel) {
+    h.uebertragung_fehler = 0;
+    if (wohin == 1 && !kabel) {
+        h.uebertragung_fehler = -1;
+        return;
+    }
+    if (sounds_frisch_pruefen(h)) gepruefte_sounds_uebertragen(h, wohin, kabel);
 }
 
 }  // namespace sound

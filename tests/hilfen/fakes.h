@@ -184,6 +184,7 @@ public:
     void zeigen(formular::Formular& f) override { gezeigt.push_back(&f); }
     // Popup menus are recorded in menues; the test clicks the item it wants itself.
     void menue_zeigen(formular::Menueeintrag& m) override { menues.push_back(&m); }
+    void sprache_gewaehlt(const QString& s) override { sprache = s; }
     // Pointer changes are recorded in zeiger, in order.
     void mauszeiger(formular::Mauszeiger z) override { zeiger.push_back(z); }
     // The pointer shown now: the last one set, normal before any.
@@ -194,6 +195,7 @@ public:
     std::vector<Aufruf> aufrufe;
     std::vector<formular::Formular*> gezeigt;
     std::vector<formular::Menueeintrag*> menues;
+    QString sprache;  // the language the program told the dialogs last
     std::vector<formular::Mauszeiger> zeiger;
     // Runs at every call, while the dialog is "open": a test can look at the state then.
     std::function<void(const Aufruf&)> bei_aufruf;
