@@ -3,6 +3,7 @@
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/cv_katalog.h"
+#include "projekt/ganzdatei.h"
 #include "projekt/regional.h"
 #include "projekt/soundmodul.h"
 #include "sound/fahrsoundtabelle.h"
@@ -10,7 +11,6 @@
 #include "editoren/funktionssequenzen.h"
 #include "editoren/seitenhilfen.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -472,16 +472,10 @@ bool konfiguration_speichern(hauptfenster::Hauptfenster& h, const QString& pfad)
     } catch (const Abbildfehler& f) {
         return fehler(Abbildfehler::nummer, abbildfehler_text(h, f));
     }
-    QSaveFile datei(pfad);
     const auto& a = h.konfigurationsabbild;
-    if (!datei.open(QIODevice::WriteOnly)) return fehler(int(datei.error()), datei.errorString());
-    if (datei.write(reinterpret_cast<const char*>(a.data()), qint64(a.size())) != qint64(a.size())) {
-        const QString text = datei.errorString();
-        const int nummer = int(datei.error());
-        datei.cancelWriting();
-        return fehler(nummer, text);
-    }
-    if (!datei.commit()) return fehler(int(datei.error()), datei.errorString());
+    if (const projekt::Ablagefehler f = projekt::ganz_schreiben(
+            h, pfad, QByteArrayView(reinterpret_cast<const char*>(a.data()), qsizetype(a.size()))))
+        return fehler(f.nummer(), projekt::fehlertext(h, f));
     return true;
 }
 

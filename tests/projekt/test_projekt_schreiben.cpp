@@ -492,13 +492,16 @@ TEST_F(Fehlschlag, OrdnerOhneSchreibrechtWirdAbgelehnt) {
 }
 
 TEST_F(Fehlschlag, ErsetzenScheitertUndDieAlteDateiBleibt) {
-    // The temporary file beside a target of 250 characters cannot take its name, so the
-    // new file never replaces the old one.
+    // The new file is complete but cannot take the old one's place.
+    testhilfen::FalscheDateien dateien;
+    dateien.einsetzen_grund = formular::Dateigrund::Geraetefehler;
+    formular::dienste().dateien = &dateien;
     const QString alt = zielordner() + QString(250, u'p');
     anlegen(alt, "[SOUNDMODUL]\r\nVERSION=alt\r\n");
     const QByteArray vorher = lesen(alt);
     dienste.dialog.antworte_meldung(Antwort::Ok);
     EXPECT_FALSE(projekt::projekt_speichern(h, alt, false));
+    formular::dienste().dateien = nullptr;
 
     ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
     const auto& box = dienste.dialog.aufrufe[0];

@@ -373,6 +373,61 @@ TEST_F(Import, NamenVonDerKarte) {
     EXPECT_EQ(lesen(ziel_ordner + "x.wav").mid(44), roh(100, 5));
 }
 
+// A raw sound the WAV check would refuse once rebuilt (a data size past the signed 32-bit
+// range) or that is no file of the card's own (a link) is left out before anything is
+// written, and named.
+TEST_F(Import, RohdateiDieDiePruefungAblehntWirdAusgelassen) {
+    QTemporaryDir draussen;
+    ASSERT_TRUE(draussen.isValid());
+    struct Fall {
+        const char* name;
+        std::function<void(const QString&)> anrichten;
+        const char* grund;
+    } faelle[] = {
+        {"2 GiB", [](const QString& r) { ASSERT_TRUE(QFile(r).resize(qint64(1) << 31)); }, ""},
+        {"link",
+         [&](const QString& r) {
+             ASSERT_TRUE(schreiben(draussen.filePath("geheim"), roh(100, 9)));
+             ASSERT_TRUE(QFile::remove(r) && QFile::link(draussen.filePath("geheim"), r));
+         },
+         "<736>"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QDir(ziel_ordner).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(ziel_ordner));
+        h.zustand.projekt_geaendert = false;
+        karte({"a.wav", "b.wav"});
+        const QString r = wurzel + "001.raw";
+        f.anrichten(r);
+        // Should the long one be copied after all, it ends after its first block.
+        dienste.warter.bei_durchlauf = [&] {
+            if (!QFileInfo(r).isSymLink() && h.lab_status.caption() == "<703>") QFile(r).resize(0);
+        };
+        dienste.dialog.aufrufe.clear();
+        dienste.dialog.antworte_speichern(ziel);
+        dienste.dialog.antworte_meldung(Antwort::Ok);
+        importieren();
+        dienste.warter.bei_durchlauf = nullptr;
+
+        EXPECT_EQ(h.lab_status.caption(), "<705>");
+        EXPECT_FALSE(QFileInfo::exists(ziel_ordner + "a.wav"));
+        EXPECT_TRUE(QFileInfo::exists(ziel_ordner + "b.wav"));
+        EXPECT_EQ(h.soundtabelle[1].filename, "");
+        ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u) << "no box of the WAV check";
+        const QString text = dienste.dialog.aufrufe[1].text;
+        EXPECT_TRUE(text.startsWith("<748>\r\n\r\n001: a.wav") && text.contains(f.grund)) << text.toStdString();
+    }
+}
+
+TEST_F(Import, WavsBekommenDieRechteDerProjektdatei) {
+    karte({"a.wav"});
+    dienste.dialog.antworte_speichern(ziel);
+    importieren();
+    ASSERT_EQ(h.lab_status.caption(), "<705>");
+    EXPECT_EQ(QFile::permissions(ziel_ordner + "a.wav"), QFile::permissions(ziel));
+}
+
 TEST_F(Import, VorhandeneWavNurNachFrage) {
     for (Antwort a : {Antwort::Nein, Antwort::Ja}) {
         SCOPED_TRACE(a == Antwort::Ja ? "Yes" : "No");
@@ -402,6 +457,7 @@ TEST_F(Import, FehlendeRohdatei) {
     karte({"a.wav", "b.wav"});
     QFile::remove(wurzel + "002.raw");
     dienste.dialog.antworte_speichern(ziel);
+    dienste.dialog.antworte_meldung(Antwort::Ok);
     importieren();
     EXPECT_EQ(h.lab_status.caption(), "<704>");
     EXPECT_FALSE(gesperrt());
@@ -409,10 +465,12 @@ TEST_F(Import, FehlendeRohdatei) {
     EXPECT_EQ(h.zustand.projektdatei, "/alt/alt.qtx-4-m");
     EXPECT_EQ(h.caption(), titel_vorher);
     EXPECT_FALSE(h.zustand.sd_import_aktiv);
-    // What was written before the failure stays.
-    EXPECT_TRUE(QFileInfo::exists(ziel));
-    EXPECT_TRUE(QFileInfo::exists(ziel_ordner + "a.wav"));
+    // Found before anything is written, and named.
+    EXPECT_FALSE(QFileInfo::exists(ziel));
+    EXPECT_FALSE(QFileInfo::exists(ziel_ordner + "a.wav"));
     EXPECT_FALSE(QFileInfo::exists(ziel_ordner + "b.wav"));
+    ASSERT_FALSE(dienste.dialog.aufrufe.empty());
+    EXPECT_EQ(dienste.dialog.aufrufe.back().text, "<704>\r\n\r\nFile not found: " + QDir::toNativeSeparators(wurzel + "002.raw"));
 }
 
 // ------------------------------------------------------------ write, then import
