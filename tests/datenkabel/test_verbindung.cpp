@@ -207,7 +207,8 @@ TEST_F(Kabel, Rs232InNachDerFristGibtDieMarkeUndZaehltWasKam) {
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(datenkabel::rs232_in(*h, 256, 0.4), timeout_marke);
-    EXPECT_GT(t.elapsed(), 400);
+    // Whole milliseconds of another clock: the full 0.4 s may read as exactly 400.
+    EXPECT_GE(t.elapsed(), 400);
     EXPECT_LT(t.elapsed(), 2900) << "the late part is not waited for";
     EXPECT_EQ(h->rs232_empfangen, 100);
 }
