@@ -302,6 +302,13 @@ std::optional<int> mindestens(std::optional<int> z, int grenze, int ersatz) {
     return z;
 }
 QString zweistellig(int n) { return QString::number(n).rightJustified(2, u'0'); }
+// A step's function: one no step may hold (no function has the number, or it is a function
+// sequence; a damaged file) is none, so that it never reaches the card as it came. One a
+// byte cannot hold is skipped like any byte.
+std::optional<int> schrittfunktion(std::optional<int> z) {
+    if (z && *z <= 255 && !editoren::funktionssequenzen::schrittfunktion(*z)) return 0;
+    return z;
+}
 
 void Leser::ausgangssequenzen() {
     namespace af = a_seq_feld;
@@ -347,7 +354,7 @@ void Leser::funktionssequenzen() {
         // Step function numbers are stored in today's numbering whatever the version.
         for (int k = 1; k <= seq_schritte_max; ++k) {
             const QStringList e = w(QLatin1Char('S') + zweistellig(k)).split(u';');
-            byte_setzen(r[ff::funktion(k)], mindestens(listenelement(e, 1), 0, 0));
+            byte_setzen(r[ff::funktion(k)], schrittfunktion(mindestens(listenelement(e, 1), 0, 0)));
             byte_setzen(r[ff::ein_aus(k)], mindestens(listenelement(e, 2), 0, 0));
             byte_setzen(r[ff::dauer(k)], mindestens(listenelement(e, 3), 1, 1));
         }
