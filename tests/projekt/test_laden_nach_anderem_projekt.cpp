@@ -6,6 +6,7 @@
 #include "hauptfenster/hauptfenster.h"
 #include "hilfen/dateien.h"
 #include "hilfen/fakes.h"
+#include "projekt/cv_katalog.h"
 #include "projekt/ini_datei.h"
 #include "projekt/projekt_laden.h"
 #include "projekt/projekt_schreiben.h"
@@ -16,7 +17,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -149,6 +152,69 @@ TEST_F(LadenNachAnderemProjekt, VonZweiAusschliessendenGewinntDerSpaeterGelesene
             const IniDatei d = gespeichert(*h);
             for (const auto& [k, w] : f.erwartet) EXPECT_EQ(d.wert("CV", k), w) << k.toStdString();
         }
+    }
+}
+
+// A complete project of values the controls can take, drawn at random: any bits, a list
+// entry, a function, a slider position in range, one option of each group.
+QByteArray zufallsprojekt(std::mt19937& zufall, Hauptfenster& h) {
+    using projekt::Dateiform;
+    auto z = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
+    QByteArray d = "[SOUNDMODUL]\r\nVERSION=QTX-4-M Tonarix V1.00a\r\n[CV]\r\n";
+    for (const projekt::CvEintrag& e : projekt::cv_katalog()) {
+        QByteArray w;
+        switch (e.form) {
+            // Without diagnosis recording, whose first tick shows a box.
+            case Dateiform::Bits: w = QByteArray::number(z(0, 255) & (e.cv == 7 ? 0xFE : 0xFF)); break;
+            case Dateiform::Index:
+            case Dateiform::IndexOder0: {
+                // The channels 9..16 only with a bus receiver: not drawn.
+                const auto* l = static_cast<formular::Liste*>(projekt::cv_halter(h, e.cv).front());
+                w = QByteArray::number(z(0, std::min(l->anzahl(), 9) - 1));
+                break;
+            }
+            case Dateiform::Funktion: w = QByteArray::number(z(0, 154)); break;
+            case Dateiform::Regler: {
+                const auto* s = static_cast<formular::Schieberegler*>(projekt::cv_halter(h, e.cv).front());
+                // Positions within the narrow travel, which every servo has.
+                w = QByteArray::number(s->maximum() > 1000 ? z(1000, 2000) : z(s->minimum(), s->maximum()));
+                break;
+            }
+            case Dateiform::Zufall: w = QByteArray::number(z(0, 15)); break;
+            case Dateiform::Optionsindex: w = QByteArray::number(z(0, 1)); break;
+            case Dateiform::Maske: w = QByteArray::number(z(0, 32767)); break;
+            case Dateiform::NauticCode:
+            case Dateiform::Null: w = "0"; break;
+            default: w = QByteArray::number(z(1, 60)); break;
+        }
+        if (e.cv == 473) w = QByteArray::number(1 << z(0, 3));
+        if (e.cv == 474) w = QByteArray::number((1 << z(0, 3)) | (16 << z(0, 3)));
+        if (e.cv == 478) w = QByteArray::number(1 << z(0, 7));
+        if (e.cv == 96 || e.cv == 212 || e.cv == 213) w = "6,5";  // inside the reader's limits
+        if (e.cv == 262) w = "40";                                 // the steering thresholds'
+        if (e.cv == 263) w = "10";
+        d += projekt::cv_schluessel(e.cv).toLatin1() + "=" + w + "\r\n";
+    }
+    return d;
+}
+
+// Complete projects of random settings (seeded), each loaded after another one: the same
+// project as in a fresh window.
+TEST_F(LadenNachAnderemProjekt, ZufaelligeProjekteNacheinander) {
+    std::mt19937 zufall(20240611);
+    constexpr int runden = 40;
+    auto muster = fenster();
+    for (int i = 0; i < runden; ++i) {
+        SCOPED_TRACE("pair " + std::to_string(i));
+        const QString vorher = ordner.filePath("vorher.qtx-4-m"), pfad = ordner.filePath("projekt.qtx-4-m");
+        ASSERT_TRUE(testhilfen::schreiben(vorher, zufallsprojekt(zufall, *muster)));
+        ASSERT_TRUE(testhilfen::schreiben(pfad, zufallsprojekt(zufall, *muster)));
+        auto frisch = fenster();
+        ASSERT_TRUE(projekt::projekt_laden(*frisch, pfad));
+        auto h = fenster();
+        ASSERT_TRUE(projekt::projekt_laden(*h, vorher));
+        ASSERT_TRUE(projekt::projekt_laden(*h, pfad));
+        EXPECT_EQ(unterschiede(gespeichert(*h), gespeichert(*frisch)).join("\n").toStdString(), "");
     }
 }
 
