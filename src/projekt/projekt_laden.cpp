@@ -4,7 +4,8 @@
 // Reading is tolerant: a missing key reads as an empty value and gets its default, a value
 // its target cannot take is skipped, and whatever the file does not feed keeps what it held.
 // The order of the CV rows matters: writing a holder runs its handler, which may preset
-// settings that later rows then overwrite.
+// settings that later rows then overwrite. The rows are read twice, so that what is loaded
+// does not depend on the project open before (einstellungen_nochmals).
 
 #include "projekt/projekt_laden.h"
 
@@ -504,7 +505,8 @@ bool projekt_laden(Hauptfenster& h, const QString& pfad) {
     h.version_plk = version_aus(version);
     h.zustand.datei_wird_gelesen = true;
     h.zustand.laden_aktiv = true;
-    // Sounds, settings, sequences, settings again, in the file's order of reading.
+    // Sounds, settings, sequences, settings again, in the file's order of reading; then all
+    // settings once more.
     Leser leser(h, datei, pfad);
     leser.sounds();
     leser.cv_teil1();
