@@ -10,6 +10,7 @@
 #include "oberflaeche/qt_textmass.h"
 #include "oberflaeche/schrift.h"
 #include "oberflaeche/twips.h"
+#include "plattform/dateien.h"
 #include "plattform/http.h"
 #include "plattform/klang.h"
 #include "plattform/simulationsausgabe.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     oberflaeche::QtDialogdienst dialog;
     oberflaeche::QtTextmass textmass;
     plattform::SystemLaufwerke laufwerke;
+    plattform::SystemDateien dateien;
     plattform::SystemKlang klang;
     plattform::Simulationsausgabe simulation;
     plattform::SystemSchnittstellen schnittstellen;
@@ -51,6 +53,9 @@ int main(int argc, char** argv) {
     d.dialog = &dialog;
     d.textmass = &textmass;
     d.laufwerke = &laufwerke;
+#ifdef Q_OS_UNIX
+    d.dateien = &dateien;  // elsewhere the writers use Qt's file classes
+#endif
     d.klang = &klang;
     d.simulation = &simulation;
     d.schnittstellen = &schnittstellen;

@@ -62,7 +62,10 @@ public:
         if (!h.rs232_verbindung_verloren) bericht(nummer, text);
         h.lab_status.set_caption(QString());
     }
-    void fehlschlag(int code, const sound::Dateifehler& f) { fehlschlag(code, f.nummer, f.text); }
+    void fehlschlag(int code, const sound::Dateifehler& f) {
+        const QString worte = projekt::ursache_text(h, f.ursache);
+        fehlschlag(code, f.nummer, worte.isEmpty() ? f.text : f.text + nl + worte);
+    }
     void fehlschlag(int code, const Portfehler& f) { fehlschlag(code, f.nummer, f.text); }
 
     // Fails unless the port is open; a connection that broke was already reported.
@@ -281,9 +284,9 @@ void rs232_datei_empfangen(Hauptfenster& h, const QString& ziel, std::int64_t ho
                             QStringLiteral("The controller announces more bytes than such a file can hold"));
     rs232_leeren(h);
     l.t2();
-    l.datei.setFileName(ziel);
-    if (!l.datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return l.fehlschlag(508, sound::schreibfehler(ziel, l.datei.errorString()));
+    // Whole or not at all: a broken-off reply leaves no half file behind.
+    projekt::Ganzdatei datei(ziel);
+    if (datei.fehler()) return l.fehlschlag(508, sound::dateifehler(datei.fehler()));
     pause(0.1);
     rs232_senden(h, QByteArray(1, char(0x00)));
 
@@ -299,15 +302,13 @@ void rs232_datei_empfangen(Hauptfenster& h, const QString& ziel, std::int64_t ho
             if (antwort == timeout_marke) return l.fehlschlag(509);
             vorrat += antwort;
         }
-        if (l.datei.write(vorrat.constData(), l.block) != l.block)
-            return l.fehlschlag(509, sound::schreibfehler(ziel, l.datei.errorString()));
+        if (!datei.schreiben(QByteArrayView(vorrat.constData(), qsizetype(l.block))))
+            return l.fehlschlag(509, sound::dateifehler(datei.fehler()));
         vorrat.remove(0, l.block);
         l.rest -= l.block;
         rs232_senden(h, QByteArray(1, char(0x01)));
     }
-    l.datei.close();
-    if (l.datei.error() != QFileDevice::NoError)
-        return l.fehlschlag(509, sound::schreibfehler(ziel, l.datei.errorString()));
+    if (!datei.abschliessen()) return l.fehlschlag(509, sound::dateifehler(datei.fehler()));
     l.grundrate_setzen();
     pause(0.05);
     h.bar_fortschritt[0].set_visible(false);

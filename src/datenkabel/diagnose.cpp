@@ -101,9 +101,16 @@ void pruefmodus_breite(Diagnose& d) {
     d.set_geometrie(g);
 }
 
+// The recording's failure: the file and the reason.
+void aufnahme_melden(Diagnose& d, const projekt::Ablagefehler& f) {
+    const QString worte = projekt::ursache_text(d.h, f);
+    formular::meldung(f.pfad + "\r\n" + (worte.isEmpty() ? f.zeile() : worte), d.caption(), formular::Symbol::Fehler);
+}
+
+// Puts the records written so far in place of the chosen file.
 void aufnahme_schliessen(Diagnose& d) {
-    if (d.aufzeichnung) d.aufzeichnung->close();
-    d.aufzeichnung.reset();
+    std::unique_ptr<projekt::Ganzdatei> datei = std::move(d.aufzeichnung);
+    if (datei && !datei->abschliessen()) aufnahme_melden(d, datei->fehler());
 }
 
 void aufnahme_stoppen(Diagnose& d) {
@@ -138,7 +145,8 @@ int ganze_saetze(const Diagnose& d) {
 void karte_laden(Diagnose& d) {
     if (d.h.sd_laufwerk.isEmpty()) return;
     const QString pfad = QDir(d.h.sd_laufwerk).filePath(QStringLiteral("diagnose.dat"));
-    if (!QFileInfo(pfad).isFile() || !datei_laden(d, pfad)) return;
+    // The card's log only as a regular file on the card, never behind a link.
+    if (projekt::lesbar_pruefen(d.h, pfad) || !datei_laden(d, pfad)) return;
     d.sli_diagnose.set_bereich(1, std::max(1, ganze_saetze(d)));
     diagnose_satz_zeigen(d, d.sli_diagnose.wert());
 }
@@ -155,10 +163,12 @@ void aufzeichnen(Diagnose& d, const QByteArray& satz) {
         d.aufzeichnung_start_ms + std::int64_t(d.aufzeichnung_satz) * 1000 / aufzeichnung_saetze_pro_sekunde;
     if (uhr && jetzt < faellig) return;
     const QByteArray daten = satz.left(diagnosesatz_laenge);
-    if (d.aufzeichnung->write(daten) != daten.size() || !d.aufzeichnung->flush()) {
-        const QString fehler = d.aufzeichnung->fileName() + "\r\n" + d.aufzeichnung->errorString();
+    if (!d.aufzeichnung->schreiben(daten)) {
+        // Like every file that fails, the recording does not replace the old one.
+        const projekt::Ablagefehler fehler = d.aufzeichnung->fehler();
+        d.aufzeichnung.reset();
         aufnahme_stoppen(d);
-        formular::meldung(fehler, d.caption(), formular::Symbol::Fehler);
+        aufnahme_melden(d, fehler);
         return;
     }
     d.lab_time.set_caption(zeit_text(d.aufzeichnung_satz, aufzeichnung_saetze_pro_sekunde));
@@ -345,6 +355,9 @@ void diagnose_aktivieren(Diagnose& d) {
     for (const auto& [zeile_nr, text] : divers) d.lab_divers[zeile_nr].set_caption(h.text(text));
     const std::pair<int, int> motor[] = {{0, 156}, {1, 157}, {2, 158}, {4, 633}, {5, 719}};
     for (const auto& [zeile_nr, text] : motor) d.lab_motor_zeile[zeile_nr].set_caption(h.text(text));
+    d.lab_divers[d_sound].set_caption(QStringLiteral("Sound-") + h.text(429) + QLatin1Char(':'));
+    d.fra_pruefprogramm.set_caption(h.text(402));
+    if (d.pruefspalte) pruefspalte_beschriften(*d.pruefspalte, h);
     d.lab_lastregelung.set_caption(h.text(97) + ":");
     d.lab_handbremse.set_caption(h.text(35) + ":");
     d.cmd_exit.set_caption(h.text(45));
@@ -514,6 +527,7 @@ void diagnose_anzeigen(Diagnose& d) {
     switch (a.unten) {
         case Diagnoseanzeige::Unten::Nautic:
             if (d.nautic_anfordern) {
+                d.fra_nautic.set_caption(h.text(225));
                 d.fra_nautic.set_enabled(true);
                 d.cmd_nautic_lesen.set_enabled(true);
                 d.txt_nautic.set_text(a.nautic_text);
@@ -525,7 +539,8 @@ void diagnose_anzeigen(Diagnose& d) {
             d.fra_nautic.set_enabled(false);
             d.cmd_nautic_lesen.set_enabled(false);
             if (a.unten == Diagnoseanzeige::Unten::Schalter) {
-                d.fra_nautic.set_caption(h.text(643));
+                // The 64 states of the digital switches of the bus receiver.
+                d.fra_nautic.set_caption(h.text(731));
                 d.fra_nautic.set_enabled(true);
                 d.txt_nautic.set_text(a.schalter_text);
             }
@@ -548,10 +563,10 @@ void diagnose_aufnahme_klick(Diagnose& d) {
     a.muss_existieren = false;
     const QString pfad = dlg->datei_speichern(a);
     if (pfad.isEmpty()) return;
-    auto datei = std::make_unique<QFile>(pfad);
-    if (QFileInfo::exists(pfad)) QFile::remove(pfad);
-    if (!datei->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        formular::meldung(pfad + "\r\n" + datei->errorString(), d.caption(), formular::Symbol::Fehler);
+    // The old file of that name stays until the recording is complete.
+    auto datei = std::make_unique<projekt::Ganzdatei>(pfad, projekt::karte_fuer(h, pfad));
+    if (datei->fehler()) {
+        aufnahme_melden(d, datei->fehler());
         return;
     }
     d.aufzeichnung = std::move(datei);

@@ -6,6 +6,7 @@
 
 #include "datenkabel/diagnosesatz.h"
 #include "formular/formular.h"
+#include "projekt/ganzdatei.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -128,8 +129,8 @@ public:
     int timeout_zaehler = 0;
     int echo_zaehler = 0;
     std::array<std::uint16_t, 27> pruefmarken{};
-    // The recording file, open while recording.
-    std::unique_ptr<QFile> aufzeichnung;
+    // The recording, written whole: it takes the chosen name when it stops.
+    std::unique_ptr<projekt::Ganzdatei> aufzeichnung;
     // When the recording started (monotonic ms): a record is written per 1/20 s slot.
     std::int64_t aufzeichnung_start_ms = 0;
     // Set once the window has closed for good.

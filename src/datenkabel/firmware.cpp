@@ -11,7 +11,6 @@
 #include "sound/sd_karte.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace datenkabel {
 
@@ -109,10 +108,11 @@ void firmware_aktualisieren(Hauptfenster& h) {
     const QString ordner = projekt::temp_pfad();
     const QString pfad = ordner + temp_name;
     {
-        QSaveFile f(pfad);
-        if (ordner.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(bild) != bild.size() || !f.commit()) {
-            const sound::Dateifehler e = sound::schreibfehler(pfad, f.errorString());
-            return fehlschlag(h, e.nummer, e.text);
+        const sound::Dateifehler e = ordner.isEmpty() ? sound::schreibfehler(pfad, {})
+                                                      : sound::dateifehler(projekt::ganz_schreiben(pfad, bild));
+        if (e) {
+            const QString worte = projekt::ursache_text(h, e.ursache);
+            return fehlschlag(h, e.nummer, worte.isEmpty() ? e.text : e.text + nl + worte);
         }
     }
     aufraeumen.pfad = pfad;

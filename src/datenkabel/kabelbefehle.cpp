@@ -12,7 +12,6 @@
 #include "sound/rohdatei.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -33,11 +32,12 @@ constexpr std::int64_t sounds_cfg_max = 1 << 20;
 QString temporaer_schreiben(Hauptfenster& h, const QString& name, const std::uint8_t* daten, std::size_t n) {
     const QString ordner = projekt::temp_pfad();
     const QString pfad = ordner + name;
-    QSaveFile f(pfad);
-    if (ordner.isEmpty() || !f.open(QIODevice::WriteOnly) ||
-        f.write(reinterpret_cast<const char*>(daten), qint64(n)) != qint64(n) || !f.commit()) {
-        const sound::Dateifehler e = sound::schreibfehler(pfad, f.errorString());
-        meldung(sound::fehlermeldung(h, e.nummer, e.text), QString(), Symbol::Fehler);
+    const sound::Dateifehler e =
+        ordner.isEmpty() ? sound::schreibfehler(pfad, {})
+                         : sound::dateifehler(projekt::ganz_schreiben(
+                               pfad, QByteArrayView(reinterpret_cast<const char*>(daten), qsizetype(n))));
+    if (e) {
+        meldung(sound::fehlermeldung(h, e), QString(), Symbol::Fehler);
         h.lab_status.set_caption(QString());
         h.uebertragung_fehler = -1;
         return {};
@@ -115,7 +115,8 @@ void konfiguration_senden(Hauptfenster& h) {
     try {
         sound::konfiguration_erstellen(h);
     } catch (const sound::Abbildfehler& e) {
-        meldung(sound::fehlermeldung(h, sound::Abbildfehler::nummer, e.text()), QString(), Symbol::Fehler);
+        meldung(sound::fehlermeldung(h, sound::Abbildfehler::nummer, sound::abbildfehler_text(h, e)), QString(),
+                Symbol::Fehler);
         h.lab_status.set_caption(QString());
         h.uebertragung_fehler = -1;
         return;

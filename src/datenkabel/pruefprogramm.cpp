@@ -1,6 +1,7 @@
 #include "datenkabel/pruefprogramm.h"
 
 #include "datenkabel/diagnose.h"
+#include "hauptfenster/hauptfenster.h"
 #include "projekt/regional.h"
 #include "projekt/soundmodul.h"
 
@@ -117,6 +118,17 @@ Pruefspalte::Pruefspalte(Diagnose& d)
     for (int i = 0; i < 5; ++i)
         lab_sichtpruefung.anlegen(i, &d.fra_pruefprogramm, px(6, unten + zeile * i, 142, hoehe))
             .set_caption(QString::fromUtf8(sichtpruefungen[i]));
+}
+
+void pruefspalte_beschriften(Pruefspalte& s, const hauptfenster::Hauptfenster& h) {
+    // Rows 0..5 read "Prop. #n:" in every language; the others say what the window's own
+    // rows say.
+    auto ausgang = [&h](int n) { return h.text(51) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(':'); };
+    const std::pair<int, int> texte[] = {{6, 156}, {7, 231}, {8, 71}, {16, 232}, {26, 667}, {27, 404}};
+    for (const auto& [r, nr] : texte) s.lab_pruefzeile[r].set_caption(h.text(nr));
+    for (int a = 0; a < 16; ++a) s.lab_pruefzeile[a < 7 ? 9 + a : 17 + a - 7].set_caption(ausgang(a + 1));
+    s.lab_gesamt_text.set_caption(h.text(587));
+    s.lab_sichtpruefung[2].set_caption(h.text(594));
 }
 
 Pruefwerte pruefwerte_lesen(const Diagnose& d) {

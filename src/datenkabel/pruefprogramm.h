@@ -12,6 +12,10 @@
 #include <array>
 #include <cstdint>
 
+namespace hauptfenster {
+class Hauptfenster;
+}
+
 namespace datenkabel {
 
 class Diagnose;
@@ -52,6 +56,9 @@ public:
     formular::Bezeichnung& lab_gesamt;
     formular::Steuerfeld<formular::Bezeichnung> lab_sichtpruefung;  // checked by eye, 0..4
 };
+
+// The captions from the language (the layout's stand until then).
+void pruefspalte_beschriften(Pruefspalte& s, const hauptfenster::Hauptfenster& h);
 
 // The readings as the window shows them now.
 Pruefwerte pruefwerte_lesen(const Diagnose& d);

@@ -2,12 +2,12 @@
 
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/ansi_text.h"
+#include "projekt/ganzdatei.h"
 #include "projekt/projekt_schreiben.h"
 #include "projekt/soundmodul.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace editoren::sequenzdateien {
 
@@ -55,9 +55,10 @@ QString importpfad(Hauptfenster& h, const QString& endung, int filtertext) {
 }
 
 bool schreiben(Hauptfenster& h, const QString& pfad, const QByteArray& inhalt) {
-    QSaveFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size() || !f.commit()) {
-        melden(h, h.text(292) + pfad + h.text(740), 275);
+    if (const projekt::Ablagefehler f = projekt::ganz_schreiben(h, pfad, inhalt)) {
+        const QString worte = projekt::ursache_text(h, f);
+        melden(h, h.text(292) + pfad + h.text(740) + QStringLiteral("\r\n\r\n") + (worte.isEmpty() ? f.zeile() : worte),
+               275);
         return false;
     }
     h.zustand.sequenz_ordner = projekt::pfad_von(pfad);
@@ -67,7 +68,8 @@ bool schreiben(Hauptfenster& h, const QString& pfad, const QByteArray& inhalt) {
 std::optional<QStringList> zeilen_lesen(Hauptfenster& h, const QString& pfad) {
     QFile f(pfad);
     QByteArray inhalt;
-    bool ok = f.open(QIODevice::ReadOnly) && f.size() <= groesste_datei;
+    // A FIFO or a device would block the read.
+    bool ok = !projekt::lesbar_pruefen(h, pfad) && f.open(QIODevice::ReadOnly) && f.size() <= groesste_datei;
     if (ok) {
         inhalt = f.read(groesste_datei + 1);
         ok = f.error() == QFileDevice::NoError && inhalt.size() <= groesste_datei;

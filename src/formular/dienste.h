@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -64,6 +65,9 @@ public:
     // Opens the items below a (hidden) menu as a popup at the pointer and returns once it
     // closed; a chosen item's click has run by then.
     virtual void menue_zeigen(Menueeintrag& menue) { (void)menue; }
+    // The program's language changed (its name, as the language menu shows it): the
+    // dialogs' own words (Yes, No, Cancel, the file dialogs) follow it where they can.
+    virtual void sprache_gewaehlt(const QString& sprache) { (void)sprache; }
 };
 
 // A monotonic clock in milliseconds.
@@ -154,6 +158,54 @@ public:
     }
 };
 
+// Why a file operation failed, in the terms the messages use.
+enum class Dateigrund {
+    Keiner,
+    Voll,               // no space left on the volume (or the user's quota)
+    Schreibgeschuetzt,  // a read-only volume or a folder the program may not write in
+    Verknuepfung,       // a symbolic link where a file or folder belongs
+    KeineDatei,         // something other than a regular file (folder, FIFO, device)
+    Fehlt,              // the folder or the file is not there
+    Gewechselt,         // the volume is no longer the one the operation began on
+    Geraetefehler,      // the device reported a read or write error
+    Sonstiger,
+};
+
+struct Dateiergebnis {
+    Dateigrund grund = Dateigrund::Keiner;
+    QString systemtext;  // the system's own description, when it gave one
+    bool gut() const { return grund == Dateigrund::Keiner; }
+};
+
+// A new file written beside its target under a name nobody else uses. It takes the
+// target's place only through einsetzen; dropped before that, it is deleted again.
+class NeueDatei {
+public:
+    virtual ~NeueDatei() = default;
+    // All bytes or an error; nothing is kept in a buffer of the program.
+    virtual Dateiergebnis schreiben(const char* daten, qint64 laenge) = 0;
+    // The data onto the device, then the file takes the name `ziel` in its folder: a file
+    // of that name is replaced, a link of that name is replaced itself (never followed).
+    // The folder's entry is put onto the device too.
+    virtual Dateiergebnis einsetzen(const QString& ziel) = 0;
+};
+
+// The file system as the writers need it.
+class Dateidienst {
+public:
+    virtual ~Dateidienst() = default;
+    // A new empty file in the folder `ordner`. Its permissions are those of `wie` when that names an existing file, else
+    // those of a newly created file. Null with the reason when it cannot be made.
+    virtual std::unique_ptr<NeueDatei> anlegen(const QString& ordner, const QString& wie, Dateiergebnis& e) = 0;
+    // The volume the path lies on (a link itself, not its target); nullopt when nothing
+    // is there.
+    virtual std::optional<std::uint64_t> volume(const QString& pfad) const = 0;
+    // Deletes a file, or a link itself.
+    virtual Dateiergebnis loeschen(const QString& pfad) = 0;
+    // Creates one folder.
+    virtual Dateiergebnis ordner_anlegen(const QString& pfad) = 0;
+};
+
 // Playing sounds the system player started (preview); stop_alle ends them.
 class Klangdienst {
 public:
@@ -234,6 +286,9 @@ struct Dienste {
     Oeffnerdienst* oeffner = nullptr;
     Httpdienst* http = nullptr;
     Druckdienst* drucker = nullptr;
+    // Writing files whole; without it the writers use Qt's file classes, with no data
+    // synced to the device and no check of the card's volume.
+    Dateidienst* dateien = nullptr;
     datenkabel::Schnittstellendienst* schnittstellen = nullptr;
     // The sound simulation's output; without it the window mixes silently on its own.
     sound::Simulationsklang* simulation = nullptr;

@@ -107,6 +107,8 @@ void Formular::auffrischen() {
     melden();
 }
 
+void Formular::benutzer_maus_ueber() { ausloesen(bei_maus_ueber); }
+
 void Formular::benutzer_malt() {
     zeichnung_.clear();
     ausloesen(bei_zeichnen);

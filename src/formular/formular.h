@@ -77,6 +77,11 @@ public:
     bool benutzer_schliessen();
     std::function<void(bool& abbrechen)> bei_entladen;
 
+    // The pointer moves over the window's own background, outside its controls (the
+    // view calls this).
+    void benutzer_maus_ueber();
+    std::function<void()> bei_maus_ueber;
+
     // Repaint request for the whole window (Refresh).
     void auffrischen();
     std::function<void()> bei_zeichnen;

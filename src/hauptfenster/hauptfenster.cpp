@@ -281,6 +281,14 @@ Hauptfenster::Hauptfenster()
     // The hint area holds three lines; the folder label breaks after a folder name.
     lab_ausgeloest.set_wortumbruch(true);
     lab_projekt.set_wortumbruch(true);
+    // The folder label's bold caption beside it (the language writes its text).
+    {
+        auto& titel = anlegen<Bezeichnung>(QStringLiteral("lab_projektordner"), -1, &pic_sounds, {0, 840, 1695, 255});
+        titel.set_caption(QStringLiteral("Projektordner:"));
+        auto fett = titel.schrift();
+        fett.fett = true;
+        titel.set_schrift(fett);
+    }
     // A long status message takes up to three lines of the status frame.
     lab_status.set_wortumbruch(true);
     txt_projektnotiz.set_mehrzeilig(true);

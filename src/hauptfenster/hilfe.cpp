@@ -141,12 +141,9 @@ Infofenster::Infofenster(const Hauptfenster& h)
     // The label's text is a bare host: with its scheme it can only open as a web page.
     lab_www.bei_klick = [this] { oeffnen(QStringLiteral("https://") + lab_www.caption()); };
     lab_email.bei_klick = [this] { oeffnen(QStringLiteral("mailto:") + lab_email.caption()); };
-    bei_zeichnen = [this] {
-        // A 2-pixel outline from the top-left corner to 95 and 440 twips short of the
-        // box's outer size.
-        const double rechts = (4410 - 95) / 15.0, unten = (3375 - 440) / 15.0;
-        umriss(rechts, unten, formular::rgb(64, 64, 64));
-    };
+    // The dialogs' outline along the client area's edges (95 and 440 twips short of the
+    // box's outer size would put its right and bottom lines half a pixel outside).
+    bei_zeichnen = [this] { umriss(formular::rgb(64, 64, 64)); };
 }
 
 void info_zeigen(Hauptfenster& h) {

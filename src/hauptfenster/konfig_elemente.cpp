@@ -12,22 +12,23 @@ namespace {
 
 struct Rahmengroesse {
     int nr, breite, hoehe;
+    int seite;  // the tab of xts_konfig (1..12) whose sub-page shows the frame
 };
 // Sizes in twips; the placement rules of the sub-pages work on them.
 constexpr Rahmengroesse rahmen_groessen[] = {
-    {0, 4455, 1455},   {1, 4455, 1575},   {2, 4455, 2145},   {3, 4455, 5055},
-    {4, 3375, 6250},   {5, 3975, 2655},   {6, 3975, 1095},   {7, 3975, 1335},
-    {8, 3855, 1695},   {10, 3855, 1695},  {11, 5775, 5055},  {12, 4575, 5175},
-    {13, 5535, 2775},  {14, 6375, 5175},  {15, 4455, 4695},  {16, 9255, 3855},
-    {17, 10695, 4395}, {18, 3015, 2055},  {19, 7575, 3855},  {20, 3015, 1335},
-    {21, 4455, 735},   {22, 11055, 5055}, {23, 3015, 975},   {24, 3015, 2295},
-    {25, 11055, 5055}, {26, 3015, 975},   {27, 3015, 2295},  {28, 9495, 4815},
-    {29, 2895, 1215},  {30, 11835, 4815}, {31, 13095, 5775}, {32, 9615, 6060},
-    {33, 13875, 5280}, {34, 10455, 5655}, {35, 5415, 5295},  {36, 5415, 5295},
-    {37, 5655, 4455},  {38, 5655, 4455},  {39, 5415, 4335},  {40, 5415, 4335},
-    {41, 5415, 5295},  {42, 5415, 5295},  {43, 6135, 2730},  {44, 14175, 5835},
-    {45, 14175, 5835}, {46, 11010, 6250}, {47, 6135, 2730},  {48, 4455, 975},
-    {49, 4455, 1095},
+    {0, 4455, 1455, 1},    {1, 4455, 1575, 1},    {2, 4455, 2145, 1},    {3, 4455, 5055, 1},
+    {4, 3450, 6550, 5},    {5, 3975, 2655, 2},    {6, 3975, 1095, 2},    {7, 3975, 1335, 2},
+    {8, 3855, 1695, 2},    {10, 3855, 1695, 2},   {11, 5775, 5055, 2},   {12, 4575, 5175, 3},
+    {13, 5535, 2775, 3},   {14, 6375, 5175, 3},   {15, 4455, 4695, 3},   {16, 9255, 3855, 4},
+    {17, 10695, 4395, 6},  {18, 3015, 2055, 6},   {19, 7575, 3855, 6},   {20, 3015, 1335, 6},
+    {21, 4455, 735, 1},    {22, 11055, 5055, 7},  {23, 3015, 975, 7},    {24, 3015, 2295, 7},
+    {25, 11055, 5055, 7},  {26, 3015, 975, 7},    {27, 3015, 2295, 7},   {28, 9495, 4815, 8},
+    {29, 2895, 1215, 8},   {30, 11835, 4815, 10}, {31, 13095, 5775, 10}, {32, 9615, 6060, 10},
+    {33, 13875, 5280, 10}, {34, 10455, 5655, 12}, {35, 5415, 5295, 11},  {36, 5415, 5295, 11},
+    {37, 5655, 4455, 11},  {38, 5655, 4455, 11},  {39, 5415, 4335, 11},  {40, 5415, 4335, 11},
+    {41, 5415, 5295, 11},  {42, 5415, 5295, 11},  {43, 6135, 2730, 2},   {44, 14175, 5835, 9},
+    {45, 14175, 5835, 9},  {46, 11010, 6550, 5},  {47, 6135, 2730, 2},   {48, 4455, 975, 1},
+    {49, 4455, 1095, 1},
 };
 
 constexpr int kasten_hoehe = 255;
@@ -60,6 +61,13 @@ public:
         label1_.insert(label1_.end(), label1);
         return *this;
     }
+    // The next caption this flow places becomes a label of that name (one the language
+    // writes into, where no Label1 element is given for it).
+    Fluss& benannt(const char* name, int index = -1) {
+        name_ = u(name);
+        name_index_ = index;
+        return *this;
+    }
     // The next control this flow places gets room for its caption in two lines.
     Fluss& zweizeilig() {
         zweizeilig_ = true;
@@ -82,7 +90,9 @@ public:
 
     Bezeichnung& beschriftung(const QString& c, const Rechteck& p) {
         // Captions placed by the flow take the indices below 1000; fixed ones lie above.
-        auto& l = reserviert() ? label1_anlegen(p) : k_.lab_konfig.anlegen(naechster_freier(), &r_, p);
+        auto& l = !name_.isEmpty() ? f_.anlegen<Bezeichnung>(std::exchange(name_, QString()), name_index_, &r_, p)
+                  : reserviert()     ? label1_anlegen(p)
+                                     : k_.lab_konfig.anlegen(naechster_freier(), &r_, p);
         l.set_caption(c);
         return l;
     }
@@ -181,6 +191,8 @@ private:
     int breite_;
     int x_, y_, oben_, luft_;
     std::deque<int> label1_;
+    QString name_;
+    int name_index_ = -1;
     bool zweizeilig_ = false;
 };
 
@@ -340,6 +352,14 @@ KonfigElemente::KonfigElemente(formular::Formular& f, formular::Steuerelement* s
     opt_zufallsound[1].set_wert(true);
 }
 
+int KonfigElemente::seite_von(const formular::Steuerelement& e) const {
+    for (const formular::Steuerelement* a = &e; a; a = a->eltern())
+        if (a->name() == fra_config.name())
+            for (const auto& r : rahmen_groessen)
+                if (r.nr == a->index()) return r.seite;
+    return 0;
+}
+
 // Sub-page 1: module configuration, volume, battery, multi-function, WAV player, battle
 // unit, Bluetooth.
 void KonfigElemente::modul_aufbauen(formular::Formular& f) {
@@ -357,8 +377,10 @@ void KonfigElemente::modul_aufbauen(formular::Formular& f) {
         Fluss s(k, f, 1);
         s.feld(210, "Lautst\u00e4rke (%):");
         cmb_lautstaerkereduzierung =
-            &s.liste("cmb_lautstaerkereduzierung", "Lautst\u00e4rkeerh\u00f6hung bei Vollgas:", 1300);
-        cmb_prop_volume = &s.liste("cmb_prop_volume", "Direkte Lautst\u00e4rkeeinstellung:", 1300);
+            &s.benannt("lab_lautstaerkereduzierung")
+                 .liste("cmb_lautstaerkereduzierung", "Lautst\u00e4rkeerh\u00f6hung bei Vollgas:", 1300);
+        cmb_prop_volume =
+            &s.benannt("lab_prop_volume").liste("cmb_prop_volume", "Direkte Lautst\u00e4rkeeinstellung:", 1300);
     }
     // Frame 2: battery voltage watch.
     {
@@ -501,7 +523,7 @@ void KonfigElemente::motoren_aufbauen(formular::Formular& f) {
         auto& opt = m == 0 ? opt_motor_m3 : opt_motor_m4;
         s.option(opt, 0, "Motorausgang \u00fcber Funktionen links/rechts steuern", g);
         s.option(opt, 1, "Motorausgang \u00fcber einen Proportionalkanal steuern", g).set_wert(true);
-        s.liste(cmb_motor, m, "Geschwindigkeit \u00fcber Kanal:", 1300);
+        s.benannt("lab_motor_kanal", m).liste(cmb_motor, m, "Geschwindigkeit \u00fcber Kanal:", 1300);
         s.feld(m == 0 ? 692 : 696, "Geschwindigkeit:");
         Rechteck p = s.platz(feld_hoehe);
         s.beschriftung(u("Name:"), {p.links, p.oben + 30, 1000, 255});
@@ -637,15 +659,16 @@ void KonfigElemente::bus_aufbauen(formular::Formular& f) {
         s.kasten(chk_cv476, 0, "i-BUS auf X2/8 aktivieren");
         s.kasten(chk_cv476, 1, "S-BUS auf X2/8 aktivieren");
         s.kasten(chk_cv476, 2, "ZRBD auf X2/8 aktivieren");
-        Fluss l(k, f, 4, 1500, 120, s.y() + 30);
+        // One column of lists wide enough for "S-BUS / ZRBD Channel 16": the frame is a
+        // little wider and taller than its layout size for it.
+        Fluss l(k, f, 4, 0, 120, s.y() + 30, 0);
         QStringList kanaele{QStringLiteral("-")};
         for (int n = 1; n <= 16; ++n) kanaele << "S-BUS / ZRBD Kanal " + QString::number(n);
         for (int n = 0; n < 16; ++n) {
-            if (n == 8) l.spalte();
             QByteArray c = "Prop #" + QByteArray::number(n + 1) + ":";
-            l.liste(cmb_sbus, n, c.constData(), 650).set_eintraege(kanaele);
+            l.liste(cmb_sbus, n, c.constData(), 2400).set_eintraege(kanaele);
         }
-        l.y_setzen(l.y() + 60);
+        l.y_setzen(l.y() + 30);
         knopf_an(k, 5, 4, {120, l.y(), 1400, knopf_hoehe});
     }
     // Frame 46: digital switches DS 1..DS 64.
@@ -657,7 +680,8 @@ void KonfigElemente::bus_aufbauen(formular::Formular& f) {
                 .set_caption("DS " + QString::number(i + 1));
             uctr_funktion.anlegen(325 + i, &r, {x + 560, y, 2080, feld_hoehe});
         }
-        knopf_an(k, 14, 46, {9400, 5800, 1400, knopf_hoehe});
+        // As tall as the bus frame beside it, the reset buttons on one line.
+        knopf_an(k, 14, 46, {9400, 6195, 1400, knopf_hoehe});
     }
 }
 

@@ -43,6 +43,9 @@ private:
 public:
 
     Steuerfeld<Rahmen> fra_config;
+    // The tab of xts_konfig (1..12) whose sub-page shows the frame holding `e`; 0 for a
+    // control on no frame of the page.
+    int seite_von(const formular::Steuerelement& e) const;
     // Multi-functions 1..4 inside frame 3; their captions follow the headings
     // Label1(169), (176), (180), (184), which stay hidden.
     Steuerfeld<Rahmen> fra_multifunktion;

@@ -12,6 +12,7 @@
 #include "editoren/funktionssequenzen.h"
 #include "editoren/kanaele.h"
 #include "editoren/servos.h"
+#include "sound/sd_karte.h"
 #include "sound/soundseite.h"
 
 #include <QDir>
@@ -322,6 +323,7 @@ void Hauptfenster::sprache_anwenden() {
     if (inhalt.stand != projekt::Dateiinhalt::Stand::Gelesen) return;
 
     sprachtexte_setzen(sprachtexte, sprachdatei_lesen(inhalt.daten));
+    if (auto* dialog = formular::dienste().dialog) dialog->sprache_gewaehlt(sprache);
     sprachlage_setzen(*this, sprache);
     sprachtexte_schreiben(*this);
     lab_status.set_caption(QString());
@@ -331,6 +333,10 @@ void Hauptfenster::sprache_anwenden() {
     editoren::fahrsound::draw_fg(*this);
     editoren::kanaele::draw_prop(*this);
     seite_anzeigen();
+    // Captions that only their page writes when it is shown follow the language at once.
+    editoren::ausgaenge::lichtschalter_tabelle_anzeigen(*this);
+    editoren::kanaele::prop_kanal_anzeigen(*this);
+    if (!sd_karte_vorhanden) sound::sd_ohne_karte_zeigen(*this);
     editoren::ausgaenge::a_seq_tabelle_aufbauen(*this);
     editoren::funktionssequenzen::f_seq_tabelle_aufbauen(*this);
     editoren::servos::s_seq_tabelle_aufbauen(*this);

@@ -352,6 +352,25 @@ void listen(Tafel& t) {
     }
 }
 
+// Captions of the layout that the lists above leave in German: a text that says the same
+// where there is one, else a text of their own.
+void layouttexte(Tafel& t) {
+    for (int i = 0; i <= 5; ++i) t.caption("cmd_reset", i, {T(691)});
+    t.caption("fra_config", 44, {T(706), W(" 1")});
+    t.caption("fra_config", 45, {T(706), W(" 2")});
+    t.caption("chk_cv005", 8, {T(384, "1", "3")});
+    t.caption("chk_cv005", 9, {T(385, "2", "4")});
+    for (int i = 0; i < 16; ++i) t.caption("chk_gluehlampe", i, {T(83, ":", "")});
+    t.caption("lab_cv", 210, {T(128), W(" (%):")});
+    t.caption("lab_lautstaerkereduzierung", {T(400)});
+    t.caption("lab_prop_volume", {T(401)});
+    t.caption("lab_cv", 703, {T(399)});
+    for (int m = 0; m < 2; ++m) t.caption("lab_motor_kanal", m, {T(563)});
+    t.captions("lab_cv", {{692, 228}, {696, 228}});
+    t.caption("lab_projektordner", {T(595)});
+    t.caption("cmd_draw_prop", {T(394)});  // says what the gear diagram's button says
+}
+
 void funktionsauswahl(Tafel& t) {
     t.formular = QStringLiteral("frm_funktionsauswahl");
     t.setze("frm_funktionsauswahl", -1, E::Fenstertitel, 0, {T(592)});
@@ -374,6 +393,7 @@ const std::vector<Sprachzuordnung>& sprachzuordnungen() {
         andere_labels(t);
         kaesten(t);
         listen(t);
+        layouttexte(t);
         funktionsauswahl(t);
         return std::move(t.z);
     }();

@@ -13,6 +13,7 @@
 #include "editoren/funktionssequenzen.h"
 #include "editoren/kanaele.h"
 #include "editoren/servos.h"
+#include "sound/konfigurationsabbild.h"
 #include "sound/sd_karte.h"
 #include "sound/soundseite.h"
 
@@ -65,10 +66,12 @@ void Hauptfenster::feste_listen_fuellen() {
     prop_fuellen(k.cmb_motor[0]);
     prop_fuellen(k.cmb_motor[1]);
 
-    // Layout entries; the language replaces their texts.
+    // Layout entries; the language replaces their texts. The volume increase offers what
+    // the controller knows, each entry labelled with the value it receives.
     if (k.cmb_lautstaerkereduzierung->anzahl() == 0) {
         QStringList l{QStringLiteral("-")};
-        for (int p = 10; p <= 90; p += 10) l << QString::number(p) + " %";
+        for (size_t i = 1; i < sound::vollgas_lautstaerke.size(); ++i)
+            l << QString::number(sound::vollgas_lautstaerke[i]) + " %";
         k.cmb_lautstaerkereduzierung->set_eintraege(l);
     }
     k.cmb_lautstaerkereduzierung->set_list_index(2);
@@ -204,7 +207,10 @@ void Hauptfenster::form_load() {
     sprache_anwenden();
 
     // SD drive label and menu tick.
-    lab_sdcard.set_caption(sd_laufwerk + ":");
+    if (sd_laufwerk.isEmpty())
+        sound::sd_ohne_karte_zeigen(*this);
+    else
+        lab_sdcard.set_caption(sd_laufwerk + ":");
     sound::sd_laufwerk_markieren(*this);
 
     // Port list; selecting the stored port stores it again.

@@ -34,6 +34,7 @@
 #include <QTabBar>
 #include <QTextCursor>
 #include <QToolBar>
+#include <QWindow>
 
 namespace oberflaeche {
 
@@ -999,9 +1000,20 @@ namespace {
 class Flaeche : public QWidget {
 public:
     Flaeche(QWidget* eltern, const std::function<Formular*()>& formular)
-        : QWidget(eltern), formular_(formular) {}
+        : QWidget(eltern), formular_(formular) {
+        // The background tells the form where the pointer is (hover hints end there).
+        setMouseTracking(true);
+    }
 
 protected:
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (Formular* f = formular_()) f->benutzer_maus_ueber();
+        QWidget::mouseMoveEvent(e);
+    }
+    void enterEvent(QEnterEvent* e) override {
+        if (Formular* f = formular_()) f->benutzer_maus_ueber();
+        QWidget::enterEvent(e);
+    }
     void paintEvent(QPaintEvent*) override {
         Formular* f = formular_();
         if (!f) return;
@@ -1183,17 +1195,36 @@ void FormularFenster::fenster_abgleichen() {
     flaeche_->update();
     const auto& g = formular_->geometrie();
     flaeche_->setFixedSize(twips_zu_px(g.breite), twips_zu_px(g.hoehe));
-    if (formular_->fester_rahmen) {
+    if (dialog_) {
+        // A minimised modal dialog would leave its owner blocked with nothing to see.
+        const Qt::WindowFlags flags =
+            Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (windowFlags() != flags) setWindowFlags(flags);
+    } else if (formular_->fester_rahmen) {
         Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
         if (formular_->maximieren_erlaubt) flags |= Qt::WindowMaximizeButtonHint;
         if (windowFlags() != flags) setWindowFlags(flags);
-        layout()->setSizeConstraint(QLayout::SetFixedSize);
     }
+    if (formular_->fester_rahmen) layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(twips_zu_px(g.links), twips_zu_px(g.oben));
     if (formular_->sichtbar() != isVisible()) setVisible(formular_->sichtbar());
     // The key preview sees every key of the window first.
     if (formular_->key_preview) qApp->installEventFilter(this);
+}
+
+void FormularFenster::als_dialog(QWidget* besitzer) {
+    if (!besitzer || besitzer->window() == this) return;
+    if (!dialog_) {
+        dialog_ = true;
+        fenster_abgleichen();
+    }
+    // The flags are set first: changing them later makes a new native window, which
+    // would lose the owner.
+    winId();
+    besitzer->window()->winId();
+    if (windowHandle() && besitzer->window()->windowHandle())
+        windowHandle()->setTransientParent(besitzer->window()->windowHandle());
 }
 
 bool FormularFenster::eventFilter(QObject* o, QEvent* e) {

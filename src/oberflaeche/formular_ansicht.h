@@ -29,6 +29,11 @@ public:
     // The widget that shows a control (nullptr for timers and menu items).
     QWidget* widget_von(const formular::Steuerelement* e) const;
     QWidget* flaeche() const { return flaeche_; }
+    // Makes the window a dialog of the owner's window: no minimise or maximise button, no
+    // taskbar entry, kept in front of the owner (its transient child; no Qt parent, so its
+    // life stays the form's).
+    void als_dialog(QWidget* besitzer);
+    bool ist_dialog() const { return dialog_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -51,6 +56,7 @@ private:
     QWidget* flaeche_ = nullptr;
     std::map<const formular::Steuerelement*, std::unique_ptr<Ansicht>> ansichten_;
     bool schliessen_erlaubt_ = false;
+    bool dialog_ = false;
 };
 
 // Base of the per-control views.

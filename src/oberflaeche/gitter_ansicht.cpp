@@ -3,10 +3,13 @@
 #include "oberflaeche/schrift.h"
 #include "oberflaeche/twips.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 #include <QTableWidget>
 
 namespace oberflaeche {
@@ -65,6 +68,10 @@ public:
         }
         t->viewport()->installEventFilter(this);
         t->viewport()->setMouseTracking(true);
+        // Cell (0, 0) is the corner where the two headers meet: the table draws it as an
+        // empty button, so it is painted here as a header with the cell's text.
+        ecke_ = t->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+        if (ecke_) ecke_->installEventFilter(this);
         t->setAccessibleName(g.voller_name());
         // The keyboard moves the current cell in the table; the model follows.
         QObject::connect(t, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
@@ -81,6 +88,10 @@ protected:
     void wert_zeigen() override { plane(); }
 
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == ecke_ && e->type() == QEvent::Paint) {
+            ecke_malen();
+            return true;
+        }
         auto* t = tabelle();
         if (!modell_ || !t) return Ansicht::eventFilter(o, e);
         const bool druck = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
@@ -128,6 +139,27 @@ private:
         return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
     }
     QTableWidget* tabelle() const { return static_cast<QTableWidget*>(widget_); }
+
+    void ecke_malen() {
+        QStyleOptionHeader opt;
+        opt.initFrom(ecke_);
+        // The button itself is disabled (it selects nothing); the corner looks like the
+        // headers beside it.
+        if (tabelle() && tabelle()->isEnabled()) {
+            opt.state |= QStyle::State_Enabled;
+            opt.palette.setCurrentColorGroup(QPalette::Active);
+        }
+        opt.state |= QStyle::State_Horizontal | QStyle::State_Raised;
+        opt.rect = ecke_->rect();
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        opt.orientation = Qt::Horizontal;
+        if (modell_) {
+            opt.text = g_.text_matrix(0, 0);
+            opt.textAlignment = qt_ausrichtung(g_.zell_ausrichtung(0, 0));
+        }
+        QStylePainter maler(ecke_);
+        maler.drawControl(QStyle::CE_Header, opt);
+    }
     int fz() const { return std::min(g_.feste_zeilen(), 1); }
     int fs() const { return std::min(g_.feste_spalten(), 1); }
 
@@ -196,10 +228,12 @@ private:
             }
         }
         t->setCurrentCell(g_.zeile() - fz, g_.spalte() - fs, QItemSelectionModel::NoUpdate);
+        if (ecke_) ecke_->update();
         zeige_ = false;
     }
 
     Gitter& g_;
+    QAbstractButton* ecke_ = nullptr;
     bool zeige_ = false;
     bool geplant_ = false;
 };

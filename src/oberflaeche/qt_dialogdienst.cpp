@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QCursor>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -121,9 +122,48 @@ void QtDialogdienst::menue_zeigen(formular::Menueeintrag& menue) {
         if (a == gewaehlt) m->benutzer_klick();
 }
 
+namespace {
+
+// Lower case without accents: "Français" and "Francais" are the same name.
+QString schlicht(const QString& name) {
+    QString aus;
+    for (QChar c : name.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing) aus += c.toLower();
+    return aus.trimmed();
+}
+
+}  // namespace
+
+std::optional<QLocale> sprache_als_locale(const QString& sprache) {
+    const QString gesucht = schlicht(sprache);
+    if (gesucht.isEmpty()) return std::nullopt;
+    for (int l = QLocale::AnyLanguage + 1; l <= QLocale::LastLanguage; ++l) {
+        const auto sprache_nr = QLocale::Language(l);
+        const QLocale ort(sprache_nr);
+        if (ort.language() != sprache_nr) continue;  // no data for it
+        // The native name may name the region too ("español de España").
+        const QString eigen = schlicht(ort.nativeLanguageName());
+        if (schlicht(QLocale::languageToString(sprache_nr)) == gesucht || eigen == gesucht ||
+            eigen.startsWith(gesucht + QLatin1Char(' ')))
+            return ort;
+    }
+    return std::nullopt;
+}
+
+void QtDialogdienst::sprache_gewaehlt(const QString& sprache) {
+    if (uebersetzung_geladen_) QCoreApplication::removeTranslator(&qt_uebersetzung_);
+    uebersetzung_geladen_ = false;
+    const auto ort = sprache_als_locale(sprache);
+    if (!ort || ort->language() == QLocale::English) return;
+    if (qt_uebersetzung_.load(*ort, QStringLiteral("qtbase"), QStringLiteral("_"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        uebersetzung_geladen_ = QCoreApplication::installTranslator(&qt_uebersetzung_);
+}
+
 QtDialogdienst::QtDialogdienst() = default;
 
 QtDialogdienst::~QtDialogdienst() {
+    if (uebersetzung_geladen_) QCoreApplication::removeTranslator(&qt_uebersetzung_);
     for (auto& [f, w] : fenster_) const_cast<Formular*>(f)->abmelden(this);
     fenster_.clear();
     if (sanduhr_) QGuiApplication::restoreOverrideCursor();
@@ -132,12 +172,13 @@ QtDialogdienst::~QtDialogdienst() {
 FormularFenster& QtDialogdienst::fenster(Formular& f) {
     auto it = fenster_.find(&f);
     if (it != fenster_.end()) return *it->second;
-    // No Qt parent: the window's life is the form's, never its owner's. The owner only
-    // keeps it in front (transient parent) once both have native windows.
+    // No Qt parent: the window's life is the form's, never its owner's. Every window but
+    // the owner's own is its dialog (transient child, no minimise, no taskbar entry).
     auto w = std::make_unique<FormularFenster>(f);
     FormularFenster& ref = *w;
     fenster_.emplace(&f, std::move(w));
     f.anmelden(this);
+    ref.als_dialog(besitzer());
     return ref;
 }
 
@@ -161,12 +202,8 @@ void QtDialogdienst::formular_endet(Formular& f) {
     fenster_.erase(it);
 }
 
-static void vor_besitzer(FormularFenster& w, QWidget* besitzer) {
-    if (!besitzer || besitzer->window() == &w) return;
-    w.winId();
-    QWindow* oben = besitzer->window()->windowHandle();
-    if (oben && w.windowHandle()) w.windowHandle()->setTransientParent(oben);
-}
+// Again when shown: the owner may have had no window yet when this one was made.
+static void vor_besitzer(FormularFenster& w, QWidget* besitzer) { w.als_dialog(besitzer); }
 
 long long QtDialogdienst::fensterkennung(const Formular& f) const {
     FormularFenster* w = vorhandenes_fenster(f);

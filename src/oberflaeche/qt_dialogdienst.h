@@ -5,6 +5,8 @@
 #include "formular/dienste.h"
 #include "formular/formular.h"
 
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 
 #include <functional>
@@ -36,6 +38,9 @@ public:
     void zeigen(formular::Formular& f) override;
     void mauszeiger(formular::Mauszeiger z) override;
     void menue_zeigen(formular::Menueeintrag& menue) override;
+    // Loads Qt's own translation (qtbase) of the language from Qt's translations folder;
+    // a language Qt does not know, or has no translation of, keeps Qt's English.
+    void sprache_gewaehlt(const QString& sprache) override;
 
     // The window of a form, made on first use. It lives until the form ends, until
     // fenster_verwerfen, or until this service goes, whichever comes first.
@@ -49,7 +54,14 @@ private:
 
     std::map<const formular::Formular*, std::unique_ptr<FormularFenster>> fenster_;
     bool sanduhr_ = false;
+    QTranslator qt_uebersetzung_;
+    bool uebersetzung_geladen_ = false;
 };
+
+// The language a language file's name stands for: its name in that language or in
+// English, letter case and accents aside ("Deutsch", "Francais", "Espanol", "Danish");
+// std::nullopt for a name no language has.
+std::optional<QLocale> sprache_als_locale(const QString& sprache);
 
 // "Name (*.x)|*.x|All|*.*" as the program stores filters -> Qt's ";;" form.
 QString qt_filter(const QString& filter);

@@ -199,7 +199,7 @@ const Zeile teil2[] = {
     {209, 209, 1, H::Liste, F::Index, "cmb_lichtflackern", -1, wert("0")},
     {210, 210, 1, H::Feld, F::Zahl, "txt_cv", cv_index, wert("100"), -1, zahl_ohne_null("100"), "",
      bereich("10 - 100")},
-    {211, 211, 1, H::Liste, F::Index, "cmb_lautstaerkereduzierung", -1, wert("2")},
+    {211, 211, 1, H::Liste, F::Index, "cmb_lautstaerkereduzierung", -1, wert("2"), -1, korrigiert(K::ZuLetztem)},
     // Read back in the range the field accepts: a threshold the user or a battery preset
     // set (up to 14,2 V) must survive saving and loading.
     {212, 213, 1, H::Feld, F::Text, "txt_cv", cv_index, regional_wert("5.0;5.5"), -1,
@@ -866,6 +866,7 @@ void cv_einlesen(Cvziel h, int cv, const QString& w, int version_plk, const QLoc
                 auto z = korrigiert(ganzzahl_aus(w));
                 if (z && e->korrektur == K::FremdZuNull && (*z == -1 || *z >= l.anzahl())) z = 0;
                 if (z && e->korrektur == K::NurNull && *z != 0) z.reset();
+                if (z && e->korrektur == K::ZuLetztem && *z >= l.anzahl()) z = l.anzahl() - 1;
                 if (z && e->umnummern == Umnummerung::Ausgang) z = convert_ausgang(*z, version_plk);
                 if (z && *z >= -1 && *z < l.anzahl()) l.set_list_index(*z);
                 return;

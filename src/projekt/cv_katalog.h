@@ -78,6 +78,8 @@ enum class Lesekorrektur {
     NegativZuNull,    // any negative value reads as 0
     FremdZuNull,      // -1, or an index the list does not have, reads as 0
     NurNull,          // only 0 is taken (lists of one entry)
+    ZuLetztem,        // an index past the list's last entry reads as the last (older
+                      // lists offered more entries)
     EinsWirdNeu,      // a field that reads 1 gets New's value (broken older files)
     NullWirdVorgabe,  // a value that is no number or 0 becomes lese_vorgabe
 };

@@ -1,8 +1,8 @@
 #include "projekt/ini_datei.h"
 
 #include "projekt/ansi_text.h"
+#include "projekt/ganzdatei.h"
 
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -41,25 +41,6 @@ QString zuschneiden(QStringView v, int puffer) {
 }
 
 constexpr char bom[] = "\xEF\xBB\xBF";
-
-// QSaveFile leaves "Unknown error" behind when putting the temporary file in place fails.
-QString grund(const QSaveFile& datei) {
-    const QString text = datei.errorString();
-    if (!text.isEmpty() && text != QLatin1String("Unknown error"))
-        return text;
-    switch (datei.error()) {
-    case QFileDevice::OpenError:
-        return QStringLiteral("The file could not be created");
-    case QFileDevice::WriteError:
-        return QStringLiteral("The file could not be written");
-    case QFileDevice::RenameError:
-        return QStringLiteral("The new file could not replace the old one");
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("Access denied");
-    default:
-        return QStringLiteral("The file could not be saved (error %1)").arg(int(datei.error()));
-    }
-}
 
 }  // namespace
 
@@ -349,19 +330,13 @@ QByteArray IniDatei::als_bytes() const {
 }
 
 bool IniDatei::speichern(const QString& pfad, QString* fehler) const {
-    QSaveFile datei(pfad);
-    bool gut = datei.open(QIODevice::WriteOnly);
-    if (gut) {
-        const QByteArray bytes = als_bytes();
-        gut = datei.write(bytes) == bytes.size();
-        if (!gut)
-            datei.cancelWriting();
-    }
-    // commit() flushes and syncs before it replaces the old file.
-    gut = gut && datei.commit();
-    if (!gut && fehler)
-        *fehler = grund(datei);
-    return gut;
+    const Ablagefehler f = schreiben(pfad);
+    if (f && fehler) *fehler = f.systemtext.isEmpty() ? f.zeile() : f.zeile() + QStringLiteral(" (") + f.systemtext + u')';
+    return !f;
+}
+
+Ablagefehler IniDatei::schreiben(const QString& pfad, std::optional<Karte> karte) const {
+    return ganz_schreiben(pfad, als_bytes(), std::move(karte));
 }
 
 }  // namespace projekt

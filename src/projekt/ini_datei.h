@@ -40,7 +40,9 @@
 // Costs: lookups and writes are hash lookups; a write into an existing section moves only the
 // non-key lines after its last key. Each key line and section costs a record of its own,
 // some ten times its length in memory, which is why files are read up to a limit.
+
 #include "projekt/datei_lesen.h"
+#include "projekt/ganzdatei.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -99,10 +101,12 @@ public:
     // The whole document, CR LF after every line, in the document's encoding (a UTF-8 file
     // read with a byte-order mark gets it back).
     QByteArray als_bytes() const;
-    // Writes the document to `pfad` through a temporary file in the same folder that replaces
-    // the old file only when it is complete and flushed. On failure the old file is unchanged,
+    // Writes the document to `pfad` whole (projekt::Ganzdatei): the old file is replaced only
+    // by a complete new one on the device. On failure the old file is unchanged,
     // the result is false and `fehler` (when given) says why.
     bool speichern(const QString& pfad, QString* fehler = nullptr) const;
+    // The same with the reason kept; on the card (karte) held to its rules (ganzdatei.h).
+    Ablagefehler schreiben(const QString& pfad, std::optional<Karte> karte = std::nullopt) const;
 
     Kodierung kodierung() const { return kodierung_; }
     void kodierung_setzen(Kodierung kodierung) { kodierung_ = kodierung; }

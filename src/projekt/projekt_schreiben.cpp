@@ -4,6 +4,7 @@
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/cv_katalog.h"
 #include "projekt/einstellungen.h"
+#include "projekt/ganzdatei.h"
 #include "projekt/projekt_laden.h"
 #include "projekt/soundmodul.h"
 #include "editoren/ausgaenge.h"
@@ -13,11 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <vector>
 
 namespace projekt {
@@ -97,10 +98,10 @@ struct Dateifehler {
     QString text;
 };
 
-// Copies through a temporary file beside the target, so an existing file of that name is
+// Copies through a new file beside the target, so an existing file of that name is
 // replaced only by a complete copy. The copy keeps the source's modification time, which
 // the sound page shows.
-bool datei_kopieren(const QString& von, const QString& nach, Dateifehler& f) {
+bool datei_kopieren(Hauptfenster& h, const QString& von, const QString& nach, Dateifehler& f) {
     // A device or a FIFO named in a damaged project file would be read without end or
     // block for good.
     if (QFileInfo::exists(von) && !ist_datei(von)) {
@@ -112,22 +113,17 @@ bool datei_kopieren(const QString& von, const QString& nach, Dateifehler& f) {
         f = {int(quelle.error()), quelle.errorString() + QStringLiteral(": ") + zeigbar(von)};
         return false;
     }
-    QSaveFile ziel(nach);
-    if (!ziel.open(QIODevice::WriteOnly)) {
-        f = {int(ziel.error()), ziel.errorString() + QStringLiteral(": ") + zeigbar(nach)};
-        return false;
-    }
-    while (!quelle.atEnd()) {
+    Ganzdatei ziel(nach, karte_fuer(h, nach));
+    while (!ziel.fehler() && !quelle.atEnd()) {
         const QByteArray stueck = quelle.read(1 << 20);
         if (quelle.error() != QFileDevice::NoError) {
             f = {int(quelle.error()), quelle.errorString() + QStringLiteral(": ") + zeigbar(von)};
-            ziel.cancelWriting();
             return false;
         }
-        if (ziel.write(stueck) != stueck.size()) break;
+        ziel.schreiben(stueck);
     }
-    if (!ziel.commit()) {
-        f = {int(ziel.error()), ziel.errorString() + QStringLiteral(": ") + zeigbar(nach)};
+    if (!ziel.abschliessen()) {
+        f = {ziel.fehler().nummer(), fehlertext(h, ziel.fehler())};
         return false;
     }
     QFile kopie(nach);
@@ -178,16 +174,55 @@ void projektordner_zeigen(Hauptfenster& h) {
         [&](const QString& t) { return mass ? mass->breite(t, fett) : 0; }));
 }
 
+std::array<QString, anzahl_slots + 1> kartennamen(const Soundtabelle& t) {
+    std::array<QString, anzahl_slots + 1> namen;
+    const auto schluessel = [](const QString& name) { return name.toCaseFolded(); };
+    const auto klang = [&t](int s) { return t[s].filename + QLatin1Char('\n') + QString::number(t[s].volume); };
+    // Every bare name belongs to the first slot that has it, so that no renamed sound
+    // takes a name another slot keeps.
+    std::map<QString, QString> besitzer;  // name -> sound
+    for (int s = 1; s <= anzahl_slots; ++s)
+        if (!t[s].filename.isEmpty()) besitzer.try_emplace(schluessel(dateiname_von(t[s].filename)), klang(s));
+    std::map<QString, QString> umbenannt;  // sound -> its new name
+    for (int s = 1; s <= anzahl_slots; ++s) {
+        if (t[s].filename.isEmpty()) continue;
+        const QString name = dateiname_von(t[s].filename);
+        if (besitzer.at(schluessel(name)) == klang(s)) {
+            namen[size_t(s)] = name;
+            continue;
+        }
+        if (const auto it = umbenannt.find(klang(s)); it != umbenannt.end()) {
+            namen[size_t(s)] = it->second;
+            continue;
+        }
+        const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
+        const QString stamm = punkt > 0 ? name.left(punkt) : name;
+        const QString endung = punkt > 0 ? name.mid(punkt) : QString();
+        QString neu;
+        for (int n = 2;; ++n) {
+            neu = stamm + QLatin1Char('_') + QString::number(n) + endung;
+            if (besitzer.try_emplace(schluessel(neu), klang(s)).second) break;
+        }
+        umbenannt.emplace(klang(s), neu);
+        namen[size_t(s)] = neu;
+    }
+    return namen;
+}
+
 IniDatei projekt_dokument(Hauptfenster& h, const QString& zielordner, bool stumm) {
     IniDatei d(Kodierung::Ansi);
 
     h.fehler_status = 5;
     d.setzen(QStringLiteral("SOUNDMODUL"), QStringLiteral("VERSION"), h.tonarix_version);
+    std::array<QString, anzahl_slots + 1> karte;
+    if (stumm) karte = kartennamen(h.soundtabelle);
     for (int s = 1; s <= anzahl_slots; ++s) {
         const Soundslot& slot = h.soundtabelle[s];
         const QString abschnitt = QStringLiteral("SOUND") + zahl(s, 3);
         QString datei = slot.filename;
-        if (!datei.isEmpty() && (stumm || gleicher_ordner(pfad_von(datei), zielordner)))
+        if (stumm)
+            datei = karte[size_t(s)];
+        else if (!datei.isEmpty() && gleicher_ordner(pfad_von(datei), zielordner))
             datei = dateiname_von(datei);
         d.setzen(abschnitt, QStringLiteral("BESCHREIBUNG"), slot.beschreibung);
         d.setzen(abschnitt, QStringLiteral("FILENAME"), datei);
@@ -257,6 +292,13 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
     }
 
     const QString zielordner = pfad_von(pfad);
+    // On the card not even the probe goes through a link or onto a card gone meanwhile.
+    if (const auto karte = karte_fuer(h, pfad))
+        if (const Ablagefehler f = karte_pruefen(*karte, zielordner)) {
+            h.fehler_status = 4;
+            fehler_zeigen(h, f.nummer(), fehlertext(h, f));
+            return false;
+        }
     const bool beschreibbar = ordner_beschreibbar(zielordner);
     laufwerk_daten(laufwerk_von(pfad));
     const bool usb_stick = laufwerk_name == QLatin1String("USB-STICK");
@@ -314,7 +356,7 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
                        h.text(307)))
                 continue;
             Dateifehler f;
-            if (!datei_kopieren(slot.filename, kopie, f)) return fehlschlag(f.nummer, f.text);
+            if (!datei_kopieren(h, slot.filename, kopie, f)) return fehlschlag(f.nummer, f.text);
             kopiert.emplace_back(kopie, slot.filename);
             slot.filename = kopie;
             h.zustand.projekt_geaendert = true;
@@ -327,8 +369,8 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
     // replaces it only once it is complete and flushed.
     h.fehler_status = 3;
     h.fehler_status = 4;
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly)) return fehlschlag(int(datei.error()), datei.errorString());
+    Ganzdatei datei(pfad, karte_fuer(h, pfad));
+    if (datei.fehler()) return fehlschlag(datei.fehler().nummer(), fehlertext(h, datei.fehler()));
 
     // Pending events run while the file is built, and the lock leaves the pages' fields
     // open: a change made meanwhile may miss the file, so it keeps the project marked.
@@ -339,20 +381,14 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
         dokument = projekt_dokument(h, zielordner, stumm);
     } catch (const std::exception& e) {
         if (!stumm) h.zustand.projekt_geaendert |= geaendert;
-        datei.cancelWriting();
         return fehlschlag(0, QString::fromLocal8Bit(e.what()));
     }
     const bool mitten_geaendert = !stumm && h.zustand.projekt_geaendert;
     if (!stumm) h.zustand.projekt_geaendert |= geaendert;
 
     h.fehler_status = 10;
-    const QByteArray bytes = dokument.als_bytes();
-    if (datei.write(bytes) != bytes.size()) {
-        const Dateifehler f{int(datei.error()), datei.errorString()};
-        datei.cancelWriting();
-        return fehlschlag(f.nummer, f.text);
-    }
-    if (!datei.commit()) return fehlschlag(int(datei.error()), datei.errorString());
+    if (!datei.schreiben(dokument.als_bytes()) || !datei.abschliessen())
+        return fehlschlag(datei.fehler().nummer(), fehlertext(h, datei.fehler()));
 
     if (!stumm) {
         h.fehler_status = 11;

@@ -13,8 +13,11 @@
 // silent form changes no project state.
 
 #include "projekt/ini_datei.h"
+#include "projekt/projektmodell.h"
 
 #include <QString>
+
+#include <array>
 
 namespace hauptfenster {
 class Hauptfenster;
@@ -27,9 +30,19 @@ bool projekt_speichern(hauptfenster::Hauptfenster& h, const QString& pfad, bool 
 // Every section and key of the project file in the writer's order, from the window as it
 // stands (no commit of the sequence editors, no checks, no state change). `zielordner` is
 // the folder of the file it is meant for: a sound in that folder is written by its bare
-// name, as is every sound when `stumm` is set. Sets h.fehler_status to the step it is at
-// and lets pending events run once before each sequence section.
+// name; with `stumm` set every sound is written by its name of kartennamen. Sets
+// h.fehler_status to the step it is at and lets pending events run once before each
+// sequence section.
 IniDatei projekt_dokument(hauptfenster::Hauptfenster& h, const QString& zielordner, bool stumm);
+
+// The names without folder under which the silent copies (the card's projekt.bak, the
+// backup) name the slots' sounds, index 1..163, empty for a slot without one. The import
+// rebuilds one WAV per name from the slot's raw sound, which carries the slot's volume:
+// two slots share a name only when they hold the same file at the same volume. A sound
+// whose file name (letter case ignored, as on the card) an earlier slot's other sound
+// has, or another slot's file has anywhere, gets the first free "name_2.wav",
+// "name_3.wav", ...; every other slot keeps its bare file name.
+std::array<QString, anzahl_slots + 1> kartennamen(const Soundtabelle& t);
 
 // Whether two folder paths name the same folder: "\" and "/" alike, letter case ignored
 // where the file system ignores it; where it does not, a difference in case counts unless

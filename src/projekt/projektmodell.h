@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace projekt {
 
@@ -95,6 +96,13 @@ constexpr int dauer(int k) { return 6 + 3 * (k - 1); }
 }  // namespace f_seq_feld
 
 // Program-wide project state.
+// The SD card an operation works on: its root ("/media/user/CARD/", "E:/") and the volume
+// the root was when the operation began (none where the system does not tell).
+struct Karte {
+    QString wurzel;
+    std::optional<std::uint64_t> volume;
+};
+
 struct Projektzustand {
     QString projektdatei;        // current file; empty for a project never saved
     QString projektordner;       // its folder with trailing separator; empty when new
@@ -110,6 +118,8 @@ struct Projektzustand {
     // took the new name of a file that already exists. Save asks for a name rather than
     // replace that file.
     bool datei_fremd = false;
+    // The card of the SD command running; its writes are held to that volume.
+    std::optional<Karte> laufende_karte;
 };
 
 // Window caption: the version alone for a new project, else version " - " file name.

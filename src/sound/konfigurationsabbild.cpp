@@ -3,13 +3,14 @@
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/cv_katalog.h"
+#include "projekt/ganzdatei.h"
 #include "projekt/regional.h"
 #include "projekt/soundmodul.h"
 #include "sound/fahrsoundtabelle.h"
 #include "editoren/ausgaenge.h"
 #include "editoren/funktionssequenzen.h"
+#include "editoren/seitenhilfen.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -203,7 +204,7 @@ void abbild_bauen(const Abbildquelle& q, Konfigurationsabbild& a, int& fehler_st
     b.plain(204, 208);
     b.aus_liste(209, std::array<int, 4>{255, 12, 10, 8});
     b.byte(210, 100 + b.cv(210) * 140 / 100);
-    b.aus_liste(211, std::array<int, 7>{0, 20, 35, 50, 60, 70, 80});
+    b.aus_liste(211, vollgas_lautstaerke);
     b.byte(212, b.cv(212) / 0.071554252);
     b.byte(213, b.cv(213) / 0.071554252);
     b.plain(214);
@@ -352,6 +353,71 @@ void abbild_bauen(const Abbildquelle& q, Konfigurationsabbild& a, int& fehler_st
     if (b.bit(477, 3)) a[495] = 0;
 }
 
+namespace {
+
+// The caption a user knows a control by, without the colon that ends a row's caption.
+QString beschriftung(const formular::Steuerelement& e) {
+    QString t;
+    if (e.art() == formular::Art::Kontrollkasten)
+        t = static_cast<const formular::Kontrollkasten&>(e).caption();
+    else if (e.art() == formular::Art::Optionsfeld)
+        t = static_cast<const formular::Optionsfeld&>(e).caption();
+    else if (const formular::Bezeichnung* b = editoren::beschriftung_links(e))
+        t = b->caption();
+    t = t.simplified();
+    while (t.endsWith(QLatin1Char(':'))) t.chop(1);
+    return t.trimmed();
+}
+
+// "tab – frame": the tab of the configuration page and the innermost captioned frame.
+QString seite_von(hauptfenster::Hauptfenster& h, const formular::Steuerelement& e) {
+    QString rahmen;
+    for (const formular::Steuerelement* a = e.eltern(); a && rahmen.isEmpty(); a = a->eltern())
+        if (a->art() == formular::Art::Rahmen)
+            rahmen = static_cast<const formular::Rahmen*>(a)->caption().simplified();
+    const int tab = h.konfig.seite_von(e);
+    const QString seite = tab > 0 ? h.xts_konfig.tab_caption(tab - 1).simplified() : QString();
+    if (seite.isEmpty() || rahmen.isEmpty() || rahmen == seite) return seite.isEmpty() ? rahmen : seite;
+    return seite + QStringLiteral(" \u2013 ") + rahmen;
+}
+
+}  // namespace
+
+QString einstellung_von_byte(hauptfenster::Hauptfenster& h, int stelle) {
+    const formular::Steuerelement* halter = nullptr;
+    QString name;
+    if (stelle >= 410 && stelle < 470) {
+        // Servo sequences 1 and 2: two position bytes per step, then a time byte per step.
+        const bool position = stelle < 450;
+        const int j = position ? (stelle - 410) / 20 : (stelle - 450) / 10;
+        const int k = position ? (stelle - 410) % 20 / 2 + 1 : (stelle - 450) % 10 + 1;
+        halter = &h.sequenzelemente.tab_servo_seq[j];
+        name = h.text(position ? 383 : 433) + QStringLiteral(" (") + h.text(429) + QLatin1Char(' ') +
+               QString::number(k).rightJustified(2, u'0') + QLatin1Char(')');
+    } else {
+        // Bytes 45 and 46 are the neutral band around CV044; only CV010 can move them out.
+        const int cv = stelle == 45 || stelle == 46 ? 10 : stelle;
+        if (!projekt::cv_eintrag(cv)) return QString();
+        for (const formular::Steuerelement* e : projekt::cv_halter(h, cv)) {
+            if (!e) continue;
+            if (!halter) halter = e;
+            name = beschriftung(*e);
+            if (!name.isEmpty()) break;
+        }
+    }
+    if (!halter) return QString();
+    QStringList zeilen;
+    if (!name.isEmpty()) zeilen << h.text(711) + QLatin1Char(' ') + name;
+    if (const QString seite = seite_von(h, *halter); !seite.isEmpty())
+        zeilen << h.text(750) + QLatin1Char(' ') + seite;
+    return zeilen.join(QStringLiteral("\r\n"));
+}
+
+QString abbildfehler_text(hauptfenster::Hauptfenster& h, const Abbildfehler& e) {
+    const QString einstellung = einstellung_von_byte(h, e.stelle);
+    return einstellung.isEmpty() ? e.text() : e.text() + QStringLiteral("\r\n") + einstellung;
+}
+
 Abbildquelle abbildquelle(hauptfenster::Hauptfenster& h) {
     Abbildquelle q;
     const QLocale c = QLocale::c();
@@ -404,18 +470,12 @@ bool konfiguration_speichern(hauptfenster::Hauptfenster& h, const QString& pfad)
     try {
         konfiguration_erstellen(h);
     } catch (const Abbildfehler& f) {
-        return fehler(Abbildfehler::nummer, f.text());
+        return fehler(Abbildfehler::nummer, abbildfehler_text(h, f));
     }
-    QSaveFile datei(pfad);
     const auto& a = h.konfigurationsabbild;
-    if (!datei.open(QIODevice::WriteOnly)) return fehler(int(datei.error()), datei.errorString());
-    if (datei.write(reinterpret_cast<const char*>(a.data()), qint64(a.size())) != qint64(a.size())) {
-        const QString text = datei.errorString();
-        const int nummer = int(datei.error());
-        datei.cancelWriting();
-        return fehler(nummer, text);
-    }
-    if (!datei.commit()) return fehler(int(datei.error()), datei.errorString());
+    if (const projekt::Ablagefehler f = projekt::ganz_schreiben(
+            h, pfad, QByteArrayView(reinterpret_cast<const char*>(a.data()), qsizetype(a.size()))))
+        return fehler(f.nummer(), projekt::fehlertext(h, f));
     return true;
 }
 

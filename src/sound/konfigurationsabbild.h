@@ -25,6 +25,10 @@ namespace sound {
 constexpr int abbild_groesse = 2705;
 using Konfigurationsabbild = std::array<std::uint8_t, abbild_groesse>;
 
+// The full-throttle volume increase in percent for each entry of its list (CV211), as
+// byte 211 carries it; the list is labelled with these values.
+inline constexpr std::array<int, 7> vollgas_lautstaerke{0, 20, 35, 50, 60, 70, 80};
+
 // Every CV 0..1087 as the catalogue reads it (a field's number, a list index, a
 // function number, a bit sum, a slider position, a mask); 0 where there is no key.
 using Cvwerte = std::array<double, 1088>;
@@ -61,6 +65,14 @@ struct Abbildquelle {
     };
     std::array<Slot, 164> soundslots{};  // 1..163
 };
+
+// The setting behind byte `stelle` as the window shows it now, for the user to change:
+// language text 711 with the caption of its control (a box's own, else the one beside
+// it), then language text 750 with the tab of the configuration page and the frame it
+// stands in, one line each. Empty for a byte no setting stands for.
+QString einstellung_von_byte(hauptfenster::Hauptfenster& h, int stelle);
+// What an image error says in its box: the byte, then the setting behind it.
+QString abbildfehler_text(hauptfenster::Hauptfenster& h, const Abbildfehler& e);
 
 // The settings of the window as the builder reads them.
 Abbildquelle abbildquelle(hauptfenster::Hauptfenster& h);

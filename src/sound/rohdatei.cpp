@@ -46,14 +46,18 @@ Dateifehler schreibfehler(const QString& pfad, const QString& grund) {
     return {fehlernummer::geraetefehler, mit_grund(QStringLiteral("Device I/O error"), pfad, grund)};
 }
 
-Dateifehler datei_loeschen(const QString& pfad) {
-    QFile f(pfad);
-    if (f.remove()) return {};
-    return schreibfehler(pfad, f.errorString());
+Dateifehler dateifehler(const projekt::Ablagefehler& f) {
+    if (!f) return {};
+    return {f.nummer(), f.zeile(), f};
+}
+
+Dateifehler datei_loeschen(const QString& pfad, const std::optional<projekt::Karte>& karte) {
+    return dateifehler(projekt::loeschen(karte, pfad));
 }
 
 Umwandlung wav_umwandeln(const QString& quelle, const QString& ziel, int volume,
-                         const std::function<void(std::int64_t, std::int64_t)>& vor_block) {
+                         const std::function<void(std::int64_t, std::int64_t)>& vor_block,
+                         const std::optional<projekt::Karte>& karte) {
     Umwandlung u;
     // A device or a FIFO would block or never end.
     QFile ein(quelle);
@@ -77,9 +81,9 @@ Umwandlung wav_umwandeln(const QString& quelle, const QString& ziel, int volume,
                     mit_grund(QStringLiteral("Input past end of file"), quelle, {})};
         return u;
     }
-    QFile aus(ziel);
-    if (!aus.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        u.fehler = schreibfehler(ziel, aus.errorString());
+    projekt::Ganzdatei aus(ziel, karte);
+    if (aus.fehler()) {
+        u.fehler = dateifehler(aus.fehler());
         return u;
     }
 
@@ -114,20 +118,17 @@ Umwandlung wav_umwandeln(const QString& quelle, const QString& ziel, int volume,
             std::size_t bytes = w.block(puffer.get(), std::size_t(n), ergebnis.get());
             const bool letztes = b == bloecke && im_block == 0;
             if (letztes) bytes += w.ende(ergebnis.get() + bytes);
-            if (bytes > 0 &&
-                aus.write(reinterpret_cast<const char*>(ergebnis.get()), qint64(bytes)) != qint64(bytes)) {
-                u.fehler = schreibfehler(ziel, aus.errorString());
+            if (bytes > 0 && !aus.schreiben(QByteArrayView(reinterpret_cast<const char*>(ergebnis.get()), qsizetype(bytes)))) {
+                u.fehler = dateifehler(aus.fehler());
                 return u;
             }
             if (letztes) break;
         }
     }
-    if (!aus.flush()) {
-        u.fehler = schreibfehler(ziel, aus.errorString());
+    if (!aus.abschliessen()) {
+        u.fehler = dateifehler(aus.fehler());
         return u;
     }
-    aus.close();
-    if (aus.error() != QFileDevice::NoError) u.fehler = schreibfehler(ziel, aus.errorString());
     u.clips = w.clips();
     return u;
 }

@@ -3,6 +3,7 @@
 #include "editoren/eingaben.h"
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
+#include "projekt/ganzdatei.h"
 #include "projekt/projekt_laden.h"
 #include "projekt/regional.h"
 #include "projekt/soundmodul.h"
@@ -28,7 +29,7 @@ namespace {
 const QString fuenf_leer = QStringLiteral("     ");
 
 void fehlschlag(Hauptfenster& h, const Dateifehler& f) {
-    meldung(fehlermeldung(h, f.nummer, f.text), QString(), Symbol::Fehler);
+    meldung(fehlermeldung(h, f), QString(), Symbol::Fehler);
     h.lab_status.set_caption(QString());
     h.uebertragung_fehler = -1;
 }
@@ -63,37 +64,38 @@ QString rahmentitel(const Hauptfenster& h, double bytes) {
     return h.text(333) + QStringLiteral(" (") + groessenzahl(bytes) + QStringLiteral(" GB)");
 }
 
-// Deletes the file when present and writes it whole.
+// Writes the file whole: the old one stays until the new one is complete on the card.
 Dateifehler ganz_schreiben(Hauptfenster& h, int schritt, const QString& pfad, const char* daten, qint64 laenge) {
     h.fehler_status = schritt;
-    const QFileInfo fi(pfad);
-    if (!QFileInfo(fi.absolutePath()).isDir()) return schreibfehler(pfad, {});
-    h.fehler_status = schritt + 1;
-    if (fi.exists() || fi.isSymLink())
-        if (Dateifehler f = datei_loeschen(pfad)) return f;
+    const auto karte = projekt::karte_fuer(h, pfad);
+    if (karte)
+        if (const projekt::Ablagefehler f = projekt::karte_pruefen(*karte, projekt::pfad_von(pfad))) return dateifehler(f);
+    if (!QFileInfo(QFileInfo(pfad).absolutePath()).isDir()) return schreibfehler(pfad, {});
     h.fehler_status = schritt + 2;
-    QFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(daten, laenge) != laenge || !f.flush()) {
-        const QString grund = f.errorString();
-        f.close();
-        return schreibfehler(pfad, grund);
-    }
-    f.close();
-    if (f.error() != QFileDevice::NoError) return schreibfehler(pfad, f.errorString());
-    return {};
+    return dateifehler(projekt::ganz_schreiben(pfad, QByteArrayView(daten, laenge), karte));
 }
 
+// The controller's own settings files on the card are small.
+constexpr qint64 kartendatei_max = 1 << 20;
+
 // Bytes 4 and 5 of the controller's own settings file, every other byte kept.
-Dateifehler plk_schreiben(const QString& pfad, std::uint8_t volume) {
-    QFile f(pfad);
-    const char bytes[2] = {char(volume), char(1)};
-    if (!f.open(QIODevice::ReadWrite) || !f.seek(4) || f.write(bytes, 2) != 2 || !f.flush()) {
-        const QString grund = f.errorString();
-        f.close();
-        return schreibfehler(pfad, grund);
+Dateifehler plk_schreiben(Hauptfenster& h, const QString& pfad, std::uint8_t volume) {
+    const auto karte = projekt::karte_fuer(h, pfad);
+    QByteArray inhalt;
+    const projekt::Ablagefehler lesbar = projekt::lesbar_pruefen(karte, pfad);
+    if (lesbar && lesbar.grund != formular::Dateigrund::Fehlt) return dateifehler(lesbar);
+    if (!lesbar) {
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly)) return lesefehler(pfad, f.errorString());
+        inhalt = f.read(kartendatei_max + 1);
+        if (f.error() != QFileDevice::NoError) return lesefehler(pfad, f.errorString());
+        if (inhalt.size() > kartendatei_max)
+            return {fehlernummer::ungueltiges_format, QStringLiteral("Invalid file format: ") + QDir::toNativeSeparators(pfad)};
     }
-    f.close();
-    return {};
+    if (inhalt.size() < 6) inhalt.append(6 - inhalt.size(), '\0');
+    inhalt[4] = char(volume);
+    inhalt[5] = char(1);
+    return dateifehler(projekt::ganz_schreiben(pfad, inhalt, karte));
 }
 
 }  // namespace
@@ -193,11 +195,16 @@ void sd_laufwerk_pruefen(Hauptfenster& h) {
         }
         return;
     }
-    h.lab_sdcard.set_caption(name + QStringLiteral(": ") + h.text(340));
+    sd_ohne_karte_zeigen(h);
     h.sd_karte_vorhanden = false;
     sd_befehle_freigeben(h, false);
     if (h.lab_status.caption() == h.text(347)) h.lab_status.set_caption(QString());
     h.sound.sd_titel_alt.clear();
+}
+
+void sd_ohne_karte_zeigen(Hauptfenster& h) {
+    const QString name = anzeige(h.sd_laufwerk);
+    h.lab_sdcard.set_caption(name.isEmpty() ? h.text(340) : name + QStringLiteral(": ") + h.text(340));
 }
 
 void sd_groessenliste_zeigen(Hauptfenster& h, bool zeigen) {
@@ -231,11 +238,12 @@ void sd_konfiguration_schreiben(Hauptfenster& h) {
         return;
     }
     formular::Sanduhr sanduhr;
+    const projekt::Kartenlauf kartenlauf(h);
     h.fehler_status = 30;
     try {
         konfiguration_erstellen(h);
     } catch (const Abbildfehler& e) {
-        fehlschlag(h, {Abbildfehler::nummer, e.text()});
+        fehlschlag(h, {Abbildfehler::nummer, abbildfehler_text(h, e)});
         return;
     }
     const QString w = sd_wurzel(h);
@@ -255,7 +263,7 @@ void sd_konfiguration_schreiben(Hauptfenster& h) {
 
     h.fehler_status = 40;
     // Image byte 210 is the volume as the controller takes it: 100 + CV210 * 140 / 100.
-    if (Dateifehler f = plk_schreiben(w + QStringLiteral("plk.cfg"), bild[210])) return fehlschlag(h, f);
+    if (Dateifehler f = plk_schreiben(h, w + QStringLiteral("plk.cfg"), bild[210])) return fehlschlag(h, f);
     // The firmware beside the program. Without it (or with a damaged one) the card's
     // firmware is left as it is.
     const QByteArray firmware = firmware_laden();
@@ -266,8 +274,11 @@ void sd_konfiguration_schreiben(Hauptfenster& h) {
     const QString karten_pfad = w + QStringLiteral("firmware.bin");
     QString karte = fuenf_leer;
     {
+        // A FIFO or a device of that name would block the read for good.
+        const projekt::Ablagefehler lesbar = projekt::lesbar_pruefen(h, karten_pfad);
+        if (lesbar && lesbar.grund != formular::Dateigrund::Fehlt) return fehlschlag(h, dateifehler(lesbar));
         QFile f(karten_pfad);
-        if (f.exists() && f.open(QIODevice::ReadOnly)) karte = version_von(f.read(9));
+        if (!lesbar && f.open(QIODevice::ReadOnly)) karte = version_von(f.read(9));
     }
     const bool anders = karte != version_von(firmware);
     h.fehler_status = 41;
@@ -292,7 +303,7 @@ void sd_defrag_zaehler(Hauptfenster& h) {
     long long n = 0;
     {
         QFile f(pfad);
-        if (projekt::ist_datei(pfad) && f.open(QIODevice::ReadOnly)) {
+        if (!projekt::lesbar_pruefen(h, pfad) && f.open(QIODevice::ReadOnly)) {
             const QRegularExpressionMatch m =
                 QRegularExpression(QStringLiteral("\\d+")).match(QString::fromLatin1(f.read(64)));
             if (m.hasMatch()) n = m.captured().left(12).toLongLong();
@@ -316,9 +327,8 @@ void sd_defrag_zaehler(Hauptfenster& h) {
         }
     }
     n += 1;
-    const QByteArray zeile = QByteArray::number(n) + "\r\n";
-    QFile f(sd_wurzel(h) + QStringLiteral("defrag.cfg"));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(zeile);
+    const QString neu = sd_wurzel(h) + QStringLiteral("defrag.cfg");
+    (void)projekt::ganz_schreiben(h, neu, QByteArray::number(n) + "\r\n");
 }
 
 bool sd_karte_formatieren(Hauptfenster& h) {
@@ -375,10 +385,16 @@ void sd_projekt_schreiben(Hauptfenster& h) {
     // First, so that formatting (when chosen) comes before anything of this run is written.
     sd_defrag_zaehler(h);
     if (h.uebertragung_fehler == -1) return;
+    // From here on every write is held to the card as it is now (formatting may have
+    // mounted it anew).
+    const projekt::Kartenlauf kartenlauf(h);
+    // The card must never name a sound it does not hold: the check empties a slot whose
+    // file is gone (and the transfer deletes its raw sound), so config.cfg is built from
+    // the checked table, and the signatures are compared with the same fields.
+    if (!sounds_frisch_pruefen(h)) return;
     sd_konfiguration_schreiben(h);
     if (h.uebertragung_fehler == -1) return;
-    // Runs the fresh WAV check the signatures are compared with.
-    sounds_uebertragen(h, 0);
+    gepruefte_sounds_uebertragen(h, 0);
     if (h.uebertragung_fehler == -1) return;
     // The project copy for the import and the backup of the sources; each reports its
     // own failure, which must not end in the success message.
@@ -392,8 +408,10 @@ void sd_projekt_schreiben(Hauptfenster& h) {
     for (const QString& ordner : {w, w + QStringLiteral("backup")})
         for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden)) dateien << fi.filePath();
     auto* d = formular::dienste().laufwerke;
+    if (const auto karte = projekt::karte_fuer(h, w))
+        if (const projekt::Ablagefehler f = projekt::karte_pruefen(*karte, w)) return fehlschlag(h, dateifehler(f));
     if (d && !d->auf_geraet_schreiben(w, dateien)) {
-        fehlschlag(h, {fehlernummer::geraetefehler, QStringLiteral("Device I/O error: ") + w});
+        fehlschlag(h, dateifehler({formular::Dateigrund::Geraetefehler, w, {}, true}));
         return;
     }
     h.lab_status.set_caption(h.text(347));

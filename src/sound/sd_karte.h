@@ -27,6 +27,9 @@ void sd_laufwerk_waehlen(hauptfenster::Hauptfenster& h, int i);
 void sd_laufwerk_markieren(hauptfenster::Hauptfenster& h);
 // The drive watch: label, size, card present, the SD commands, the frame caption.
 void sd_laufwerk_pruefen(hauptfenster::Hauptfenster& h);
+// The label while no card is in the drive: the drive, ": " and "no card"; without a
+// chosen drive "no card" alone. The language sets it again, so it follows at once.
+void sd_ohne_karte_zeigen(hauptfenster::Hauptfenster& h);
 // The size list opens in the memory bar's place (the bar hides meanwhile) and closes
 // when a size is chosen.
 void sd_groessenliste_zeigen(hauptfenster::Hauptfenster& h, bool zeigen);

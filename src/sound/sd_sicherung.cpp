@@ -3,6 +3,7 @@
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/dateibefehle.h"
+#include "projekt/ganzdatei.h"
 #include "projekt/ini_datei.h"
 #include "projekt/projekt_laden.h"
 #include "projekt/projekt_schreiben.h"
@@ -14,8 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <vector>
 
@@ -37,22 +36,18 @@ bool vorhanden(const QString& pfad) {
     return fi.exists() || fi.isSymLink();
 }
 
-// Copies a source WAV through a temporary file beside the target.
-Dateifehler kopieren(const QString& von, const QString& nach) {
+// Copies a source WAV whole into the card's backup folder.
+Dateifehler kopieren(const QString& von, const QString& nach, const std::optional<projekt::Karte>& karte) {
     QFile quelle(von);
     if (!projekt::ist_datei(von) || !quelle.open(QIODevice::ReadOnly)) return lesefehler(von, quelle.errorString());
-    QSaveFile ziel(nach);
-    if (!ziel.open(QIODevice::WriteOnly)) return schreibfehler(nach, ziel.errorString());
-    while (!quelle.atEnd()) {
+    projekt::Ganzdatei ziel(nach, karte);
+    while (!ziel.fehler() && !quelle.atEnd()) {
         const QByteArray stueck = quelle.read(1 << 20);
-        if (quelle.error() != QFileDevice::NoError) {
-            ziel.cancelWriting();
-            return lesefehler(von, quelle.errorString());
-        }
-        if (ziel.write(stueck) != stueck.size()) break;
+        if (quelle.error() != QFileDevice::NoError) return lesefehler(von, quelle.errorString());
+        ziel.schreiben(stueck);
     }
-    if (!ziel.commit()) return schreibfehler(nach, ziel.errorString());
-    return {};
+    ziel.abschliessen();
+    return dateifehler(ziel.fehler());
 }
 
 // Reserved device names of Windows, which a file name must not take before its first point.
@@ -97,84 +92,84 @@ QString importname(const QString& filename) {
     return name;
 }
 
-Dateifehler wav_aus_roh(const QString& roh, const QString& ziel) {
+Dateifehler wav_aus_roh(const QString& roh, const QString& ziel, const std::optional<projekt::Karte>& karte) {
+    if (const projekt::Ablagefehler f = projekt::lesbar_pruefen(karte, roh)) return dateifehler(f);
     QFile quelle(roh);
-    if (!projekt::ist_datei(roh) || !quelle.open(QIODevice::ReadOnly)) return lesefehler(roh, quelle.errorString());
+    if (!quelle.open(QIODevice::ReadOnly)) return lesefehler(roh, quelle.errorString());
     const qint64 laenge = quelle.size();
     if (laenge > roh_max)
         return {fehlernummer::ungueltiges_format, QStringLiteral("Too long for a WAV file: ") + QDir::toNativeSeparators(roh)};
-    // Our own temporary file rather than QSaveFile: that one would write through a link
-    // at the target into wherever the link points.
-    QTemporaryFile temp(projekt::pfad_von(ziel) + QStringLiteral(".tonarix_wav_XXXXXX"));
-    if (!temp.open()) return schreibfehler(ziel, temp.errorString());
-    const QByteArray kopf = wav_kopf(std::uint32_t(laenge));
-    if (temp.write(kopf) != kopf.size()) return schreibfehler(ziel, temp.errorString());
+    // A link of that name in the user's folder is replaced, never written through: the
+    // name came from the card.
+    projekt::Ganzdatei temp(ziel, std::nullopt, projekt::Ganzdatei::Verknuepfung::ersetzen);
+    temp.schreiben(wav_kopf(std::uint32_t(laenge)));
     qint64 kopiert = 0;
-    while (kopiert < laenge) {
+    while (!temp.fehler() && kopiert < laenge) {
         projekt::warten(0);
         const QByteArray block = quelle.read(qMin(block_max, laenge - kopiert));
         if (block.isEmpty()) return lesefehler(roh, quelle.errorString());
-        if (temp.write(block) != block.size()) return schreibfehler(ziel, temp.errorString());
+        temp.schreiben(block);
         kopiert += block.size();
     }
-    if (!temp.flush()) return schreibfehler(ziel, temp.errorString());
-    temp.close();
-    if (vorhanden(ziel) && !QFile::remove(ziel)) return schreibfehler(ziel, QStringLiteral("cannot replace it"));
-    temp.setAutoRemove(false);
-    if (!temp.rename(ziel)) {
-        const QString grund = temp.errorString();
-        temp.remove();
-        return schreibfehler(ziel, grund);
-    }
-    return {};
+    temp.abschliessen();
+    return dateifehler(temp.fehler());
 }
 
 bool sd_backup_schreiben(Hauptfenster& h) {
     auto fehlschlag = [&h](const Dateifehler& f) {
-        meldung(fehlermeldung(h, f.nummer, f.text), QString(), Symbol::Fehler);
+        meldung(fehlermeldung(h, f), QString(), Symbol::Fehler);
         h.lab_status.set_caption(QString());
         return false;
     };
     h.fehler_status = 300;
     const QString wurzel = sd_wurzel(h);
     if (wurzel.isEmpty()) return fehlschlag({fehlernummer::pfad_nicht_gefunden, QStringLiteral("No SD card")});
+    const projekt::Kartenlauf kartenlauf(h);
     const QString ordner = wurzel + QStringLiteral("backup/");
-    const QFileInfo fo(wurzel + QStringLiteral("backup"));
-    if (!fo.isDir()) {
-        if (fo.exists() || fo.isSymLink())
-            return fehlschlag({fehlernummer::zugriffsfehler,
-                               QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(ordner)});
-        if (!QDir().mkdir(ordner)) return fehlschlag(schreibfehler(wurzel + QStringLiteral("backup"), {}));
-    }
+    const auto karte = projekt::karte_fuer(h, ordner);
+    // A link of that name would take the copies and the deletions below off the card.
+    if (const projekt::Ablagefehler f = projekt::ordner_anlegen(karte, wurzel + QStringLiteral("backup")))
+        return fehlschlag(dateifehler(f));
 
     h.fehler_status = 301;
     auto& alt = h.sound.sounds_cfg_alt;
     for (auto& zeile : alt) zeile.clear();
     const QString cfg = ordner + QStringLiteral("sounds.cfg");
-    if (projekt::ist_datei(cfg)) {
+    // A folder of that name holds no signatures (writing them fails below); a link is
+    // refused by the reader.
+    if (const QFileInfo fi(cfg); fi.isFile() || fi.isSymLink()) {
         int zeilen = 0;
         if (const Dateifehler f = alte_signaturen_lesen(h, cfg, zeilen)) return fehlschlag(f);
+    }
+
+    // The names the backup's project copy gives the sounds. A slot kept under another
+    // name than its file's has that name in its line too: when the name changes, the
+    // file under the new name is not yet this slot's sound.
+    const auto namen = projekt::kartennamen(h.soundtabelle);
+    std::array<QString, projekt::anzahl_slots + 1> neu;
+    for (int s = 1; s <= projekt::anzahl_slots; ++s) {
+        const projekt::Soundslot& slot = h.soundtabelle[s];
+        neu[size_t(s)] = signatur(slot);
+        if (namen[size_t(s)] != projekt::dateiname_von(slot.filename))
+            neu[size_t(s)] += QLatin1Char(' ') + namen[size_t(s)];
     }
 
     h.fehler_status = 302;
     for (int s = 1; s <= projekt::anzahl_slots; ++s) {
         projekt::warten(0);
         const projekt::Soundslot& slot = h.soundtabelle[s];
-        if (slot.filename.isEmpty() || signatur(slot) == alt[size_t(s)]) continue;
-        if (const Dateifehler f = kopieren(slot.filename, ordner + projekt::dateiname_von(slot.filename)))
-            return fehlschlag(f);
+        if (slot.filename.isEmpty() || neu[size_t(s)] == alt[size_t(s)]) continue;
+        if (const Dateifehler f = kopieren(slot.filename, ordner + namen[size_t(s)], karte)) return fehlschlag(f);
     }
 
     h.fehler_status = 303;
-    std::array<QString, projekt::anzahl_slots + 1> neu;
-    for (int s = 1; s <= projekt::anzahl_slots; ++s) neu[size_t(s)] = signatur(h.soundtabelle[s]);
-    if (const Dateifehler f = signaturen_schreiben(cfg, neu)) return fehlschlag(f);
+    if (const Dateifehler f = signaturen_schreiben(cfg, neu, karte)) return fehlschlag(f);
 
     // Project files of the earlier sound module would be taken for this project's copy.
     h.fehler_status = 304;
     const QDir d(ordner);
-    for (const QString& name : d.entryList({QStringLiteral("*.plk")}, QDir::Files | QDir::Hidden))
-        QFile::remove(d.filePath(name));
+    for (const QString& name : d.entryList({QStringLiteral("*.plk")}, QDir::Files | QDir::System | QDir::Hidden))
+        (void)projekt::loeschen(karte, d.filePath(name));
 
     // A project never saved has no file name to keep its copy under.
     const QString projektname = projekt::dateiname_von(h.zustand.projektdatei);
@@ -187,6 +182,7 @@ bool sd_backup_schreiben(Hauptfenster& h) {
 }
 
 bool sd_projekt_sichern(Hauptfenster& h) {
+    const projekt::Kartenlauf kartenlauf(h);
     const QString wurzel = sd_wurzel(h);
     if (wurzel.isEmpty() || !projekt::projekt_speichern(h, wurzel + QStringLiteral("projekt.bak"), true)) {
         h.lab_status.set_caption(QString());
@@ -199,8 +195,14 @@ void sd_projekt_importieren(Hauptfenster& h) {
     const QString wurzel = sd_wurzel(h);
     const QString bak = wurzel + QStringLiteral("projekt.bak");
     const QString nicht_moeglich = h.text(704);
-    if (wurzel.isEmpty() || !projekt::ist_datei(bak)) {
-        meldung(nicht_moeglich + QStringLiteral("!"), QString(), Symbol::Fehler);
+    const auto karte = projekt::karte_fuer(h, bak);
+    const projekt::Ablagefehler bak_lesbar = wurzel.isEmpty() ? projekt::Ablagefehler{formular::Dateigrund::Fehlt, bak, {}, false}
+                                                              : projekt::lesbar_pruefen(karte, bak);
+    if (bak_lesbar) {
+        // Not there is the plain case; anything else in its place is named.
+        QString text = nicht_moeglich + QStringLiteral("!");
+        if (bak_lesbar.grund != formular::Dateigrund::Fehlt) text += nl + nl + projekt::fehlertext(h, bak_lesbar);
+        meldung(text, QString(), Symbol::Fehler);
         return;
     }
     const projekt::IniDatei kopie = QFileInfo(bak).size() <= projekt::groesste_projektdatei
@@ -220,8 +222,9 @@ void sd_projekt_importieren(Hauptfenster& h) {
     const QString ordner = projekt::pfad_von(pfad);
 
     // The names come from the card: only plain file names are written, and only into the
-    // chosen folder. A slot whose name is none, or whose raw sound is too long for a WAV,
-    // is named at the end and left without a sound in the copy.
+    // chosen folder. A slot whose name is none, or whose raw sound the WAV check would
+    // refuse (too long for its header, a link, no regular file), is named at the end and
+    // left without a sound in the copy. Nothing is written before all are looked at.
     struct Ziel {
         int slot;
         QString name;
@@ -230,21 +233,46 @@ void sd_projekt_importieren(Hauptfenster& h) {
     QStringList nicht_importiert;
     projekt::IniDatei neu = kopie;
     bool umbenannt = false;
+    projekt::Ablagefehler fehlt;  // a raw sound missing on the card ends the import
     for (int s = 1; s <= projekt::anzahl_slots; ++s) {
         const QString abschnitt = QStringLiteral("SOUND") + dreistellig(s);
         const QString filename = kopie.wert(abschnitt, QStringLiteral("FILENAME"), QString(), projekt::puffer_lang);
         if (filename.isEmpty()) continue;
         QString name = importname(filename);
+        QString warum;
         // Nor may a WAV take the place of the project file itself.
         if (name.compare(projekt::dateiname_von(pfad), Qt::CaseInsensitive) == 0) name.clear();
-        // A raw sound the 32-bit header cannot describe.
-        if (const QFileInfo roh(wurzel + rohname(s)); roh.isFile() && roh.size() > roh_max) name.clear();
-        if (name.isEmpty()) nicht_importiert << dreistellig(s) + QStringLiteral(": ") + filename;
+        const QString roh = wurzel + rohname(s);
+        if (const projekt::Ablagefehler f = projekt::lesbar_pruefen(karte, roh)) {
+            if (f.grund == formular::Dateigrund::Fehlt) {
+                if (!name.isEmpty() && !fehlt) fehlt = f;
+            } else {
+                name.clear();
+                warum = projekt::fehlertext(h, f);
+            }
+        } else if (QFileInfo(roh).size() > roh_max) {
+            name.clear();
+        }
+        if (name.isEmpty())
+            nicht_importiert << dreistellig(s) + QStringLiteral(": ") + filename +
+                                    (warum.isEmpty() ? QString() : QStringLiteral(" (") + warum.replace(nl, QStringLiteral(" ")) + u')');
         if (name != filename) {
             neu.setzen(abschnitt, QStringLiteral("FILENAME"), name);
             umbenannt = true;
         }
         if (!name.isEmpty()) ziele.push_back({s, name});
+    }
+    auto fehlschlag = [&h, &nicht_moeglich](const Dateifehler& f) {
+        h.bedienung_freigeben();
+        formular::mauszeiger(formular::Mauszeiger::Normal);
+        h.lab_status.set_caption(nicht_moeglich);
+        if (f) meldung(nicht_moeglich + nl + nl + f.text + (f.ursache ? nl + projekt::ursache_text(h, f.ursache) : QString()),
+                       h.text(702), Symbol::Fehler);
+    };
+    if (fehlt) {
+        h.lab_status.set_caption(nicht_moeglich);
+        meldung(nicht_moeglich + nl + nl + projekt::fehlertext(h, fehlt), h.text(702), Symbol::Fehler);
+        return;
     }
 
     // WAVs of those names may be the user's own sources: replaced only when the user agrees.
@@ -260,28 +288,22 @@ void sd_projekt_importieren(Hauptfenster& h) {
     formular::mauszeiger(formular::Mauszeiger::Sanduhr);
     h.lab_status.set_caption(h.text(703));
     h.bedienung_sperren();
-    auto fehlschlag = [&h, &nicht_moeglich] {
-        h.bedienung_freigeben();
-        formular::mauszeiger(formular::Mauszeiger::Normal);
-        h.lab_status.set_caption(nicht_moeglich);
-    };
 
-    bool kopiert = false;
+    // The copy as the card holds it, or with the names changed above; either way whole.
+    projekt::Ablagefehler kopiert;
     if (umbenannt) {
-        kopiert = neu.speichern(pfad);
+        kopiert = neu.schreiben(pfad);
     } else {
         QFile quelle(bak);
-        QSaveFile ziel(pfad);
-        kopiert = quelle.open(QIODevice::ReadOnly) && ziel.open(QIODevice::WriteOnly);
-        if (kopiert) {
-            const QByteArray inhalt = quelle.readAll();
-            kopiert = quelle.error() == QFileDevice::NoError && ziel.write(inhalt) == inhalt.size() && ziel.commit();
-        }
+        if (!quelle.open(QIODevice::ReadOnly)) return fehlschlag(lesefehler(bak, quelle.errorString()));
+        const QByteArray inhalt = quelle.read(projekt::groesste_projektdatei + 1);
+        if (quelle.error() != QFileDevice::NoError) return fehlschlag(lesefehler(bak, quelle.errorString()));
+        kopiert = projekt::ganz_schreiben(pfad, inhalt);
     }
-    if (!kopiert) return fehlschlag();
+    if (kopiert) return fehlschlag(dateifehler(kopiert));
 
     for (const Ziel& z : ziele)
-        if (wav_aus_roh(wurzel + rohname(z.slot), ordner + z.name)) return fehlschlag();
+        if (const Dateifehler f = wav_aus_roh(wurzel + rohname(z.slot), ordner + z.name, karte)) return fehlschlag(f);
 
     h.zustand.sd_import_aktiv = true;
     const bool geladen = projekt::projekt_laden(h, pfad);

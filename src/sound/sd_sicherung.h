@@ -25,8 +25,9 @@ namespace sound {
 // of samples (the form of the controller's raw sounds).
 QByteArray wav_kopf(std::uint32_t laenge);
 
-// The longest raw sound a WAV header can describe.
-inline constexpr std::int64_t roh_max = std::int64_t(0xFFFFFFFFu) - 36;
+// The longest raw sound the import rebuilds: the WAV check reads a header's data size as
+// a signed 32-bit number and refuses anything longer.
+inline constexpr std::int64_t roh_max = 0x7FFFFFFF;
 
 // The name a FILENAME from a card's project may be written under in the import's folder:
 // the part after the last "\" or "/". Empty when that part is no plain file name: empty,
@@ -34,17 +35,19 @@ inline constexpr std::int64_t roh_max = std::int64_t(0xFFFFFFFFu) - 36;
 // "nul.wav", "COM1.x", ...).
 QString importname(const QString& filename);
 
-// Writes the raw sound `roh` as the WAV `ziel`: the header, then the raw bytes unchanged,
-// in blocks of at most 16 MiB with pending events run before each. The WAV goes into a
-// temporary file beside `ziel` and replaces a file (or link) of that name when complete;
-// on a failure nothing of it stays.
-Dateifehler wav_aus_roh(const QString& roh, const QString& ziel);
+// Writes the raw sound `roh` (on the card `karte`: a regular file, no link) as the WAV
+// `ziel`: the header, then the raw bytes unchanged, in blocks of at most 16 MiB with
+// pending events run before each. The WAV is written whole and replaces a file (or link)
+// of that name when complete; on a failure nothing of it stays.
+Dateifehler wav_aus_roh(const QString& roh, const QString& ziel,
+                        const std::optional<projekt::Karte>& karte = std::nullopt);
 
 // The backup in the card's folder "backup": creates the folder, reads its sounds.cfg into
-// sounds_cfg_alt, copies each slot's WAV whose signature differs from it under its bare
-// name (a later slot of the same name wins), writes the 163 current signatures, removes
-// the "*.plk" files and saves the project under the file name of projektdatei in the
-// silent form (skipped without a projektdatei). Step codes 300..305 in fehler_status.
+// sounds_cfg_alt, copies each slot's WAV whose signature differs from it under its name of
+// projekt::kartennamen (different sounds never share one), writes the 163 current
+// signatures (a renamed slot's followed by its name), removes the "*.plk" files and saves
+// the project under the file name of projektdatei in the silent form (skipped without a
+// projektdatei). Step codes 300..305 in fehler_status.
 // A failure is shown in the State/Error box (the silent save shows its own) and empties
 // the status line; the result is false then. Takes no lock: the caller holds it.
 bool sd_backup_schreiben(hauptfenster::Hauptfenster& h);

@@ -70,20 +70,32 @@ QString laengentext_von(std::int64_t samples);
 // Text of the transfer's error box: step, error number and text; for a permission error
 // also the hint at the card's write protection.
 QString fehlermeldung(const hauptfenster::Hauptfenster& h, int nummer, const QString& text);
+// The same for a file failure, with its reason in the user's language after its text.
+QString fehlermeldung(const hauptfenster::Hauptfenster& h, const Dateifehler& f);
 
 // Reads the lines of a sounds.cfg into sounds_cfg_alt, line k into entry k; `zeile` gets
 // the number of lines read. The file comes from a card or a controller: lines past 163
-// and lines too long to be a signature are ignored, and at most 1 MiB is read.
+// and lines too long to be a signature are ignored, and at most 1 MiB is read. On the
+// card only a regular file is read, never one behind a link.
 Dateifehler alte_signaturen_lesen(hauptfenster::Hauptfenster& h, const QString& pfad, int& zeile);
 
-// Writes lines 1..163 as a sounds.cfg, in full or not at all.
+// Writes lines 1..163 as a sounds.cfg, in full or not at all (on the card by its rules).
 Dateifehler signaturen_schreiben(const QString& pfad,
-                                 const std::array<QString, projekt::anzahl_slots + 1>& zeilen);
+                                 const std::array<QString, projekt::anzahl_slots + 1>& zeilen,
+                                 const std::optional<projekt::Karte>& karte = std::nullopt);
 
 // Converts the changed sounds and writes them with a new sounds.cfg: wohin = 1 over the
 // data cable through `kabel`, any other value onto the SD card sd_laufwerk. Runs a fresh
 // check first. The outcome is uebertragung_fehler (-1: refused or failed, reported).
 void sounds_uebertragen(hauptfenster::Hauptfenster& h, std::int16_t wohin,
                         Kabelseite* kabel = nullptr);
+
+// The two halves of it, for a command that builds what names the sounds (config.cfg)
+// between them, from the same checked table: the check (false, with uebertragung_fehler
+// = -1, when it stopped early), then the transfer without a second check, so that a
+// file gone in between fails its conversion rather than leaving its slot emptied.
+bool sounds_frisch_pruefen(hauptfenster::Hauptfenster& h);
+void gepruefte_sounds_uebertragen(hauptfenster::Hauptfenster& h, std::int16_t wohin,
+                                  Kabelseite* kabel = nullptr);
 
 }  // namespace sound

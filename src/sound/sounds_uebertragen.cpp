@@ -3,6 +3,7 @@
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/ansi_text.h"
+#include "projekt/ganzdatei.h"
 #include "projekt/projekt_laden.h"
 #include "projekt/regional.h"
 #include "projekt/soundmodul.h"
@@ -12,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace sound {
 
@@ -20,15 +20,6 @@ namespace {
 
 constexpr int zeilen_max = 1000;             // a signature is far shorter
 constexpr qint64 cfg_lesen_max = 1 << 20;    // 163 lines of that fit many times
-
-// The card's root with a trailing "/": a Windows drive letter or a mount root.
-QString karten_wurzel(const QString& laufwerk) {
-    if (laufwerk.isEmpty()) return QString();
-    if (projekt::ist_laufwerksbuchstabe(laufwerk)) return laufwerk.left(1) + QStringLiteral(":/");
-    QString w = laufwerk;
-    if (!w.endsWith(QLatin1Char('/')) && !w.endsWith(QLatin1Char('\\'))) w += QLatin1Char('/');
-    return w;
-}
 
 bool geaendert(const Hauptfenster& h, int s) {
     const auto& slot = h.soundtabelle[s];
@@ -43,7 +34,7 @@ void bar_zeigen(Hauptfenster& h, int bar, int wert_label, int titel_label, bool 
 
 // The one error box of a failed run, then the status frame is cleared.
 void fehlschlag(Hauptfenster& h, const Dateifehler& f) {
-    meldung(fehlermeldung(h, f.nummer, f.text), QString(), Symbol::Fehler);
+    meldung(fehlermeldung(h, f), QString(), Symbol::Fehler);
     h.lab_status.set_caption(QString());
     bar_zeigen(h, 1, 1, 3, false);
     h.uebertragung_fehler = -1;
@@ -54,6 +45,7 @@ void fehlschlag(Hauptfenster& h, const Dateifehler& f) {
 // Reads the lines of an old sounds.cfg into sounds_cfg_alt. It comes from a card or a
 // controller: lines past 163 and lines too long to be a signature are ignored.
 Dateifehler alte_signaturen_lesen(Hauptfenster& h, const QString& pfad, int& zeile) {
+    if (const projekt::Ablagefehler a = projekt::lesbar_pruefen(h, pfad)) return dateifehler(a);
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly)) return lesefehler(pfad, f.errorString());
     const QByteArray inhalt = f.read(cfg_lesen_max);
@@ -77,13 +69,11 @@ Dateifehler alte_signaturen_lesen(Hauptfenster& h, const QString& pfad, int& zei
 }
 
 // Writes the 163 lines in full or leaves the old file as it was.
-Dateifehler signaturen_schreiben(const QString& pfad, const std::array<QString, projekt::anzahl_slots + 1>& zeilen) {
+Dateifehler signaturen_schreiben(const QString& pfad, const std::array<QString, projekt::anzahl_slots + 1>& zeilen,
+                                 const std::optional<projekt::Karte>& karte) {
     QByteArray inhalt;
     for (int s = 1; s <= projekt::anzahl_slots; ++s) inhalt += projekt::in_ansi(zeilen[size_t(s)]) + "\r\n";
-    QSaveFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size() || !f.commit())
-        return schreibfehler(pfad, f.errorString());
-    return {};
+    return dateifehler(projekt::ganz_schreiben(pfad, inhalt, karte));
 }
 
 namespace {
@@ -93,12 +83,13 @@ struct Lauf {
     bool kabelweg;
     Kabelseite* kabel;
     QString ordner;  // card root or the run's private temporary folder
+    std::optional<projekt::Karte> karte;  // the card, on the SD path
 
     // Deletes a file at the raw path with the status line naming it.
     bool loeschen(const QString& pfad) {
         h.lab_status.set_caption(h.text(457) + QStringLiteral(" '") + pfad + QLatin1Char('\''));
         projekt::warten(0);
-        if (const Dateifehler f = datei_loeschen(pfad)) {
+        if (const Dateifehler f = datei_loeschen(pfad, karte)) {
             fehlschlag(h, f);
             return false;
         }
@@ -108,7 +99,7 @@ struct Lauf {
     // Puts sounds.cfg with these lines where the controller reads it.
     bool signaturdatei(const std::array<QString, projekt::anzahl_slots + 1>& zeilen) {
         const QString pfad = ordner + QStringLiteral("sounds.cfg");
-        if (const Dateifehler f = signaturen_schreiben(pfad, zeilen)) {
+        if (const Dateifehler f = signaturen_schreiben(pfad, zeilen, karte)) {
             fehlschlag(h, f);
             return false;
         }
@@ -135,7 +126,7 @@ struct Lauf {
                                          QStringLiteral("' (") + prozent + QStringLiteral("%)"));
                 projekt::warten(0);
             };
-        const Umwandlung u = wav_umwandeln(slot.filename, ziel, slot.volume, vor_block);
+        const Umwandlung u = wav_umwandeln(slot.filename, ziel, slot.volume, vor_block, karte);
         if (u.fehler) {
             fehlschlag(h, u.fehler);
             return false;
@@ -188,9 +179,10 @@ struct Lauf {
         bool alt_gelesen = false;
         int zeilen = 0;
         std::int64_t geaenderte_samples = 0;
-        if (QFileInfo::exists(cfg)) {
-            // A folder or a device of that name holds no signatures.
-            if (projekt::ist_datei(cfg)) {
+        if (const QFileInfo fi(cfg); fi.exists() || fi.isSymLink()) {
+            // A folder or a device of that name holds no signatures; a link on the card
+            // is refused by the reader.
+            if (fi.isFile() || (karte && fi.isSymLink())) {
                 if (const Dateifehler f = alte_signaturen_lesen(h, cfg, zeilen)) {
                     fehlschlag(h, f);
                     return;
@@ -230,7 +222,9 @@ struct Lauf {
 
         for (int s = 1; s <= projekt::anzahl_slots; ++s) {
             const QString roh = ordner + rohname(s);
-            const bool vorhanden = QFileInfo::exists(roh);
+            const QFileInfo fi(roh);
+            // A dangling link counts: it goes like a file.
+            const bool vorhanden = fi.exists() || fi.isSymLink();
             if (h.soundtabelle[s].filename.isEmpty()) {
                 if (vorhanden && !loeschen(roh)) return;
                 continue;
@@ -251,6 +245,11 @@ struct Lauf {
 
 }  // namespace
 
+QString fehlermeldung(const Hauptfenster& h, const Dateifehler& f) {
+    const QString worte = projekt::ursache_text(h, f.ursache);
+    return fehlermeldung(h, f.nummer, worte.isEmpty() ? f.text : f.text + nl + worte);
+}
+
 QString fehlermeldung(const Hauptfenster& h, int nummer, const QString& text) {
     QString t = QStringLiteral("State: ") + QString::number(h.fehler_status) + nl +
                 QStringLiteral("Error: ") + QString::number(nummer) + nl + text;
@@ -259,22 +258,36 @@ QString fehlermeldung(const Hauptfenster& h, int nummer, const QString& text) {
     return t;
 }
 
-void sounds_uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel) {
+bool sounds_frisch_pruefen(Hauptfenster& h) {
+    // The change test compares fields of this moment: a check that stopped early left
+    // fields of an earlier run behind.
+    sounds_pruefen(h);
+    if (h.sound.pruefung_vollstaendig) return true;
+    h.uebertragung_fehler = -1;
+    return false;
+}
+
+void gepruefte_sounds_uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel) {
     const bool kabelweg = wohin == 1;
     h.uebertragung_fehler = 0;
     if (kabelweg && !kabel) {
         h.uebertragung_fehler = -1;
         return;
     }
-    // The change test compares fields of this moment: a check that stopped early left
-    // fields of an earlier run behind.
-    sounds_pruefen(h);
-    if (!h.sound.pruefung_vollstaendig) {
+    // The card's writes are held to the card of this moment.
+    const projekt::Kartenlauf kartenlauf(h);
+    const QString ordner = kabelweg ? projekt::temp_pfad() : projekt::karten_wurzel(h.sd_laufwerk);
+    Lauf lauf{h, kabelweg, kabel, ordner, kabelweg ? std::nullopt : projekt::karte_fuer(h, ordner)};
+    lauf.ausfuehren();
+}
+
+void sounds_uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel) {
+    h.uebertragung_fehler = 0;
+    if (wohin == 1 && !kabel) {
         h.uebertragung_fehler = -1;
         return;
     }
-    Lauf lauf{h, kabelweg, kabel, kabelweg ? projekt::temp_pfad() : karten_wurzel(h.sd_laufwerk)};
-    lauf.ausfuehren();
+    if (sounds_frisch_pruefen(h)) gepruefte_sounds_uebertragen(h, wohin, kabel);
 }
 
 }  // namespace sound

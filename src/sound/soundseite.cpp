@@ -273,6 +273,7 @@ void soundzeilen_verbinden(Hauptfenster& h) {
     h.pic_sounds.bei_maus_ueber = leer;
     h.pic_label_sound.bei_maus_ueber = leer;
     h.lab_projekt.bei_maus_ueber = leer;
+    h.bei_maus_ueber = leer;
 }
 
 void spaltentitel_zeichnen(Hauptfenster& h) {

@@ -172,17 +172,10 @@ Soundsimulation::Soundsimulation(hauptfenster::Hauptfenster& fenster, Simulation
         if (i >= 0) cmd_zusatzsound[i].benutzer_maus_hoch({1, 0, 0, 0});
     };
     bei_entladen = [this](bool&) { soundsimulation_schliessen(*this); };
-    bei_zeichnen = [this] {
-        // A 2-pixel outline in dark grey along the client area's edges (the window's outer
-        // size less 95 and 440 twips).
-        const double b = (geometrie().breite + 90 - 95) / 15.0, hoehe = (geometrie().hoehe + 465 - 440) / 15.0;
-        for (double d : {0.0, 1.0}) {
-            linie(d, d, b - d, d, 0x404040);
-            linie(b - d, d, b - d, hoehe - d, 0x404040);
-            linie(b - d, hoehe - d, d, hoehe - d, 0x404040);
-            linie(d, hoehe - d, d, d, 0x404040);
-        }
-    };
+    // The dialogs' outline along the client area's edges: this window's client area is
+    // taller than the outer size less the title bar, so the outer size would put the
+    // bottom line outside it.
+    bei_zeichnen = [this] { umriss(formular::rgb(64, 64, 64)); };
 }
 
 Soundsimulation::~Soundsimulation() { soundsimulation_schliessen(*this); }
@@ -238,7 +231,7 @@ bool soundsimulation_laden(Soundsimulation& f) {
         try {
             fahrsoundtabelle(h);
         } catch (const Abbildfehler& e) {
-            throw Ladefehler{Abbildfehler::nummer, QString::fromUtf8(e.what())};
+            throw Ladefehler{Abbildfehler::nummer, abbildfehler_text(h, e)};
         }
 
         h.fehler_status = 4;

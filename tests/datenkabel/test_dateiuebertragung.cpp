@@ -161,14 +161,11 @@ TEST_F(Datei, EmpfangenScheitertAnJedemSchritt) {
     struct Fall {
         Stoerstelle stelle;
         int code;
-        qint64 geschrieben;  // what stays of the target; -1: no file
     };
+    // The older file is gone from the start, and a reply broken off leaves no half file.
     const Fall faelle[] = {
-        {Stoerstelle::BefehlStumm, 503, -1},
-        {Stoerstelle::BefehlFalsch, 504, -1},
-        {Stoerstelle::KopfStumm, 506, -1},
-        {Stoerstelle::KopfFalsch, 507, -1},
-        {Stoerstelle::BlockStumm, 509, 512},
+        {Stoerstelle::BefehlStumm, 503},  {Stoerstelle::BefehlFalsch, 504}, {Stoerstelle::KopfStumm, 506},
+        {Stoerstelle::KopfFalsch, 507},   {Stoerstelle::BlockStumm, 509},
     };
     const QByteArray inhalt = zufallsbytes(2048);
     karte.ablegen("sounds.cfg", inhalt);
@@ -185,10 +182,8 @@ TEST_F(Datei, EmpfangenScheitertAnJedemSchritt) {
         EXPECT_EQ(h->fehler_status, f.code);
         ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
         EXPECT_TRUE(dienste.dialog.aufrufe[0].text.contains("State: " + QString::number(f.code) + "\r\n"));
-        EXPECT_EQ(QFileInfo::exists(ziel), f.geschrieben >= 0);
-        if (f.geschrieben >= 0) {
-            EXPECT_EQ(kabeltest::lesen(ziel), inhalt.left(f.geschrieben));
-        }
+        EXPECT_FALSE(QFileInfo::exists(ziel));
+        EXPECT_EQ(QDir(lokal.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nor a new file";
         grundzustand_pruefen();
     }
     // A controller without the file, for a caller that takes that as an answer: no report.

@@ -79,7 +79,7 @@ protected:
         ASSERT_TRUE(ordner.isValid());
         h = std::make_unique<hauptfenster::Hauptfenster>();
         for (int n : {35, 45, 46, 51, 69, 71, 97, 156, 157, 158, 220, 223, 224, 225, 226, 228, 229, 231, 232, 241, 380,
-                      633, 643, 663, 667, 668, 679, 680, 681, 682, 683, 684, 685, 686, 687, 688, 689, 719})
+                      633, 643, 663, 667, 668, 679, 731, 680, 681, 682, 683, 684, 685, 686, 687, 688, 689, 719})
             h->sprachtexte[size_t(n)] = "T" + QString::number(n);
         h->sprachtexte[690] = "Diagnosis data (*.dat)|*.dat";
         auto p = std::make_unique<SkriptPort>();
@@ -139,6 +139,19 @@ TEST_F(DiagnoseTest, ErsterTickNach200msDannAlle25msMitDemStatusrahmen) {
     f.abfrage_laeuft = true;
     datenkabel::diagnose_tick(f);
     EXPECT_EQ(port->gesendet.size(), 1u);
+}
+
+// The box below shows either the nautic block or the states of the bus receiver's digital
+// switches; its caption says which.
+TEST_F(DiagnoseTest, DerUntereRahmenNenntWasErZeigt) {
+    auto& f = fenster();
+    poll(Statussatz(0x02).u8(225, 1));
+    EXPECT_EQ(f.fra_nautic.caption(), "T731");
+    EXPECT_TRUE(f.txt_nautic.text().contains("1234567890"));
+    f.nautic_anfordern = true;
+    poll(Statussatz(0x02).u8(154, 0x08));
+    EXPECT_EQ(f.fra_nautic.caption(), "T225");
+    EXPECT_TRUE(f.txt_nautic.text().startsWith("000 "));
 }
 
 // Each step: the reply, then the lamp, the status line and uebertragung_fehler after it,

@@ -560,7 +560,8 @@ TEST_F(Sequenzen, FehlerhafteAusgangsdateiAendertNichts) {
     dienste.dialog.antworte_speichern(fehlt);
     dienste.dialog.antworte_meldung(Antwort::Ok);
     h.mnu_a_sequenz[5].benutzer_klick();
-    EXPECT_EQ(dienste.dialog.aufrufe.back().text, h.text(292) + fehlt + h.text(740));
+    EXPECT_EQ(dienste.dialog.aufrufe.back().text,
+              h.text(292) + fehlt + h.text(740) + "\r\n\r\nPath not found: " + QDir::toNativeSeparators(fehlt));
     EXPECT_FALSE(QFile::exists(fehlt));
 }
 

@@ -1,6 +1,10 @@
 #include "hauptfenster/hauptfenster.h"
 
+#include "hilfen/fakes.h"
+
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <set>
 
@@ -133,6 +137,52 @@ TEST(KonfigElemente, OptionsgruppenSchliessenSichAus) {
     h.konfig.opt_servo1_s[1].set_wert(true);
     EXPECT_TRUE(h.konfig.opt_servo1_seq[1].wert());
     EXPECT_FALSE(h.konfig.opt_servo1_s[0].wert());
+}
+
+// Every frame names the sub-page that shows it: whatever tab of whatever strip is chosen,
+// the frames shown belong to the chosen sub-page.
+TEST(KonfigElemente, JederRahmenKenntSeineSeite) {
+    testhilfen::DiensteFuerTest dienste;
+    QTemporaryDir programmordner;
+    ASSERT_TRUE(programmordner.isValid());
+    formular::dienste().programmordner = programmordner.path() + "/";
+    Hauptfenster h;
+    h.form_load();
+    h.xts_main.set_aktiver_tab(5);
+    h.konfig.cmb_nautic_typ->set_list_index(13);
+    h.konfig.cmb_nautic2_typ->set_list_index(13);
+    std::set<int> gesehen;
+    auto pruefen = [&](int k) {
+        for (const auto& [nr, rahmen] : h.konfig.fra_config)
+            if (rahmen->wirklich_sichtbar()) {
+                EXPECT_EQ(h.konfig.seite_von(*rahmen), k) << "frame " << nr;
+                gesehen.insert(nr);
+            }
+    };
+    for (int k = 1; k <= 12; ++k) {
+        SCOPED_TRACE(k);
+        h.xts_konfig.set_aktiver_tab(k - 1);
+        pruefen(k);
+        for (formular::Registerleiste* x : {&h.xts_motoren, &h.xts_fahrsound, &h.xts_prop, &h.xts_nautic,
+                                            &h.xts_steuerpads, &h.xts_ausgaenge, &h.xts_servo}) {
+            if (!x->visible()) continue;
+            for (int t = 0; t < x->anzahl(); ++t) {
+                x->set_aktiver_tab(t);
+                pruefen(k);
+            }
+            x->set_aktiver_tab(0);
+        }
+    }
+    // The frames never shown hold values other controls edit (gear and channel thresholds)
+    // or the infrared module's servos; they too have their sub-page.
+    for (const auto& [nr, rahmen] : h.konfig.fra_config) {
+        EXPECT_GT(h.konfig.seite_von(*rahmen), 0) << "frame " << nr;
+        if (!gesehen.count(nr)) {
+            EXPECT_TRUE(nr == 15 || nr == 19 || nr == 39 || nr == 40) << "frame " << nr << " never shown";
+        }
+    }
+    EXPECT_EQ(h.konfig.seite_von(h.konfig.txt_cv[10]), 3) << "a control finds its frame's sub-page";
+    EXPECT_EQ(h.konfig.seite_von(h.lab_status), 0);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +29,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <map>
 #include <optional>
 #include <vector>
@@ -179,6 +184,7 @@ public:
     void zeigen(formular::Formular& f) override { gezeigt.push_back(&f); }
     // Popup menus are recorded in menues; the test clicks the item it wants itself.
     void menue_zeigen(formular::Menueeintrag& m) override { menues.push_back(&m); }
+    void sprache_gewaehlt(const QString& s) override { sprache = s; }
     // Pointer changes are recorded in zeiger, in order.
     void mauszeiger(formular::Mauszeiger z) override { zeiger.push_back(z); }
     // The pointer shown now: the last one set, normal before any.
@@ -189,6 +195,7 @@ public:
     std::vector<Aufruf> aufrufe;
     std::vector<formular::Formular*> gezeigt;
     std::vector<formular::Menueeintrag*> menues;
+    QString sprache;  // the language the program told the dialogs last
     std::vector<formular::Mauszeiger> zeiger;
     // Runs at every call, while the dialog is "open": a test can look at the state then.
     std::function<void(const Aufruf&)> bei_aufruf;
@@ -239,6 +246,71 @@ private:
 
 // Drives from a map root -> what the system says about it. A root not in the map
 // is a letter without a drive: type 1 "unknown", no label, size 0.
+// Writes files with Qt's file classes and fails where a test says: a new file takes at
+// most `platz` bytes in all before it reports the volume full, and putting one in place
+// fails with `einsetzen_grund` when that is set. Installed by the tests that need it.
+class FalscheDateien : public formular::Dateidienst {
+public:
+    std::int64_t platz = std::numeric_limits<std::int64_t>::max();
+    formular::Dateigrund einsetzen_grund = formular::Dateigrund::Keiner;
+    int angelegt = 0;
+
+    std::unique_ptr<formular::NeueDatei> anlegen(const QString& ordner, const QString& wie,
+                                                 formular::Dateiergebnis& e) override {
+        (void)wie;
+        e = {};
+        const QString pfad = QDir(ordner).filePath(QStringLiteral(".falsch-%1.tmp").arg(++angelegt));
+        auto neu = std::make_unique<Neu>(*this, pfad);
+        if (!neu->datei.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            e.grund = formular::Dateigrund::Schreibgeschuetzt;
+            return nullptr;
+        }
+        return neu;
+    }
+    std::optional<std::uint64_t> volume(const QString&) const override { return std::nullopt; }
+    formular::Dateiergebnis loeschen(const QString& pfad) override {
+        formular::Dateiergebnis e;
+        if (!QFile::remove(pfad)) e.grund = formular::Dateigrund::Sonstiger;
+        return e;
+    }
+    formular::Dateiergebnis ordner_anlegen(const QString& pfad) override {
+        formular::Dateiergebnis e;
+        if (!QDir().mkdir(pfad)) e.grund = formular::Dateigrund::Sonstiger;
+        return e;
+    }
+
+private:
+    struct Neu : formular::NeueDatei {
+        Neu(FalscheDateien& d, const QString& pfad) : dienst(d), datei(pfad) {}
+        ~Neu() override {
+            if (!eingesetzt) datei.remove();
+        }
+        formular::Dateiergebnis schreiben(const char* daten, qint64 laenge) override {
+            formular::Dateiergebnis e;
+            if (laenge > dienst.platz) {
+                e.grund = formular::Dateigrund::Voll;
+                return e;
+            }
+            dienst.platz -= laenge;
+            if (datei.write(daten, laenge) != laenge) e.grund = formular::Dateigrund::Sonstiger;
+            return e;
+        }
+        formular::Dateiergebnis einsetzen(const QString& ziel) override {
+            formular::Dateiergebnis e;
+            e.grund = dienst.einsetzen_grund;
+            if (!e.gut()) return e;
+            datei.close();
+            if (QFileInfo(ziel).exists() || QFileInfo(ziel).isSymLink()) QFile::remove(ziel);
+            if (!datei.rename(ziel)) e.grund = formular::Dateigrund::Sonstiger;
+            eingesetzt = e.gut();
+            return e;
+        }
+        FalscheDateien& dienst;
+        QFile datei;
+        bool eingesetzt = false;
+    };
+};
+
 class FalscheLaufwerke : public formular::Laufwerksdienst {
 public:
     formular::Laufwerksangaben angaben(const QString& wurzel) const override {

@@ -58,6 +58,22 @@ TEST(Fensterdienst, ModalZeigenBisDerDialogSichVerbirgt) {
     EXPECT_EQ(dienst.vorhandenes_fenster(d)->windowModality(), Qt::NonModal);
 }
 
+// The pointer over the window's background, outside every control, reaches the form.
+TEST(Fensterdienst, MausUeberDemHintergrundErreichtDasFormular) {
+    Dialog d;
+    int ueber_hintergrund = 0, ueber_feld = 0;
+    d.bei_maus_ueber = [&] { ++ueber_hintergrund; };
+    d.feld->bei_maus_ueber = [&] { ++ueber_feld; };
+    FormularFenster w(d);
+    w.show();
+    QApplication::processEvents();
+    ueber_hintergrund = ueber_feld = 0;
+    QTest::mouseMove(w.flaeche(), QPoint(160, 80));
+    QApplication::processEvents();
+    EXPECT_GT(ueber_hintergrund, 0);
+    EXPECT_EQ(ueber_feld, 0);
+}
+
 TEST(Fensterdienst, SchliessfeldFragtDasFormularUndEndetModal) {
     QtDialogdienst dienst;
     Dialog d;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QTableWidget>
 #include <QTest>
 
@@ -55,6 +56,34 @@ TEST(GitterAnsicht, ZeigtKoepfeVersteckteZeileUndFarben) {
     QApplication::processEvents();
     EXPECT_EQ(t->rowCount(), 5);
     EXPECT_EQ(t->item(3, 0)->text(), "0,10 s");
+}
+
+// Where the header row and the header column meet stands the text of cell (0, 0), the
+// step-number column's title.
+TEST(GitterAnsicht, EckeZeigtDenTextDerZelleNullNull) {
+    testhilfen::DiensteFuerTest dienste;
+    GitterFormular f;
+    FormularFenster fenster(f);
+    fenster.show();
+    QApplication::processEvents();
+    auto* t = qobject_cast<QTableWidget*>(fenster.widget_von(&f.g));
+    ASSERT_TRUE(t);
+    const QRect ecke(t->frameWidth(), t->frameWidth(), t->verticalHeader()->width(), t->horizontalHeader()->height());
+    ASSERT_GT(ecke.width(), 10);
+    auto dunkle_punkte = [&] {
+        QApplication::processEvents();
+        const QImage bild = t->grab(ecke).toImage();
+        int n = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) n += qGray(bild.pixel(x, y)) < 100;
+        return n;
+    };
+    const int leer = dunkle_punkte();
+    f.g.set_text_matrix(0, 0, "Nr.");
+    const int mit_text = dunkle_punkte();
+    EXPECT_GT(mit_text, leer + 10) << "the corner shows no text";
+    f.g.set_text_matrix(0, 0, "");
+    EXPECT_EQ(dunkle_punkte(), leer);
 }
 
 TEST(GitterAnsicht, KlicksErreichenDasModell) {

@@ -28,7 +28,7 @@ void listen_fuellen(Hauptfenster& h) {
     fuellen(*k.cmb_fahrsound_2, 9);
     for (int i = 0; i <= 5; ++i) fuellen(k.cmb_servo_direkt[i], 9);
     for (int i = 0; i <= 1; ++i) fuellen(k.cmb_motor[i], 9);
-    fuellen(*k.cmb_lautstaerkereduzierung, 10);
+    fuellen(*k.cmb_lautstaerkereduzierung, 7);
     fuellen(*k.cmb_lichtflackern, 4);
     fuellen(*k.cmb_gluehlampeneffekt, 4);
     fuellen(*k.cmb_nautic_typ, 14);

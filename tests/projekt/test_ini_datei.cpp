@@ -1,5 +1,7 @@
 #include "projekt/ini_datei.h"
 
+#include "hilfen/fakes.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -381,12 +383,24 @@ protected:
     IniDatei neu;
 };
 
-// The temporary file beside a target with a 250-character name gets a name longer than the
-// file system allows, so only the final step fails — with any rights.
+// Only the final step fails: the complete new file cannot take the old one's place.
 TEST_F(MisslungenesSpeichern, ErsetzenScheitertAmEnde) {
+    testhilfen::FalscheDateien dateien;
+    dateien.einsetzen_grund = formular::Dateigrund::Geraetefehler;
+    formular::dienste().dateien = &dateien;
     const QString pfad = ordner.filePath(QString(250, u'p'));
     schreiben(pfad, alt);
     pruefen(pfad);
+    formular::dienste().dateien = nullptr;
+}
+
+// The new file's name does not grow with the target's: a name the file system just takes
+// is saved.
+TEST_F(MisslungenesSpeichern, LangerNameWirdGespeichert) {
+    const QString pfad = ordner.filePath(QString(250, u'p'));
+    schreiben(pfad, alt);
+    EXPECT_TRUE(neu.speichern(pfad));
+    EXPECT_EQ(inhalt(pfad), neu.als_bytes());
 }
 
 TEST_F(MisslungenesSpeichern, OrdnerOhneSchreibrecht) {

@@ -323,12 +323,16 @@ TEST_F(Laden, ListenUndRegler) {
     auto fall = [&](QByteArray zeile, auto zugriff, int vorher, int erwartet) {
         faelle.push_back({zeile, zugriff.first, zugriff.second, vorher, erwartet});
     };
-    fall("CV211=2.5", liste(l211), 7, 2);
-    fall("CV211=3.5", liste(l211), 7, 4);
-    fall("CV211=1,5", liste(l211), 7, 1);
-    fall("CV211=40000", liste(l211), 7, 7);
-    fall("CV211=-1", liste(l211), 7, -1);
-    fall("CV211=10", liste(l211), 7, 7);  // no such entry
+    fall("CV211=2.5", liste(l211), 5, 2);
+    fall("CV211=3.5", liste(l211), 5, 4);
+    fall("CV211=1,5", liste(l211), 5, 1);
+    // Older lists had ten entries; the controller knows seven.
+    fall("CV211=6", liste(l211), 2, 6);
+    fall("CV211=7", liste(l211), 2, 6);
+    fall("CV211=9", liste(l211), 2, 6);
+    fall("CV211=32767", liste(l211), 2, 6);
+    fall("CV211=40000", liste(l211), 2, 2);  // no whole number of the file form
+    fall("CV211=-1", liste(l211), 2, -1);
     fall("CV162=60", liste(k().cmb_pwm[0]), 5, 5);
     fall("CV162=-1", liste(k().cmb_pwm[0]), 5, 0);
     fall("CV150=-1", liste(k().cmb_ausgang[0]), 5, 0);

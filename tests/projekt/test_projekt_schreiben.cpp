@@ -393,6 +393,7 @@ TEST_F(Schreiben, StilleFormSchreibtNamenOhnePfadUndLaesstDasProjektInRuhe) {
     anlegen(zielordner() + "quelle/a.wav");
     h.soundtabelle[1].filename = zielordner() + "quelle/a.wav";
     h.soundtabelle[2].filename = "C:\\Sounds\\Motor.wav";
+    h.soundtabelle[3].filename = "/anders/a.wav";  // the card would hold one a.wav for both
     h.zustand.projektdatei = "/alt/lkw.qtx-4-m";
     h.zustand.projektordner = "/alt/";
     h.set_caption(version + " - lkw.qtx-4-m");
@@ -407,6 +408,7 @@ TEST_F(Schreiben, StilleFormSchreibtNamenOhnePfadUndLaesstDasProjektInRuhe) {
     const Zerlegt z = zerlegen(lesen(karte + "lkw.qtx-4-m"));
     EXPECT_EQ(z.wert("SOUND001", "FILENAME"), "a.wav");
     EXPECT_EQ(z.wert("SOUND002", "FILENAME"), "Motor.wav");
+    EXPECT_EQ(z.wert("SOUND003", "FILENAME"), "a_2.wav");
     EXPECT_EQ(h.soundtabelle[1].filename, zielordner() + "quelle/a.wav");
     EXPECT_TRUE(h.zustand.projekt_geaendert);
     EXPECT_EQ(h.zustand.projektdatei, "/alt/lkw.qtx-4-m");
@@ -415,6 +417,42 @@ TEST_F(Schreiben, StilleFormSchreibtNamenOhnePfadUndLaesstDasProjektInRuhe) {
     EXPECT_EQ(h.recent_liste, recent);
     EXPECT_EQ(h.lab_status.caption(), "vorher");
     EXPECT_FALSE(QFile::exists(programm.path() + "/soundmodul.ini"));
+}
+
+TEST(Kartennamen, VerschiedeneSoundsTeilenNieEinenNamen) {
+    struct Slot {
+        const char* datei;
+        int volume;
+    };
+    struct Fall {
+        const char* name;
+        std::vector<Slot> belegung;  // slots 1..
+        QStringList namen;
+    } faelle[] = {
+        {"no collision: bare names", {{"/a/x.wav", 100}, {"C:\\S\\Motor.wav", 100}, {"", 100}, {"y.wav", 40}},
+         {"x.wav", "Motor.wav", "", "y.wav"}},
+        {"two folders, one name", {{"/a/x.wav", 100}, {"/b/x.wav", 100}}, {"x.wav", "x_2.wav"}},
+        {"the same file twice", {{"/a/x.wav", 80}, {"/a/x.wav", 80}}, {"x.wav", "x.wav"}},
+        {"the same file at another volume", {{"/a/x.wav", 100}, {"/a/x.wav", 50}}, {"x.wav", "x_2.wav"}},
+        {"letter case, as on the card", {{"/a/x.wav", 100}, {"/b/X.WAV", 100}}, {"x.wav", "X_2.WAV"}},
+        {"a slot's own name is never taken",
+         {{"/a/x.wav", 100}, {"/b/x.wav", 100}, {"/c/x_2.wav", 100}, {"/b/x.wav", 100}, {"/d/x.wav", 100}},
+         {"x.wav", "x_3.wav", "x_2.wav", "x_3.wav", "x_4.wav"}},
+        {"no extension", {{"/a/motor", 100}, {"/b/motor", 100}}, {"motor", "motor_2"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        projekt::Soundtabelle t;
+        for (size_t i = 0; i < f.belegung.size(); ++i) {
+            t[int(i) + 1].filename = QString::fromUtf8(f.belegung[i].datei);
+            t[int(i) + 1].volume = std::int16_t(f.belegung[i].volume);
+        }
+        const auto namen = projekt::kartennamen(t);
+        QStringList ist;
+        for (int s = 1; s <= int(f.belegung.size()); ++s) ist << namen[size_t(s)];
+        EXPECT_EQ(ist, f.namen);
+        for (int s = int(f.belegung.size()) + 1; s <= projekt::anzahl_slots; ++s) EXPECT_EQ(namen[size_t(s)], "");
+    }
 }
 
 // A failed save: the old file, the caption and the recent list stay as they were and the
@@ -454,13 +492,16 @@ TEST_F(Fehlschlag, OrdnerOhneSchreibrechtWirdAbgelehnt) {
 }
 
 TEST_F(Fehlschlag, ErsetzenScheitertUndDieAlteDateiBleibt) {
-    // The temporary file beside a target of 250 characters cannot take its name, so the
-    // new file never replaces the old one.
+    // The new file is complete but cannot take the old one's place.
+    testhilfen::FalscheDateien dateien;
+    dateien.einsetzen_grund = formular::Dateigrund::Geraetefehler;
+    formular::dienste().dateien = &dateien;
     const QString alt = zielordner() + QString(250, u'p');
     anlegen(alt, "[SOUNDMODUL]\r\nVERSION=alt\r\n");
     const QByteArray vorher = lesen(alt);
     dienste.dialog.antworte_meldung(Antwort::Ok);
     EXPECT_FALSE(projekt::projekt_speichern(h, alt, false));
+    formular::dienste().dateien = nullptr;
 
     ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
     const auto& box = dienste.dialog.aufrufe[0];

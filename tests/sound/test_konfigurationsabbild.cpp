@@ -157,6 +157,21 @@ TEST_F(Abbild, SonderkodierungenAnIhrenGrenzen) {
     }
 }
 
+TEST_F(Abbild, VollgaslautstaerkeSendetWasIhreListeZeigt) {
+    // Every entry the list offers builds, and the percentage it shows is the byte sent.
+    auto& l = liste(211);
+    ASSERT_EQ(l.eintraege(), (QStringList{"-", "20 %", "35 %", "50 %", "60 %", "70 %", "80 %"}));
+    for (int i = 0; i < l.anzahl(); ++i) {
+        l.set_list_index(i);
+        const int gezeigt = i == 0 ? 0 : l.eintraege()[i].section(' ', 0, 0).toInt();
+        EXPECT_EQ(bauen()[211], gezeigt) << l.eintraege()[i].toStdString();
+    }
+    // New's entry sends what new projects always sent.
+    neu();
+    EXPECT_EQ(l.text(), "35 %");
+    EXPECT_EQ(bauen()[211], 35);
+}
+
 TEST_F(Abbild, CvOhnePlatzImAbbild) {
     // The drive-sound speeds and the battery type are not carried.
     for (int n = 24; n <= 43; ++n) cv(n, "150");
@@ -454,6 +469,50 @@ TEST_F(Abbild, UeberlaufNenntSeineStufeUndSchreibtKeineDatei) {
     const QByteArray inhalt = datei.readAll();
     ASSERT_EQ(inhalt.size(), sound::abbild_groesse);
     EXPECT_EQ(0, std::memcmp(inhalt.constData(), h->konfigurationsabbild.data(), inhalt.size()));
+}
+
+TEST_F(Abbild, FehlerNenntDieEinstellungAufIhrerSeite) {
+    for (const char* n : {"Deutsch.lang", "English.lang"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TONARIX_QUELLEN "/sprachen/") + n, ordner.filePath(n)));
+    h->sprache = "English";
+    h->sprache_anwenden();
+    struct Fall {
+        std::function<void(hauptfenster::Hauptfenster&)> setzen;
+        int stelle;
+        QString einstellung;
+    };
+    auto feld = [](int n, const char* w) {
+        return [=](hauptfenster::Hauptfenster& h) { h.konfig.txt_cv[n].set_text(w); };
+    };
+    const Fall faelle[] = {
+        {feld(10, "256"), 10, "Setting to change: Neutral dead band\r\nOn the page: Driving sound \u2013 Driving noise/gears"},
+        {[](auto& h) { h.konfig.cmb_fg_vw->set_list_index(-1); }, 14,
+         "Setting to change: Gears forward\r\nOn the page: Driving sound \u2013 Driving noise/gears"},
+        {[](auto& h) { h.s_seq_pos[3][1] = "88 ms"; }, 434,
+         "Setting to change: Position (No. 03)\r\nOn the page: Servos \u2013 Servo 2 sequence"},
+        {feld(44, "256"), 44,  // in the drive-sound table
+         "Setting to change: Neutral point\r\nOn the page: Driving sound \u2013 Driving noise/gears"},
+        {feld(203, "256"), 203,
+         "Setting to change: Warm start time\r\nOn the page: Driving sound \u2013 Driving sound options"},
+    };
+    for (const auto& f : faelle) {
+        f.setzen(*h);
+        try {
+            sound::konfiguration_erstellen(*h);
+            ADD_FAILURE() << "no error for byte " << f.stelle;
+        } catch (const sound::Abbildfehler& e) {
+            EXPECT_EQ(e.stelle, f.stelle);
+            EXPECT_EQ(sound::abbildfehler_text(*h, e).toStdString(),
+                      ("Overflow (configuration byte " + QString::number(f.stelle) + ")\r\n" + f.einstellung)
+                          .toStdString());
+        }
+        neu();
+    }
+    // The neutral band's bytes stand for CV010 (the drive-sound table alone reaches them);
+    // bytes no setting stands for name none.
+    EXPECT_EQ(sound::einstellung_von_byte(*h, 46), faelle[0].einstellung);
+    EXPECT_EQ(sound::einstellung_von_byte(*h, 2), "");
+    EXPECT_EQ(sound::einstellung_von_byte(*h, 1600), "");
 }
 
 TEST_F(Abbild, GespeichertUndWiedergeoeffnetGleichesAbbild) {

@@ -75,6 +75,17 @@ TEST_F(Karte, OffeneServolisteKommtAufDieKarte) {
     EXPECT_EQ(std::uint8_t(lesen(datei("config.cfg")).at(450)), 50);
 }
 
+TEST_F(Karte, BildfehlerNenntDieEinstellung) {
+    h.konfig.txt_cv[10].set_text("256");
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    sound::sd_konfiguration_schreiben(h);
+    EXPECT_EQ(h.uebertragung_fehler, -1);
+    EXPECT_TRUE(dateien().isEmpty());
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    EXPECT_EQ(dienste.dialog.aufrufe[0].text.toStdString(),
+              "State: 101\r\nError: 6\r\nOverflow (configuration byte 10)\r\n<711> Nullpunkttotbereich");
+}
+
 TEST_F(Karte, FirmwareNurBeiAndererVersion) {
     struct Fall {
         const char* name;
@@ -276,6 +287,15 @@ TEST_F(Karte, LaufwerkswaechterJedeSekunde) {
     }
 }
 
+// Outside Windows there is no drive letter: without a chosen drive the label says only
+// that there is no card.
+TEST_F(Karte, OhneGewaehltesLaufwerkNurKeineKarte) {
+    h.sd_laufwerk.clear();
+    h.Timer1.bei_tick();
+    EXPECT_FALSE(h.sd_karte_vorhanden);
+    EXPECT_EQ(h.lab_sdcard.caption(), "<340>");
+}
+
 TEST_F(Karte, GroessenlisteOhneKarte) {
     dienste.laufwerke.laufwerke.clear();
     h.Timer1.bei_tick();
@@ -335,6 +355,30 @@ TEST_F(Schreibbefehl, SchreibtAllesUndLegtEsAufDasGeraet) {
     EXPECT_TRUE(h.mnu_sdcard.enabled()) << "unlocked at the end";
     EXPECT_TRUE(h.cmd_daten_uebertragen[0].enabled());
     EXPECT_TRUE(h.zustand.projekt_geaendert);
+}
+
+TEST_F(Schreibbefehl, KarteNenntKeinenSoundDenSieNichtHat) {
+    // Slot 1 went onto the card once; then its WAV vanished from the PC.
+    h.soundtabelle[1].ausgang = 0x0005;
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    ASSERT_EQ(h.uebertragung_fehler, 0);
+    ASSERT_TRUE(QFileInfo::exists(datei("001.raw")));
+    const auto slotwoerter = [&](int s) {
+        const QByteArray c = lesen(datei("config.cfg"));
+        return std::vector<int>{std::uint8_t(c[2048 + 2 * s]), std::uint8_t(c[2049 + 2 * s]),
+                                std::uint8_t(c[2376 + 2 * s]), std::uint8_t(c[2377 + 2 * s])};
+    };
+    ASSERT_EQ(slotwoerter(1), (std::vector<int>{0, 5, 0, 0x80}));
+
+    ASSERT_TRUE(QFile::remove(h.soundtabelle[1].filename));
+    dienste.dialog.antworte_meldung(Antwort::Ok);  // the missing-file question
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    EXPECT_EQ(h.uebertragung_fehler, 0);
+    EXPECT_EQ(h.lab_status.caption(), "<347>");
+    EXPECT_EQ(h.soundtabelle[1].filename, "");
+    EXPECT_FALSE(QFileInfo::exists(datei("001.raw")));
+    EXPECT_EQ(slotwoerter(1), (std::vector<int>{0, 0, 0, 0})) << "config.cfg names no sound for slot 1";
+    EXPECT_EQ(slotwoerter(21), (std::vector<int>{0, 0, 0, 0x84}));
 }
 
 TEST_F(Schreibbefehl, GeraetVerweigertDasSichern) {

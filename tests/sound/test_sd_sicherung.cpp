@@ -144,7 +144,8 @@ protected:
 TEST_F(Sicherung, LaeufeNacheinander) {
     wav(1, "a.wav", 1, 22050, 8, QByteArray(300, char(0x90)));
     wav(2, "b.wav", 1, 22050, 8, QByteArray(500, char(0x70)));
-    // A second a.wav from another folder in a later slot: its file wins in the backup.
+    // A second a.wav from another folder in a later slot: kept under a name of its own.
+    const QString erster = h.soundtabelle[1].filename;
     const QString spaeter = wav(3, "x/a.wav", 1, 22050, 8, QByteArray(700, char(0x60)));
     h.zustand.projektdatei = ordner.path() + "/proj.qtx-4-m";
     sound::sounds_pruefen(h);
@@ -156,11 +157,14 @@ TEST_F(Sicherung, LaeufeNacheinander) {
         const char* name;
         std::function<void()> vorher;
         QStringList neu_kopiert;  // WAVs the run copied
+        const char* name3;        // the name slot 3 has in the copy
     } laeufe[] = {
-        {"first run: every WAV", [] {}, {"a.wav", "b.wav"}},
-        {"nothing changed: no WAV", [] {}, {}},
-        {"a changed volume: that slot again", [&] { h.soundtabelle[2].volume = 50; }, {"b.wav"}},
-        {"no project file: no copy of it", [&] { h.zustand.projektdatei.clear(); }, {}},
+        {"first run: every WAV", [] {}, {"a.wav", "a_2.wav", "b.wav"}, "a_2.wav"},
+        {"nothing changed: no WAV", [] {}, {}, "a_2.wav"},
+        {"a changed volume: that slot again", [&] { h.soundtabelle[2].volume = 50; }, {"b.wav"}, "a_2.wav"},
+        {"slot 1 emptied: slot 3's sound goes under the name it takes now",
+         [&] { h.soundtabelle[1].filename.clear(); }, {"a.wav"}, "a.wav"},
+        {"no project file: no copy of it", [&] { h.zustand.projektdatei.clear(); }, {}, "a.wav"},
     };
     const QString titel = h.caption();
     const auto recent = h.recent_liste;
@@ -168,7 +172,7 @@ TEST_F(Sicherung, LaeufeNacheinander) {
         SCOPED_TRACE(l.name);
         l.vorher();
         // Marks show what the run rewrote; a line past the 163rd is no signature.
-        for (const char* n : {"a.wav", "b.wav", "proj.qtx-4-m"})
+        for (const char* n : {"a.wav", "a_2.wav", "b.wav", "proj.qtx-4-m"})
             if (QFileInfo::exists(backup(n))) {
                 ASSERT_TRUE(schreiben(backup(n), "mark"));
             }
@@ -182,11 +186,17 @@ TEST_F(Sicherung, LaeufeNacheinander) {
         EXPECT_TRUE(dienste.dialog.aufrufe.empty());
         EXPECT_EQ(h.lab_status.caption(), "vorher");
         QStringList kopiert;
-        for (const char* n : {"a.wav", "b.wav"})
+        for (const char* n : {"a.wav", "a_2.wav", "b.wav"})
             if (lesen(backup(n)) != "mark") kopiert << n;
         EXPECT_EQ(kopiert, l.neu_kopiert);
-        if (kopiert.contains("a.wav")) EXPECT_EQ(lesen(backup("a.wav")), lesen(spaeter)) << "the later slot's";
-        EXPECT_EQ(im_backup(), QStringList({"a.wav", "b.wav", "proj.qtx-4-m", "sounds.cfg"}));
+        const QString a_von = h.soundtabelle[1].filename.isEmpty() ? spaeter : erster;
+        if (kopiert.contains("a.wav")) {
+            EXPECT_EQ(lesen(backup("a.wav")), lesen(a_von));
+        }
+        if (kopiert.contains("a_2.wav")) {
+            EXPECT_EQ(lesen(backup("a_2.wav")), lesen(spaeter));
+        }
+        EXPECT_EQ(im_backup(), QStringList({"a.wav", "a_2.wav", "b.wav", "proj.qtx-4-m", "sounds.cfg"}));
         EXPECT_EQ(lesen(backup("proj.qtx-4-m")) != "mark", mit_projekt);
         // sounds.cfg holds the current signatures, and the project copy is written anew.
         const QList<QByteArray> zeilen = lesen(backup("sounds.cfg")).split('\n');
@@ -195,7 +205,7 @@ TEST_F(Sicherung, LaeufeNacheinander) {
         EXPECT_EQ(zeilen[163], "");
         if (mit_projekt) {
             const auto kopie = projekt::IniDatei::aus_bytes(lesen(backup("proj.qtx-4-m")));
-            EXPECT_EQ(kopie.wert("SOUND003", "FILENAME"), "a.wav") << "bare names";
+            EXPECT_EQ(kopie.wert("SOUND003", "FILENAME"), l.name3) << "bare names";
         }
     }
     // The silent save names no project.
@@ -363,6 +373,61 @@ TEST_F(Import, NamenVonDerKarte) {
     EXPECT_EQ(lesen(ziel_ordner + "x.wav").mid(44), roh(100, 5));
 }
 
+// A raw sound the WAV check would refuse once rebuilt (a data size past the signed 32-bit
+// range) or that is no file of the card's own (a link) is left out before anything is
+// written, and named.
+TEST_F(Import, RohdateiDieDiePruefungAblehntWirdAusgelassen) {
+    QTemporaryDir draussen;
+    ASSERT_TRUE(draussen.isValid());
+    struct Fall {
+        const char* name;
+        std::function<void(const QString&)> anrichten;
+        const char* grund;
+    } faelle[] = {
+        {"2 GiB", [](const QString& r) { ASSERT_TRUE(QFile(r).resize(qint64(1) << 31)); }, ""},
+        {"link",
+         [&](const QString& r) {
+             ASSERT_TRUE(schreiben(draussen.filePath("geheim"), roh(100, 9)));
+             ASSERT_TRUE(QFile::remove(r) && QFile::link(draussen.filePath("geheim"), r));
+         },
+         "<736>"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QDir(ziel_ordner).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(ziel_ordner));
+        h.zustand.projekt_geaendert = false;
+        karte({"a.wav", "b.wav"});
+        const QString r = wurzel + "001.raw";
+        f.anrichten(r);
+        // Should the long one be copied after all, it ends after its first block.
+        dienste.warter.bei_durchlauf = [&] {
+            if (!QFileInfo(r).isSymLink() && h.lab_status.caption() == "<703>") QFile(r).resize(0);
+        };
+        dienste.dialog.aufrufe.clear();
+        dienste.dialog.antworte_speichern(ziel);
+        dienste.dialog.antworte_meldung(Antwort::Ok);
+        importieren();
+        dienste.warter.bei_durchlauf = nullptr;
+
+        EXPECT_EQ(h.lab_status.caption(), "<705>");
+        EXPECT_FALSE(QFileInfo::exists(ziel_ordner + "a.wav"));
+        EXPECT_TRUE(QFileInfo::exists(ziel_ordner + "b.wav"));
+        EXPECT_EQ(h.soundtabelle[1].filename, "");
+        ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u) << "no box of the WAV check";
+        const QString text = dienste.dialog.aufrufe[1].text;
+        EXPECT_TRUE(text.startsWith("<748>\r\n\r\n001: a.wav") && text.contains(f.grund)) << text.toStdString();
+    }
+}
+
+TEST_F(Import, WavsBekommenDieRechteDerProjektdatei) {
+    karte({"a.wav"});
+    dienste.dialog.antworte_speichern(ziel);
+    importieren();
+    ASSERT_EQ(h.lab_status.caption(), "<705>");
+    EXPECT_EQ(QFile::permissions(ziel_ordner + "a.wav"), QFile::permissions(ziel));
+}
+
 TEST_F(Import, VorhandeneWavNurNachFrage) {
     for (Antwort a : {Antwort::Nein, Antwort::Ja}) {
         SCOPED_TRACE(a == Antwort::Ja ? "Yes" : "No");
@@ -392,6 +457,7 @@ TEST_F(Import, FehlendeRohdatei) {
     karte({"a.wav", "b.wav"});
     QFile::remove(wurzel + "002.raw");
     dienste.dialog.antworte_speichern(ziel);
+    dienste.dialog.antworte_meldung(Antwort::Ok);
     importieren();
     EXPECT_EQ(h.lab_status.caption(), "<704>");
     EXPECT_FALSE(gesperrt());
@@ -399,10 +465,12 @@ TEST_F(Import, FehlendeRohdatei) {
     EXPECT_EQ(h.zustand.projektdatei, "/alt/alt.qtx-4-m");
     EXPECT_EQ(h.caption(), titel_vorher);
     EXPECT_FALSE(h.zustand.sd_import_aktiv);
-    // What was written before the failure stays.
-    EXPECT_TRUE(QFileInfo::exists(ziel));
-    EXPECT_TRUE(QFileInfo::exists(ziel_ordner + "a.wav"));
+    // Found before anything is written, and named.
+    EXPECT_FALSE(QFileInfo::exists(ziel));
+    EXPECT_FALSE(QFileInfo::exists(ziel_ordner + "a.wav"));
     EXPECT_FALSE(QFileInfo::exists(ziel_ordner + "b.wav"));
+    ASSERT_FALSE(dienste.dialog.aufrufe.empty());
+    EXPECT_EQ(dienste.dialog.aufrufe.back().text, "<704>\r\n\r\nFile not found: " + QDir::toNativeSeparators(wurzel + "002.raw"));
 }
 
 // ------------------------------------------------------------ write, then import
@@ -444,6 +512,31 @@ TEST_F(Import, RundreiseUeberDieKarte) {
     EXPECT_EQ(h.soundtabelle[21].samplezahl, samples21);
     EXPECT_EQ(h.soundtabelle[21].abtastrate, 22050);
     EXPECT_EQ(lesen(ziel_ordner + "b.wav").mid(44), lesen(wurzel + "021.raw"));
+}
+
+TEST_F(Import, GleichnamigeSoundsKommenJederInIhrenSlot) {
+    // Two files named x.wav, and one of them again at another volume: three sounds.
+    wav(1, "a/x.wav", 1, 22050, 8, QByteArray(3000, char(0x90)));
+    wav(21, "b/x.wav", 1, 22050, 8, QByteArray(2000, char(0x30)));
+    h.soundtabelle[5] = h.soundtabelle[1];
+    h.soundtabelle[5].volume = 50;
+    h.zustand.projektdatei = quellen.filePath("quelle.qtx-4-m");
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    ASSERT_EQ(h.uebertragung_fehler, 0);
+    EXPECT_EQ(im_backup(), (QStringList{"quelle.qtx-4-m", "sounds.cfg", "x.wav", "x_2.wav", "x_3.wav"}));
+    EXPECT_EQ(lesen(backup("x_3.wav")), lesen(quellen.filePath("b/x.wav")));
+
+    dienste.dialog.antworte_speichern(ziel);
+    importieren();
+    EXPECT_EQ(dienste.dialog.aufrufe.size(), 1u) << "nothing to warn about";
+    EXPECT_EQ(h.lab_status.caption(), "<705>");
+    const std::pair<int, const char*> erwartet[] = {{1, "x.wav"}, {5, "x_2.wav"}, {21, "x_3.wav"}};
+    for (auto [s, name] : erwartet) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(h.soundtabelle[s].filename, ziel_ordner + name);
+        EXPECT_EQ(lesen(ziel_ordner + name).mid(44), lesen(wurzel + sound::rohname(s))) << "the slot's own sound";
+    }
+    EXPECT_NE(lesen(wurzel + "001.raw"), lesen(wurzel + "005.raw"));
 }
 
 }  // namespace

@@ -261,6 +261,9 @@ TEST_F(Soundzeilen, HinweiseNennenZeileUndSteuerelement) {
     EXPECT_EQ(hinweis(z().txt_filename[0]), n + "<180>\r\n\r\n" + h.zeilen_hinweis[0]);
     EXPECT_EQ(hinweis(z().lab_laenge[0]), "");
     EXPECT_EQ(hinweis(h.pic_sounds), "");
+    h.lab_ausgeloest.set_caption("alt");
+    h.benutzer_maus_ueber();
+    EXPECT_EQ(h.lab_ausgeloest.caption(), "") << "the window background empties the hint too";
     seite(1);
     EXPECT_TRUE(hinweis(z().cmd_open[0]).startsWith("<181>"));
 }

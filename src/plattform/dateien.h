@@ -1,0 +1,22 @@
+#pragma once
+// Writing files whole on the system's file calls: a new file beside the target written
+// without a buffer, synced, renamed over the target and the folder synced; each failure
+// with the reason the system gave.
+
+#include "formular/dienste.h"
+
+namespace plattform {
+
+class SystemDateien : public formular::Dateidienst {
+public:
+    std::unique_ptr<formular::NeueDatei> anlegen(const QString& ordner, const QString& wie,
+                                                 formular::Dateiergebnis& e) override;
+    std::optional<std::uint64_t> volume(const QString& pfad) const override;
+    formular::Dateiergebnis loeschen(const QString& pfad) override;
+    formular::Dateiergebnis ordner_anlegen(const QString& pfad) override;
+};
+
+// The reason of an errno value.
+formular::Dateiergebnis ergebnis_von(int fehler);
+
+}  // namespace plattform
