@@ -44,9 +44,6 @@ bool einmal(Hauptfenster& h) { return option(h, 0).wert() || option(h, 1).wert()
 void geaendert(Hauptfenster& h) { als_geaendert_markieren(h); }
 QString dauertext(int code) { return sequenzkern::dauertext(art, code); }
 
-// Function sequences cannot start function sequences.
-bool schrittfunktion(int nr) { return nr >= 0 && nr <= 154 && !(nr >= 130 && nr <= 137); }
-
 void schwebende_verstecken(Hauptfenster& h) {
     liste(h).set_visible(false);
     wahl(h).set_visible(false);
@@ -166,6 +163,11 @@ int import_lesen(const QStringList& zeilen, Import& im) {
 }
 
 }  // namespace
+
+// Function sequences cannot start function sequences.
+bool schrittfunktion(int nr) {
+    return nr >= 0 && nr <= funktionen::hoechste_funktion && !(nr >= 130 && nr <= 137);
+}
 
 void f_seq_uebernehmen(Hauptfenster& h) {
     if (!nr_gueltig(h)) return;

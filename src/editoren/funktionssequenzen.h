@@ -11,6 +11,10 @@ class Hauptfenster;
 
 namespace editoren::funktionssequenzen {
 
+// Whether a step may hold function nr: a function number, but no function sequence. The
+// import refuses a file with another, the loader makes another none.
+bool schrittfunktion(int nr);
+
 // Wires the handlers of the page's controls; run once by the window's constructor.
 void verbinden(hauptfenster::Hauptfenster& h);
 

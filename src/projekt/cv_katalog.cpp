@@ -301,6 +301,10 @@ const Zeile ohne_schluessel_zeilen[] = {
 // r box that is read but never written, 1 option pair (option 1 = bit set),
 // g option of the group that a set bit selects, a the same, a clear bit deselects,
 // - no holder.
+// A bit without a holder is no setting of the project: it is not read, and written as 0.
+// CV008 bit 0 is the controller's TRUPO flag of Nautic 2, which the configuration image
+// sets itself from the Nautic 2 box and module type; a file's bit would otherwise reach
+// the card against what the page shows.
 struct Bitfeld {
     int cv;
     const char* muster;
@@ -521,6 +525,9 @@ void bit_setzen(Cvziel h, const CvEintrag& e, int b, bool an) {
         case 'k':
         case 'r': gesetzt(bh.kasten, e).set_wert(an ? 1 : 0); break;
         case '1': gesetzt(an ? bh.option1 : bh.option0, e).set_wert(true); break;
+        // A group holds one choice and a clear bit selects nothing: a group to which the
+        // value gives no set bit (the hand brake of CV474 = 2) keeps the choice it had, as
+        // a click on the page can never leave a group without one.
         case 'g':
             if (an) gesetzt(bh.option, e).set_wert(true);
             break;

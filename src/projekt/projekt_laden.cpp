@@ -4,7 +4,8 @@
 // Reading is tolerant: a missing key reads as an empty value and gets its default, a value
 // its target cannot take is skipped, and whatever the file does not feed keeps what it held.
 // The order of the CV rows matters: writing a holder runs its handler, which may preset
-// settings that later rows then overwrite.
+// settings that later rows then overwrite. The rows are read twice, so that what is loaded
+// does not depend on the project open before (einstellungen_nochmals).
 
 #include "projekt/projekt_laden.h"
 
@@ -104,6 +105,7 @@ public:
     void funktionssequenzen();
     void servosequenzen();
     void cv_teil2();
+    void einstellungen_nochmals();
 
 private:
     QString cv(int n) const { return d_.wert(QStringLiteral("CV"), cv_schluessel(n)); }
@@ -137,6 +139,7 @@ private:
     const IniDatei& d_;
     const QString& pfad_;
     const QLocale loc_;
+    bool nochmals_ = false;
 };
 
 void Leser::sounds() {
@@ -226,7 +229,7 @@ void Leser::cv_teil1() {
         lesen(360 + i);
     }
     for (int n : {351, 352, 353, 355, 356, 357}) lesen(n);
-    fortschritt(h_, 40);
+    if (!nochmals_) fortschritt(h_, 40);
     // Nautic manual settings and types, random sounds, channel thresholds.
     lesen(82, 89);
     lesen(392, 399);
@@ -248,7 +251,7 @@ void Leser::cv_teil1() {
     lesen(650, 653);
     lesen(124, 126);
     lesen(198, 201);
-    fortschritt(h_, 50);
+    if (!nochmals_) fortschritt(h_, 50);
     // Lights, volume, battery thresholds, ship, steering thresholds.
     lesen(202, 214);
     lesen(216);
@@ -266,7 +269,7 @@ void Leser::cv_teil1() {
     regler(660, 678, 2);
     regler(680, 681);
     lesen(682, 685);
-    fortschritt(h_, 60);
+    if (!nochmals_) fortschritt(h_, 60);
 }
 
 void Leser::cv_teil2() {
@@ -284,13 +287,31 @@ void Leser::cv_teil2() {
     // Multi-function pickers, light switch, throttle curves.
     lesen(710, 721);
     lesen(726, 748);
-    gaskurve(0);
-    gaskurve(1);
+    // No rule of another setting writes a curve's points: read once, with its reset.
+    if (!nochmals_) {
+        gaskurve(0);
+        gaskurve(1);
+    }
     // Bus channels, control pads, digital switches.
     lesen(790, 805);
     lesen(902, 950);
     lesen(959, 1007);
     lesen(1024, 1087);
+}
+
+// Every setting read once more, in the same order. While the first pass filled the holders,
+// the rules their clicks run met the previous project's values wherever a later key had not
+// been read yet (a box that blocks another, the bit read after its partner) and did not run
+// where a holder already held the file's value (a channel list taking its channel): either
+// way a value of the file could be lost or kept by what was open before. Now every rule
+// meets the file's values, a value a rule took away is set again, and of two settings that
+// exclude each other the one read later wins as in a single reading. What the handlers
+// preset for later keys was overwritten in the first pass and is not preset again.
+void Leser::einstellungen_nochmals() {
+    nochmals_ = true;
+    cv_teil1();
+    cv_teil2();
+    nochmals_ = false;
 }
 
 // A sequence byte: values that a byte cannot hold are skipped.
@@ -302,6 +323,13 @@ std::optional<int> mindestens(std::optional<int> z, int grenze, int ersatz) {
     return z;
 }
 QString zweistellig(int n) { return QString::number(n).rightJustified(2, u'0'); }
+// A step's function: one no step may hold (no function has the number, or it is a function
+// sequence; a damaged file) is none, so that it never reaches the card as it came. One a
+// byte cannot hold is skipped like any byte.
+std::optional<int> schrittfunktion(std::optional<int> z) {
+    if (z && *z <= 255 && !editoren::funktionssequenzen::schrittfunktion(*z)) return 0;
+    return z;
+}
 
 void Leser::ausgangssequenzen() {
     namespace af = a_seq_feld;
@@ -347,7 +375,7 @@ void Leser::funktionssequenzen() {
         // Step function numbers are stored in today's numbering whatever the version.
         for (int k = 1; k <= seq_schritte_max; ++k) {
             const QStringList e = w(QLatin1Char('S') + zweistellig(k)).split(u';');
-            byte_setzen(r[ff::funktion(k)], mindestens(listenelement(e, 1), 0, 0));
+            byte_setzen(r[ff::funktion(k)], schrittfunktion(mindestens(listenelement(e, 1), 0, 0)));
             byte_setzen(r[ff::ein_aus(k)], mindestens(listenelement(e, 2), 0, 0));
             byte_setzen(r[ff::dauer(k)], mindestens(listenelement(e, 3), 1, 1));
         }
@@ -477,7 +505,8 @@ bool projekt_laden(Hauptfenster& h, const QString& pfad) {
     h.version_plk = version_aus(version);
     h.zustand.datei_wird_gelesen = true;
     h.zustand.laden_aktiv = true;
-    // Sounds, settings, sequences, settings again, in the file's order of reading.
+    // Sounds, settings, sequences, settings again, in the file's order of reading; then all
+    // settings once more.
     Leser leser(h, datei, pfad);
     leser.sounds();
     leser.cv_teil1();
@@ -487,6 +516,7 @@ bool projekt_laden(Hauptfenster& h, const QString& pfad) {
     fortschritt(h, 80);
     leser.servosequenzen();
     leser.cv_teil2();
+    leser.einstellungen_nochmals();
     projekt_laden_abschluss(h, datei, pfad);
     return true;
 }

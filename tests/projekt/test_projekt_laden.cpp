@@ -574,12 +574,28 @@ TEST_F(Laden, FunktionssequenzenUndServosequenzen) {
     EXPECT_EQ(r[ff::funktion(2)], 0);
     EXPECT_EQ(r[ff::ein_aus(2)], 0);
     EXPECT_EQ(r[ff::dauer(2)], 1);
-    EXPECT_EQ(r[ff::funktion(3)], 200);
+    EXPECT_EQ(r[ff::funktion(3)], 0) << "no function has the number 200";
+    EXPECT_EQ(r[ff::ein_aus(3)], 1);
     EXPECT_EQ(r[ff::dauer(3)], 7);
     EXPECT_EQ(h().s_seq_pos[10][1], "1,700 ms");
     EXPECT_EQ(h().s_seq_pos[10][0], "1,500 ms");
     EXPECT_EQ(h().s_seq_speed[1][0], "0,5 s");
     EXPECT_EQ(h().s_seq_speed[1][1], "0,1 s");
+}
+
+// A step's function is a function number 0..154 and no function sequence after any load:
+// another becomes none; one a byte cannot hold leaves the byte as it was, like every
+// sequence byte.
+TEST_F(Laden, SchrittfunktionIstEineFunktionsnummer) {
+    namespace ff = projekt::f_seq_feld;
+    const std::pair<const char*, int> faelle[] = {{"154", 154}, {"155", 0}, {"255", 0}, {"256", 17},
+                                                  {"129", 129}, {"130", 0}, {"137", 0}, {"138", 138}};
+    for (const auto& [wert, funktion] : faelle) {
+        SCOPED_TRACE(wert);
+        h().sequenzen.f_seq(2)[ff::funktion(5)] = 17;
+        ASSERT_TRUE(laden(QByteArray("[F_SEQ 02]\r\nS05=") + wert + ";1;3\r\n"));
+        EXPECT_EQ(h().sequenzen.f_seq(2)[ff::funktion(5)], funktion);
+    }
 }
 
 // A damaged sequence header is brought into the range the controller takes, for both

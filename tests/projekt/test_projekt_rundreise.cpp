@@ -126,6 +126,8 @@ void projekt_fuellen(Hauptfenster& h, const QString& ordner, const QString& ande
         for (int b = 0; b < a_seq_groesse; ++b) a[b] = std::uint8_t(1 + (n * 31 + b * 7) % 255);
         std::uint8_t* f = h.sequenzen.f_seq(n);
         for (int b = 0; b < f_seq_groesse; ++b) f[b] = std::uint8_t(1 + (n * 13 + b * 11) % 255);
+        // Functions a step may hold: the loader makes any other none.
+        for (int k = 1; k <= seq_schritte_max; ++k) f[f_seq_feld::funktion(k)] = std::uint8_t((n * 13 + k * 11) % 130);
         // Headers the controller takes: the loader brings any other into range.
         for (std::uint8_t* r : {a, f}) {
             r[0] = std::uint8_t(27 + n);
