@@ -29,7 +29,14 @@ void sperre_setzen(Hauptfenster& h, bool frei) {
 
 void Hauptfenster::bedienung_sperren() { sperre_setzen(*this, false); }
 
-void Hauptfenster::bedienung_freigeben() { sperre_setzen(*this, true); }
+void Hauptfenster::bedienung_freigeben() {
+    sperre_setzen(*this, true);
+    // The upload closes after its verdict is shown.
+    if (schliessen_angefragt && !upload_laeuft) {
+        schliessen_angefragt = false;
+        benutzer_schliessen();
+    }
+}
 
 void Hauptfenster::status_konfiguration_changed() {
     if (zustand.laden_aktiv) return;

@@ -71,11 +71,12 @@ public:
 
     // --- start-up and exit
     void form_load();
-    // Returns false when the user cancelled the exit. While the upload waits for its
-    // reply the exit waits too: it is refused then and runs once the reply is in.
+    // Returns false when the user cancelled the exit. While a command holds the window
+    // (the busy lock: a save, a card write, a cable transfer; an upload waiting for its
+    // reply) the exit waits too: it is refused then and runs once the command let go.
     bool form_unload();
     bool upload_laeuft = false;
-    bool schliessen_nach_upload = false;
+    bool schliessen_angefragt = false;
 
     // --- version and edition
     bool HALLBERG = false;
@@ -244,7 +245,9 @@ public:
 
     // --- routines of the window
     void bedienung_sperren();
+    // Also runs an exit asked for while the window was locked.
     void bedienung_freigeben();
+    bool bedienung_gesperrt() const { return !mnu_datei.enabled(); }
     void sprache_anwenden();
     // Step code of the running file operation; stays at its last value so that an
     // error box can name the step that failed.

@@ -93,8 +93,9 @@ void projekt_hochladen(Hauptfenster& h, const QString& host, int zeitlimit_ms) {
         h.upload_laeuft = true;
         gesendet = http_post_datei(host, QString::fromLatin1(pfad), datei, QString(), QString(), antwort,
                                    zeitlimit_ms, &abbruch);
-        h.upload_laeuft = false;
+        // Unlocked while still marked running: an exit asked for meanwhile waits for the verdict.
         h.bedienung_freigeben();
+        h.upload_laeuft = false;
     }
     // A reply cut short is no acceptance, whatever arrived of it.
     QString meldung = gesendet && antwort.contains(QLatin1String("***OK***")) ? QStringLiteral("Upload OK")
@@ -107,8 +108,8 @@ void projekt_hochladen(Hauptfenster& h, const QString& host, int zeitlimit_ms) {
     }
     formular::meldung(meldung, QString(), Symbol::Keins);
     // The user asked to close while the server answered: now that it has, the window goes.
-    if (h.schliessen_nach_upload) {
-        h.schliessen_nach_upload = false;
+    if (h.schliessen_angefragt) {
+        h.schliessen_angefragt = false;
         h.benutzer_schliessen();
     }
 }

@@ -55,7 +55,7 @@ Menueeintrag* menue_von(Hauptfenster& h, const QString& schluessel) {
 }
 
 // The window is locked (a long operation runs): the File menu is disabled with it.
-bool gesperrt(const Hauptfenster& h) { return !h.mnu_datei.enabled(); }
+bool gesperrt(const Hauptfenster& h) { return h.bedienung_gesperrt(); }
 
 void f11_sd_transfer(Hauptfenster& h) {
     // Not even the card's label changes for a value that is refused.

@@ -301,9 +301,11 @@ void Hauptfenster::form_load() {
 }
 
 bool Hauptfenster::form_unload() {
-    // The request is on its way and its reply handled on this window: the exit comes after.
-    if (upload_laeuft) {
-        schliessen_nach_upload = true;
+    // A command still runs on this window (its waits let the close box through): ending
+    // the program now would cut its waits short, a card or a transfer half written. The
+    // exit comes when the command lets go of the window.
+    if (upload_laeuft || bedienung_gesperrt()) {
+        schliessen_angefragt = true;
         return false;
     }
     if (!projekt::aenderungen_fragen(*this)) return false;

@@ -83,8 +83,13 @@ private:
         if (!port) return false;
         // A pulled cable reaches the port as an error event: wait for it.
         if (g_.aufgelegt()) return !port->port_open();
-        return g_.ruhig() && g_.empfangen_gesamt() == port->geschrieben &&
-               g_.gesendet_gesamt() == port->gelesen + port->gepuffert() && g_.beim_programm_wartend() == 0;
+        const bool still = g_.ruhig() && g_.empfangen_gesamt() == port->geschrieben &&
+                           g_.gesendet_gesamt() == port->gelesen + port->gepuffert() &&
+                           g_.beim_programm_wartend() == 0;
+        // The emulator may hang up between these looks (a closed line counts as quiet there):
+        // the port has not seen the loss yet, so that is no time to jump.
+        if (g_.aufgelegt()) return !port->port_open();
+        return still;
     }
 
     Sprunguhr& uhr_;

@@ -255,6 +255,33 @@ TEST_F(Befehle, OhneKabelSagtJederBefehlDass) {
     }
 }
 
+// The close box is let through by the waits of a running command: the program must not
+// end in the middle of it (its waits cut short, the controller half written). The exit
+// comes once the command is done, with the files all on the controller.
+TEST_F(Befehle, SchliessenWaehrendEinesKabelbefehlsWartetAufSeinEnde) {
+    h->set_sichtbar(true);
+    bool abgelehnt = false, noch_da = false, versucht = false;
+    QTimer in_der_kennung;
+    QObject::connect(&in_der_kennung, &QTimer::timeout, [&] {
+        if (versucht || geraet.empfangen() != datenkabel::kennung_rahmen) return;
+        versucht = true;
+        abgelehnt = !h->benutzer_schliessen();
+        noch_da = h->sichtbar();
+    });
+    in_der_kennung.start(2);
+    h->mnu_datei_config_rs232.benutzer_klick();
+    in_der_kennung.stop();
+
+    ASSERT_TRUE(versucht);
+    EXPECT_TRUE(abgelehnt);
+    EXPECT_TRUE(noch_da);
+    EXPECT_EQ(h->uebertragung_fehler, 0);
+    EXPECT_EQ(gesendet(), QStringList({"config.cfg", "a_seq.cfg", "f_seq.cfg"}));
+    EXPECT_TRUE(dienste.dialog.aufrufe.empty());
+    EXPECT_FALSE(h->sichtbar()) << "closed once the command was done";
+    EXPECT_FALSE(h->schliessen_angefragt);
+}
+
 // One command at a time holds the link: a second one started from the events the first
 // one's identify wait lets run (a double click, another menu item) sends nothing, shows
 // nothing, and the first one ends as if alone, with no late "no answer".
