@@ -320,8 +320,12 @@ TEST_F(Gangdiagramm, BeschriftungenUeberdeckenNichts) {
 }
 
 // A neutral point typed into its field moves the diagram's neutral line at once; the
-// button redraws too.
+// button beside the diagram, shown with it, redraws too.
 TEST_F(Gangdiagramm, GetippterNullpunktUndKnopfZeichnenNeu) {
+    h.xts_main.set_aktiver_tab(5);
+    h.xts_konfig.set_aktiver_tab(2);
+    ASSERT_TRUE(k.pic_fg->wirklich_sichtbar());
+    EXPECT_TRUE(k.cmd_draw_fg->wirklich_sichtbar());
     k.txt_cv[44].benutzer_text("100");
     const auto gruen = linien(rgb(0, 255, 0));
     ASSERT_EQ(gruen.size(), 1u);

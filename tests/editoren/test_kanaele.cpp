@@ -173,8 +173,8 @@ TEST_F(Kanaele, JederPickerHatSpaltenUndZeilenbeschriftung) {
                 }
             }
             const int gruppe = p / 4;
-            EXPECT_EQ(oben.join(' ') + " " + links,
-                      QString("T%1 T%2 %3").arg(343 + gruppe).arg(gruppe == 0 ? 352 : 346).arg(buchstaben[p % 4]))
+            EXPECT_EQ((oben.join(' ') + " " + links).toStdString(),
+                      QString("T%1 T%2 %3").arg(343 + gruppe).arg(gruppe == 0 ? 352 : 346).arg(buchstaben[p % 4]).toStdString())
                 << "channel " << c << " picker " << p;
         }
 }
