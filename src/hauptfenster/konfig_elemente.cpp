@@ -17,7 +17,7 @@ struct Rahmengroesse {
 // Sizes in twips; the placement rules of the sub-pages work on them.
 constexpr Rahmengroesse rahmen_groessen[] = {
     {0, 4455, 1455, 1},    {1, 4455, 1575, 1},    {2, 4455, 2145, 1},    {3, 4455, 5055, 1},
-    {4, 3450, 6550, 5},    {5, 3975, 2655, 2},    {6, 3975, 1095, 2},    {7, 3975, 1335, 2},
+    {4, 3540, 6550, 5},    {5, 3975, 2655, 2},    {6, 3975, 1095, 2},    {7, 3975, 1335, 2},
     {8, 3855, 1695, 2},    {10, 3855, 1695, 2},   {11, 5775, 5055, 2},   {12, 4575, 5175, 3},
     {13, 5535, 2775, 3},   {14, 6375, 5175, 3},   {15, 4455, 4695, 3},   {16, 9255, 3855, 4},
     {17, 10695, 4395, 6},  {18, 3015, 2055, 6},   {19, 7575, 3855, 6},   {20, 3015, 1335, 6},
@@ -666,7 +666,7 @@ void KonfigElemente::bus_aufbauen(formular::Formular& f) {
         for (int n = 1; n <= 16; ++n) kanaele << "S-BUS / ZRBD Kanal " + QString::number(n);
         for (int n = 0; n < 16; ++n) {
             QByteArray c = "Prop #" + QByteArray::number(n + 1) + ":";
-            l.liste(cmb_sbus, n, c.constData(), 2400).set_eintraege(kanaele);
+            l.liste(cmb_sbus, n, c.constData(), 2490).set_eintraege(kanaele);
         }
         l.y_setzen(l.y() + 30);
         knopf_an(k, 5, 4, {120, l.y(), 1400, knopf_hoehe});

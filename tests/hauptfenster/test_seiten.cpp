@@ -404,8 +404,8 @@ INSTANTIATE_TEST_SUITE_P(
         Unterseite{"drive_sound", 3, "xts_fahrsound", 0, {{12, {260, 800}}, {14, {4955, 800}}}},
         Unterseite{"drive_sound_2", 3, "xts_fahrsound", 1, {{13, {260, 800}}}},
         Unterseite{"random", 4, nullptr, 0, {{16, {120, 480}}}},
-        // Frame 4 is 3450 wide here (its one column of lists), so 46 stands at 120 + 3450 + 120.
-        Unterseite{"bus", 5, nullptr, 0, {{4, {120, 480}}, {46, {3690, 480}}}},
+        // Frame 4 is 3540 wide here (its one column of lists), so 46 stands at 120 + 3540 + 120.
+        Unterseite{"bus", 5, nullptr, 0, {{4, {120, 480}}, {46, {3780, 480}}}},
         Unterseite{"prop", 6, nullptr, 0, {{17, {260, 800}}, {18, {11400, 800}}, {20, {11400, 4110}}}},
         Unterseite{"nautic_1", 7, "xts_nautic", 0, {{22, {260, 800}}, {23, {11435, 800}}}},
         Unterseite{"nautic_2", 7, "xts_nautic", 1, {{25, {260, 800}}, {26, {11435, 800}}}},

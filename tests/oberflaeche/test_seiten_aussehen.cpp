@@ -110,8 +110,9 @@ TEST(SeitenAussehen, BuslistenZeigenIhreEintraegeGanz) {
             QStyleOptionComboBox opt;
             opt.initFrom(liste);
             opt.frame = liste->hasFrame();
+            // The style draws the entry one pixel inside each side of the edit field.
             const int platz =
-                liste->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, liste).width();
+                liste->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, liste).width() - 2;
             for (int i = 0; i < liste->count(); ++i)
                 EXPECT_LE(liste->fontMetrics().horizontalAdvance(liste->itemText(i)), platz)
                     << h.sprache.toStdString() << " cmb_sbus(" << n << "): " << liste->itemText(i).toStdString();
