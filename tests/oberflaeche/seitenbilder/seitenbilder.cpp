@@ -170,12 +170,19 @@ public:
         h_.xts_main.set_aktiver_tab(0);
     }
 
-    // The channel page with a bus receiver: every channel tab up to Prop #16.
+    // The bus page with its lists set, then the channel page with a bus receiver: every
+    // channel tab up to Prop #16.
     void kanaele_mit_bus(const QString& sprache) {
         sprache_ = sprache;
         h_.xts_main.set_aktiver_tab(5);
         h_.xts_konfig.set_aktiver_tab(5);
         h_.konfig.chk_cv476[1].benutzer_klick();
+        // The bus page with every list on a channel, the longest entries among them.
+        for (int n = 0; n < 16; ++n) h_.konfig.cmb_sbus[n].benutzer_waehlt(16 - n);
+        h_.xts_konfig.set_aktiver_tab(4);
+        foto(QStringLiteral("6_05_bus_listen"));
+        for (int n = 0; n < 16; ++n) h_.konfig.cmb_sbus[n].benutzer_waehlt(0);
+        h_.xts_konfig.set_aktiver_tab(5);
         // A channel held by the direct volume shows its reason over disabled pickers.
         h_.konfig.cmb_prop_volume->benutzer_waehlt(4);
         for (int t = 0; t < h_.xts_prop.anzahl(); ++t) {
@@ -270,6 +277,13 @@ public:
         k.pic_fg->benutzer_maus_hoch(m);
         h_.diagnose_aktiv = false;
         editoren::fahrsound::draw_fg(h_);
+        // Five narrow gears each way with their speeds at the top and at 200 %: names,
+        // percentages and handles side by side (New below puts the gears back).
+        k.cmb_fg_vw->benutzer_waehlt(4);
+        k.cmb_fg_rw->benutzer_waehlt(4);
+        for (int cv = 24; cv <= 43; ++cv) k.txt_cv[cv].set_text(QString::number(cv % 2 ? 200 : 300));
+        editoren::fahrsound::draw_fg(h_);
+        foto(QStringLiteral("6_03_fuenf_gaenge"));
         h_.xts_konfig.set_aktiver_tab(5);
         m = griff(h_.prop_diagramm, 135);
         k.pic_prop->benutzer_maus_bewegt(m);
