@@ -231,12 +231,20 @@ TEST_F(Simulation, Schieber2FolgtSchieber1NachCv95) {
 }
 
 // Slider 2 back inside nullpunkt_2 +- CV97 while its drive-off sound plays: slot 14 instead.
+// A band with decimals, 10,5, takes 138 in and leaves 139 out.
 TEST_F(Simulation, Schieber2ZurueckInsTotband) {
-    projekt::cv_setzen(h, 97, "10");
+    struct Fall {
+        const char* cv97;
+        int wert;
+        bool anhalten;
+    };
+    const Fall faelle[] = {{"10", 138, true},  {"10", 118, true},   {"10", 128, true},   {"10", 139, false},
+                           {"10", 117, false}, {"10,5", 138, true}, {"10,5", 139, false}};
     ton(12, 1000);
     ton(14, 100);
-    for (auto [wert, anhalten] : {std::pair{138, true}, {118, true}, {128, true}, {139, false}, {117, false}}) {
-        SCOPED_TRACE(wert);
+    for (const auto& [cv97, wert, anhalten] : faelle) {
+        SCOPED_TRACE(testing::Message() << "CV97 " << cv97 << ", slider " << wert);
+        projekt::cv_setzen(h, 97, cv97);
         auto& s = oeffnen();
         ASSERT_EQ(s.nullpunkt_2, 128);
         s.cmd_fahrsound_2.klick();
