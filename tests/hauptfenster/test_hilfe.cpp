@@ -118,7 +118,9 @@ TEST_F(Hilfe, InfoboxZeigtVersionUndAnschriftBeiderVarianten) {
         EXPECT_EQ(zeilen[0], hallberg ? "Hallberg GmbH && Co. KG" : "VARNIK-Dodizidodi");
         EXPECT_EQ(info.Image1.visible(), !hallberg);
         EXPECT_EQ(info.Image2.visible(), !hallberg);
-        if (!hallberg) EXPECT_EQ(info.lab_www.caption(), QString::fromLatin1(hilfe::host) + "/modellbau");
+        if (!hallberg) {
+            EXPECT_EQ(info.lab_www.caption(), QString::fromLatin1(hilfe::host) + "/modellbau");
+        }
         dienste.oeffner.geoeffnet.clear();
         info.lab_www.benutzer_klick();
         info.lab_email.benutzer_klick();

@@ -99,7 +99,9 @@ void projekt_fuellen(Hauptfenster& h, const QString& ordner, const QString& ande
         else if (s % 3 == 1)
             slot.filename = anderswo + "s" + QString::number(s) + ".wav";
         // The check after loading keeps only sounds that exist.
-        if (!slot.filename.isEmpty()) EXPECT_TRUE(testhilfen::wav_anlegen(slot.filename));
+        if (!slot.filename.isEmpty()) {
+            EXPECT_TRUE(testhilfen::wav_anlegen(slot.filename));
+        }
         slot.mode = std::int16_t(s % 4);
         slot.ausgang = std::int16_t(s % 2 ? -32768 + s : s * 5);
         slot.sequenz = std::int16_t((s % 16) << 8);

@@ -78,10 +78,15 @@ TEST(Fahrsoundtabelle, Grenzfaelle) {
         const Fahrtabelle t = rechnen(g);
         for (auto [p, slot, ton] : f.positionen) {
             EXPECT_EQ(t.slot[size_t(p)], slot) << f.name << ", position " << p;
-            if (ton >= 0) EXPECT_EQ(t.tonhoehe[size_t(p)], ton) << f.name << ", position " << p;
+            if (ton >= 0) {
+                EXPECT_EQ(t.tonhoehe[size_t(p)], ton) << f.name << ", position " << p;
+            }
         }
-        if (g.L < 3 && g.M < 3)
-            for (int p = 0; p < 256; ++p) EXPECT_TRUE(t.slot[size_t(p)] != 39 && t.slot[size_t(p)] != 43) << f.name;
+        if (g.L < 3 && g.M < 3) {
+            for (int p = 0; p < 256; ++p) {
+                EXPECT_TRUE(t.slot[size_t(p)] != 39 && t.slot[size_t(p)] != 43) << f.name;
+            }
+        }
     }
 }
 
