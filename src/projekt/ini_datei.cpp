@@ -135,7 +135,9 @@ void IniDatei::zeile_anhaengen(const QString& text) {
     Abschnitt& a = abschnitte_.back();
     Zeile z;
     z.text = text;
-    if (i < n && text[i] != u';' && text[i] != u'[') {
+    // Lines of a later section of a name are never read or written: kept as text only, so
+    // a file of a hundred thousand repeated headers costs no key records.
+    if (a.gilt && i < n && text[i] != u';' && text[i] != u'[') {
         const qsizetype gleich = text.indexOf(u'=', i);
         if (gleich > i) {
             // Blanks before the name are skipped already, so the name is not empty.

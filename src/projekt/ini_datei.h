@@ -39,7 +39,8 @@
 //
 // Costs: lookups and writes are hash lookups; a write into an existing section moves only the
 // non-key lines after its last key. Each key line and section costs a record of its own,
-// some ten times its length in memory, which is why files are read up to a limit.
+// some ten times its length in memory, which is why files are read up to a limit. A later
+// section of a name, never read or written, is kept as text and costs no key records.
 
 #include "projekt/datei_lesen.h"
 #include "projekt/ganzdatei.h"

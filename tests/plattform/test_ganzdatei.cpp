@@ -2,7 +2,10 @@
 // program on a full tmpfs, and a card unmounted while it is written. Mounting needs root;
 // without it (or where tmpfs cannot be mounted) these tests are skipped.
 
+#include "datenkabel/diagnose.h"
 #include "datenkabel/kabelbefehle.h"
+#include "datenkabel/schnittstelle.h"
+#include "geraet/diagnose_saetze.h"
 #include "hauptfenster/hauptfenster.h"
 #include "hilfen/dateien.h"
 #include "hilfen/fakes.h"
@@ -24,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <utility>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -59,6 +63,22 @@ void fuellen(const QString& ordner) {
     }
     ASSERT_EQ(f.write("f", 1), -1) << "the volume is full";
 }
+
+// A controller that answers every diagnosis poll with a good status record.
+struct AntwortenderPort : datenkabel::SeriellerPort {
+    QByteArray puffer;
+    bool offen = false;
+
+protected:
+    bool oeffnen(const QString&, const datenkabel::Leitung&, QString&) override { return offen = true; }
+    void schliessen() override { offen = false; }
+    bool ist_offen() const override { return offen; }
+    bool leitung_setzen(const datenkabel::Leitung&) override { return true; }
+    void schreiben(const QByteArray&) override { puffer += QByteArray(geraet::Statussatz(0x02).u8(70, 0)); }
+    QByteArray lesen() override { return std::exchange(puffer, {}); }
+    int wartend() const override { return int(puffer.size()); }
+    Rate rate_setzen(int) override { return Rate::Gesetzt; }
+};
 
 // A started window with the system's file layer, the PC's temporary folder and a card on
 // tmpfs volumes of their own, and a sound on the (not full) disk.
@@ -178,6 +198,28 @@ TEST_F(Volumes, JederSchreiberAufVollemDatentraeger) {
              return h.lab_status.caption() == "<347>";
          },
          "<741>"},
+        {"diagnosis recording", pc + "x.dat",
+         [&] {
+             dienste.dialog.antworte_speichern(pc + "x.dat");
+             dienste.dialog.antworte_meldung(Antwort::Ok);
+         },
+         [&] {
+             h.Comm1 = std::make_unique<AntwortenderPort>();
+             h.Comm1->set_comm_port("/dev/ttyTEST");
+             h.Comm1->set_port_open(true);
+             datenkabel::Diagnose d(h);
+             datenkabel::diagnose_aktivieren(d);
+             datenkabel::diagnose_aufnahme_klick(d);
+             for (int i = 0; i < 3; ++i) {
+                 datenkabel::diagnose_tick(d);
+                 dienste.uhr.vorstellen(50);
+             }
+             // Still recording: the failed record went unnoticed.
+             const bool laeuft = d.aufzeichnung_laeuft;
+             if (laeuft) datenkabel::diagnose_aufnahme_klick(d);
+             return laeuft;
+         },
+         "<742>"},
         {"import from the card", pc + "neu.qtx-4-m",
          [&] {
              ASSERT_TRUE(schreiben(karte + "projekt.bak", "[SOUNDMODUL]\r\nVERSION=QTX-4-M V1\r\n\r\n[SOUND001]\r\nFILENAME=b.wav\r\n"));

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
+#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
@@ -363,6 +364,36 @@ TEST(IniDateiDatei, NurDateienBisZurGrenzeWerdenGelesen) {
         EXPECT_EQ(d.wert("A", "k"), f.stand == Stand::Gelesen ? "1" : "");
     }
 }
+
+#ifdef Q_OS_UNIX
+// Highest memory use of this process so far, in KB.
+long hoechster_speicher_kb() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss;
+}
+
+// A file at the size limit made of one section header repeated a few hundred thousand
+// times: only the first counts, the others are kept as text and cost no key records
+// (they took some 600 MB and seconds to load).
+TEST(IniDateiLesen, WiederholterAbschnittKostetNurSeinenText) {
+    QByteArray b;
+    for (int i = 0; b.size() < projekt::groesste_ini_datei - 32; ++i)
+        b += "[CV]\r\nCV" + QByteArray::number(i % 1000).rightJustified(3, '0') + "=" + QByteArray::number(i) + "\r\n";
+    const long vorher = hoechster_speicher_kb();
+    IniDatei d = IniDatei::aus_bytes(b);
+    EXPECT_LT(hoechster_speicher_kb() - vorher, 200 * 1024);
+    EXPECT_EQ(d.wert("cv", "CV000"), "0");
+    EXPECT_EQ(d.wert("CV", "CV001"), "");
+    EXPECT_EQ(d.abschnitte(), QStringList{"CV"});
+    EXPECT_EQ(d.schluessel("CV"), QStringList{"CV000"});
+    EXPECT_EQ(d.als_bytes(), b);
+    // A new key goes into the first section, behind its key.
+    d.setzen("CV", "CV001", "x");
+    EXPECT_TRUE(d.als_bytes().startsWith("[CV]\r\nCV000=0\r\nCV001=x\r\n[CV]\r\nCV001=1\r\n"));
+    EXPECT_EQ(d.als_bytes().size(), b.size() + 9);
+}
+#endif
 
 class MisslungenesSpeichern : public testing::Test {
 protected:
