@@ -91,11 +91,21 @@ TEST_F(Befehle, KonfigurationVerweigertNachGeaendertemSound) {
 }
 
 // What is still open on the window goes over the cable as checked: a value typed and not
-// yet left, and the loop lowered with steps typed in another field.
+// yet left, the loop lowered with steps typed in another field, and the choices of the
+// open cell lists.
 TEST_F(Befehle, OffeneEingabenGehenGeprueftUeberDasKabel) {
     auto& k = h->konfig;
-    for (int n : {10, 350})
-        for (formular::Steuerelement* e = &k.txt_cv[n]; e; e = e->eltern()) e->set_visible(true);
+    auto& s = h->sequenzelemente;
+    for (formular::Steuerelement* e0 : std::initializer_list<formular::Steuerelement*>{
+             &k.txt_cv[10], &k.txt_cv[350], &s.tab_seq, &s.tab_f_seq, &s.tab_servo_seq[0]})
+        for (formular::Steuerelement* e = e0; e; e = e->eltern()) e->set_visible(true);
+    // Step 1's duration in both sequence grids and servo 1's step 1 position: the list over
+    // the cell, and a choice in it; the servo list, open last, takes it only when left.
+    const auto waehlen = [](formular::Gitter& g, int spalte, formular::Liste& l, int wahl) {
+        for (int r : {3, 2}) g.benutzer_maus_runter({1, 0, 0, 0}, r, spalte);  // step 1's cell entered anew
+        ASSERT_TRUE(l.visible());
+        l.benutzer_waehlt(wahl);
+    };
     const std::pair<const char*, std::function<void()>> befehle[] = {
         {"F5", [&] { h->mnu_datei_config_rs232.benutzer_klick(); }},
         {"Transfer project", [&] { h->cmd_daten_uebertragen[1].benutzer_klick(); }},
@@ -103,6 +113,11 @@ TEST_F(Befehle, OffeneEingabenGehenGeprueftUeberDasKabel) {
     for (const auto& [name, ausloesen] : befehle) {
         SCOPED_TRACE(name);
         karte.protokoll_leeren();
+        const int wahl = name[0] == 'F' ? 20 : 30;
+        waehlen(s.tab_seq, 1, s.cmb_seq, wahl);
+        waehlen(s.tab_f_seq, 3, s.cmb_f_seq, wahl);
+        waehlen(s.tab_servo_seq[0], 1, s.cmb_servo_seq[0], wahl);
+        const double position = projekt::zahl_aus_text(s.cmb_servo_seq[0].text());
         k.txt_cv[350].benutzer_fokus_erhalten();
         k.txt_cv[350].benutzer_text("7");
         k.txt_cv[10].benutzer_fokus_erhalten();
@@ -112,7 +127,14 @@ TEST_F(Befehle, OffeneEingabenGehenGeprueftUeberDasKabel) {
         const auto bild = karte.datei("config.cfg");
         ASSERT_TRUE(bild && bild->size() > 10);
         EXPECT_EQ(int((*bild)[10]), 12);
-        EXPECT_EQ(karte.datei("a_seq.cfg").value_or(QByteArray()).left(3), QByteArray("\x07\x01\x07"));
+        EXPECT_EQ(std::uint8_t((*bild)[410]) * 256 + std::uint8_t((*bild)[411]), qRound(position * 750));
+        const QByteArray a = karte.datei("a_seq.cfg").value_or(QByteArray());
+        const QByteArray f = karte.datei("f_seq.cfg").value_or(QByteArray());
+        ASSERT_GT(a.size(), projekt::a_seq_feld::dauer);
+        ASSERT_GT(f.size(), projekt::f_seq_feld::dauer(1));
+        EXPECT_EQ(a.left(3), QByteArray("\x07\x01\x07"));
+        EXPECT_EQ(int(a[projekt::a_seq_feld::dauer]), wahl + 1);
+        EXPECT_EQ(int(f[projekt::f_seq_feld::dauer(1)]), wahl + 1);
         k.txt_cv[10].benutzer_fokus_verloren();
         k.txt_cv[350].set_text("10");
         k.txt_cv[352].set_text("10");

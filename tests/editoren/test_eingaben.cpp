@@ -6,6 +6,7 @@
 #include "editoren/eingaben.h"
 #include "projekt/ini_datei.h"
 #include "projekt/projektmodell.h"
+#include "projekt/soundmodul.h"
 #include "sound/sound_fixture.h"
 
 #include <QDir>
@@ -62,16 +63,29 @@ protected:
         feld(10).set_text("5");
         // The fields and grids are on pages that are shown.
         for (formular::Steuerelement* e : std::initializer_list<formular::Steuerelement*>{
-                 &feld(10), &feld(350), &feld(353), &servoraster()})
+                 &feld(10), &feld(350), &feld(353), &servoraster(), &h.sequenzelemente.tab_seq,
+                 &h.sequenzelemente.tab_f_seq})
             for (; e; e = e->eltern()) e->set_visible(true);
         h.zustand.projekt_geaendert = false;
     }
 
     formular::Textfeld& feld(int n) { return h.konfig.txt_cv[n]; }
     formular::Gitter& servoraster() { return h.sequenzelemente.tab_servo_seq[0]; }
+    // The list over step 1's duration (output and function sequence) or position (servo 1),
+    // opened with the cell's value and not yet left.
+    formular::Liste& liste_oeffnen(int art) {
+        auto& s = h.sequenzelemente;
+        formular::Gitter* g[] = {&s.tab_seq, &s.tab_f_seq, &servoraster()};
+        formular::Liste* l[] = {&s.cmb_seq, &s.cmb_f_seq, &s.cmb_servo_seq[0]};
+        for (formular::Liste* x : l) x->set_visible(false);
+        // From another cell, so that step 1's is entered anew.
+        for (int r : {3, 2}) g[art]->benutzer_maus_runter({1, 0, 0, 0}, r, art == 1 ? 3 : 1);
+        EXPECT_TRUE(l[art]->visible()) << art;
+        return *l[art];
+    }
     // A choice in the open servo list.
     void waehlen(const QString& text) {
-        auto& l = h.sequenzelemente.cmb_servo_seq[0];
+        auto& l = liste_oeffnen(2);
         ASSERT_TRUE(l.eintraege().contains(text));
         l.benutzer_waehlt(int(l.eintraege().indexOf(text)));
     }
@@ -96,6 +110,8 @@ protected:
             {"output-sequence export", [this] { h.mnu_a_sequenz[5].benutzer_klick(); }},
             {"function-sequence export", [this] { h.mnu_f_sequenz[3].benutzer_klick(); }},
             {"servo-sequence export", [this] { h.mnu_s_sequenz[3].benutzer_klick(); }},
+            {"output-sequence tabs", [this] { h.xts_a_seq.benutzer_waehlt(3); }},
+            {"function-sequence tabs", [this] { h.xts_f_seq.benutzer_waehlt(3); }},
         };
     }
     QStringList auf_der_karte() const { return QDir(wurzel).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
@@ -110,8 +126,9 @@ protected:
     QString projekt;
 };
 
-// A value out of range stops every command before it writes, asks or opens anything;
-// the range box is shown and the field has its old text and the focus again.
+// A value out of range stops every command before it writes, asks or opens anything,
+// whatever list is open; the range box is shown and the field has its old text and the
+// focus again, and the sequence tabs stay.
 TEST_F(Eingaben, AbgelehnterWertHaeltJedenBefehlAuf) {
     struct Fall {
         const char* name;
@@ -126,30 +143,35 @@ TEST_F(Eingaben, AbgelehnterWertHaeltJedenBefehlAuf) {
         {"function-sequence steps being typed", 353, "0", true, "1 - 36"},
         {"steps put there without a check", 350, "37", false, "1 - 36"},
     };
+    const char* listen[] = {"no list", "output-sequence list", "function-sequence list", "servo list"};
     for (const Befehl& b : befehle())
-        for (const Fall& f : faelle) {
-            SCOPED_TRACE(std::string(b.name) + ", " + f.name);
-            const QString alt = feld(f.feld).text();
-            dienste.dialog.aufrufe.clear();
-            if (f.fokus) {
-                eingeben(f.feld, f.neu);
-            } else {
-                h.cmb_port.benutzer_fokus_erhalten();
-                feld(f.feld).set_text(f.neu);
+        for (const Fall& f : faelle)
+            for (int liste = -1; liste < 3; ++liste) {
+                SCOPED_TRACE(std::string(b.name) + ", " + f.name + ", " + listen[liste + 1]);
+                const QString alt = feld(f.feld).text();
+                if (liste >= 0) liste_oeffnen(liste);
+                dienste.dialog.aufrufe.clear();
+                if (f.fokus) {
+                    eingeben(f.feld, f.neu);
+                } else {
+                    h.cmb_port.benutzer_fokus_erhalten();
+                    feld(f.feld).set_text(f.neu);
+                }
+                dienste.dialog.antworte_meldung(Antwort::Ok);
+                b.ausloesen();
+                EXPECT_EQ(meldungen(), QStringList{"<328>" + QString(f.bereich) + "<330>"});
+                EXPECT_EQ(feld(f.feld).text(), alt);
+                EXPECT_TRUE(feld(f.feld).hat_fokus());
+                EXPECT_TRUE(im_projektordner().isEmpty());
+                EXPECT_TRUE(auf_der_karte().isEmpty());
+                EXPECT_TRUE(dienste.laufwerke.namen.empty()) << "not even the card's label";
+                EXPECT_EQ(oeffnungen, 0);
+                EXPECT_EQ(h.sequenzen.a_seq(1)[af::schritte], 10);
+                EXPECT_EQ(h.sequenzen.f_seq(1)[ff::schritte], 10);
+                EXPECT_EQ(h.xts_a_seq.aktiver_tab(), 0);
+                EXPECT_EQ(h.xts_f_seq.aktiver_tab(), 0);
+                feld(f.feld).benutzer_fokus_verloren();  // its old value is accepted
             }
-            dienste.dialog.antworte_meldung(Antwort::Ok);
-            b.ausloesen();
-            EXPECT_EQ(meldungen(), QStringList{"<328>" + QString(f.bereich) + "<330>"});
-            EXPECT_EQ(feld(f.feld).text(), alt);
-            EXPECT_TRUE(feld(f.feld).hat_fokus());
-            EXPECT_TRUE(im_projektordner().isEmpty());
-            EXPECT_TRUE(auf_der_karte().isEmpty());
-            EXPECT_TRUE(dienste.laufwerke.namen.empty()) << "not even the card's label";
-            EXPECT_EQ(oeffnungen, 0);
-            EXPECT_EQ(h.sequenzen.a_seq(1)[af::schritte], 10);
-            EXPECT_EQ(h.sequenzen.f_seq(1)[ff::schritte], 10);
-            feld(f.feld).benutzer_fokus_verloren();  // its old value is accepted
-        }
 }
 
 // What is open and valid goes into what each command writes.
@@ -176,13 +198,18 @@ TEST_F(Eingaben, OffeneEingabenErreichenDieDatei) {
         {"SD toolbar", b[3].ausloesen, karte_bak},
         {"F11", b[4].ausloesen, karte_bak},
     };
-    for (const Schreiber& s : schreiber) {
+    for (size_t i = 0; i < std::size(schreiber); ++i) {
+        const Schreiber& s = schreiber[i];
         SCOPED_TRACE(s.name);
         QFile::remove(s.datei);
-        // A step position chosen in the servo list, which takes its choice only when left.
-        servoraster().benutzer_maus_runter({1, 0, 0, 0}, 2, 1);
-        ASSERT_TRUE(h.sequenzelemente.cmb_servo_seq[0].visible());
-        waehlen("1,300 ms");
+        // A choice in each cell list, another for each command; the servo list, last, takes
+        // its choice only when left.
+        const int wahl = 20 + int(i);
+        liste_oeffnen(0).benutzer_waehlt(wahl);
+        liste_oeffnen(1).benutzer_waehlt(wahl);
+        auto& servoliste = liste_oeffnen(2);
+        const QString position = servoliste.eintrag(wahl);
+        servoliste.benutzer_waehlt(wahl);
         // The steps of output sequence 1 lowered and not yet left, and CV010 typed.
         eingeben(350, "7");
         eingeben(10, "12");
@@ -190,14 +217,24 @@ TEST_F(Eingaben, OffeneEingabenErreichenDieDatei) {
         EXPECT_TRUE(dienste.dialog.alles_beantwortet());
         const auto d = projekt::IniDatei::lesen(s.datei);
         EXPECT_EQ(d.wert("CV", "CV010"), "12");
-        EXPECT_EQ(d.wert("S_SEQ_POS_1", "S01"), "1,300 ms");
+        EXPECT_EQ(d.wert("S_SEQ_POS_1", "S01"), position);
+        EXPECT_EQ(d.wert("A_SEQ 01", "DAUER").section(';', 0, 0), QString::number(wahl + 1));
+        EXPECT_EQ(d.wert("F_SEQ 01", "S01").section(';', 2, 2), QString::number(wahl + 1));
         EXPECT_EQ(d.wert("A_SEQ 01", "STEPS"), "7");
         EXPECT_EQ(d.wert("A_SEQ 01", "LOOP_STOP"), "7") << "the loop ends within the steps";
         if (s.datei == karte_bak) {
             const QByteArray bild = testhilfen::lesen(wurzel + "config.cfg");
             ASSERT_GT(bild.size(), 10);
             EXPECT_EQ(int(bild[10]), 12);
-            EXPECT_EQ(testhilfen::lesen(wurzel + "a_seq.cfg").left(3), QByteArray("\x07\x01\x07"));
+            const QByteArray a = testhilfen::lesen(wurzel + "a_seq.cfg");
+            const QByteArray f = testhilfen::lesen(wurzel + "f_seq.cfg");
+            ASSERT_GT(a.size(), af::dauer);
+            ASSERT_GT(f.size(), ff::dauer(1));
+            EXPECT_EQ(a.left(3), QByteArray("\x07\x01\x07"));
+            EXPECT_EQ(int(a[af::dauer]), wahl + 1);
+            EXPECT_EQ(int(f[ff::dauer(1)]), wahl + 1);
+            EXPECT_EQ(std::uint8_t(bild[410]) * 256 + std::uint8_t(bild[411]),
+                      qRound(projekt::zahl_aus_text(position) * 750));
         }
         // Back to the start for the next command.
         feld(10).benutzer_fokus_verloren();
@@ -207,7 +244,6 @@ TEST_F(Eingaben, OffeneEingabenErreichenDieDatei) {
     }
 
     // The exports write what the open lists and the fields hold.
-    servoraster().benutzer_maus_runter({1, 0, 0, 0}, 2, 1);
     waehlen("1,800 ms");
     eingeben(350, "3");
     dienste.dialog.antworte_speichern(projekt + "s.s_seq");
