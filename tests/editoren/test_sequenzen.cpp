@@ -494,7 +494,9 @@ TEST_F(Sequenzen, ExportInSchreibgeschuetztenOrdnerWirdAbgelehnt) {
                 EXPECT_FALSE(QFile::exists(pfad));
             } else {
                 EXPECT_EQ(QFile::exists(pfad), schreibbar);
-                if (!schreibbar) EXPECT_FALSE(dienste.dialog.aufrufe.back().text.startsWith(h.text(276)));
+                if (!schreibbar) {
+                    EXPECT_FALSE(dienste.dialog.aufrufe.back().text.startsWith(h.text(276)));
+                }
             }
             QFile::remove(pfad);
         }

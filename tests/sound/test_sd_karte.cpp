@@ -106,7 +106,9 @@ TEST_F(Karte, FirmwareNurBeiAndererVersion) {
         QFile::remove(datei("firmware.bin"));
         if (f.programm) programm_firmware(firmware(f.programm));
         // The card's copy differs in its body, so an untouched one is told from a rewritten one.
-        if (f.karte) ASSERT_TRUE(schreiben(datei("firmware.bin"), firmware(f.karte, 'k')));
+        if (f.karte) {
+            ASSERT_TRUE(schreiben(datei("firmware.bin"), firmware(f.karte, 'k')));
+        }
         dienste.dialog.aufrufe.clear();
         if (f.box) dienste.dialog.antworte_meldung(Antwort::Ok);
         sound::sd_konfiguration_schreiben(h);
@@ -172,7 +174,9 @@ TEST_F(Karte, SchreibzaehlerUndFormatVorschlag) {
         SCOPED_TRACE(f.name);
         QFile::remove(datei("defrag.cfg"));
         ASSERT_TRUE(schreiben(datei("alt.raw"), "alt"));
-        if (f.vorher) ASSERT_TRUE(schreiben(datei("defrag.cfg"), f.vorher));
+        if (f.vorher) {
+            ASSERT_TRUE(schreiben(datei("defrag.cfg"), f.vorher));
+        }
         dienste.dialog.aufrufe.clear();
         dienste.laufwerke.formatiert.clear();
         for (Antwort a : f.antworten) dienste.dialog.antworte_meldung(a);
@@ -281,7 +285,9 @@ TEST_F(Karte, LaufwerkswaechterJedeSekunde) {
         for (auto* m : {&h.mnu_sdcard_format, &h.mnu_hilfe_diagnose_sd, &h.mnu_datei_import_from_sd})
             EXPECT_EQ(m->enabled(), s.vorhanden) << m->name().toStdString();
         EXPECT_EQ(h.fra_sdcard.caption(), s.rahmen);
-        if (s.vorhanden) EXPECT_EQ(h.sd_groesse, s.groesse);
+        if (s.vorhanden) {
+            EXPECT_EQ(h.sd_groesse, s.groesse);
+        }
         // The "written" notice goes with the card.
         EXPECT_EQ(h.lab_status.caption(), s.vorhanden ? "<347>" : "");
     }
