@@ -148,7 +148,7 @@ TEST_F(Befehle, ProjektUeberDasKabelWieAufDieKarte) {
     ASSERT_EQ(h->uebertragung_fehler, 0);
     EXPECT_TRUE(dienste.dialog.aufrufe.empty()) << "a controller without sounds.cfg is no fault";
     // The project copy behind the configuration, at the sounds' rate.
-    EXPECT_EQ(gesendet(), QStringList({"001.raw", "002.raw", "021.raw", "040.raw", "sounds.cfg", "config.cfg",
+    ASSERT_EQ(gesendet(), QStringList({"001.raw", "002.raw", "021.raw", "040.raw", "sounds.cfg", "config.cfg",
                                        "a_seq.cfg", "f_seq.cfg", "projekt.bak"}));
     EXPECT_EQ(karte.koepfe()[8].at(0), char(7)) << "divisor of 1500000 baud";
     ASSERT_TRUE(karte.datei("projekt.bak").has_value());
@@ -171,7 +171,6 @@ TEST_F(Befehle, ProjektUeberDasKabelWieAufDieKarte) {
         const QByteArray auf_karte = kabeltest::lesen(QDir(sd.path()).filePath(name));
         EXPECT_FALSE(auf_karte.isEmpty());
         EXPECT_EQ(karte.datei(name), auf_karte);
-
     }
 
     // Nothing changed: only the signatures and the configuration go again, no estimate.
