@@ -11,7 +11,10 @@
 // thread waking, the event loop handing the data over), the program's own work until the
 // next block is written (cable_program_time_per_block, some 20 us), and that block on its
 // way to the emulator's thread. cable_pty_round_trip is the same exchange between two bare
-// threads, without Qt or the program: the floor the test rig sets. A file's time beyond its wire time is
+// threads, without Qt or the program; the cable_pty_..._between_sleeping_threads figures
+// repeat it with the answering thread waiting out each block's wire time, so that both
+// threads sleep and are woken as in a transfer: the floor the test rig and the machine set
+// for the program's figures of the same name. A file's time beyond its wire time is
 // mostly the send's five fixed pauses of 50 ms (after the first flush, after the
 // command's reply, before and after the switch to the data rate, at the end): 0.25 s of
 // the goal; the other 0.1 s are a 512 KiB file's 256 block turnarounds at the 3 % of the
@@ -37,6 +40,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -89,28 +93,47 @@ Verteilung verteilung(std::vector<double> w) {
 }
 
 // The floor the pseudo-terminal sets: 2048 bytes one way and one byte back between two
-// plain threads, in microseconds.
-Verteilung pty_rundlauf(int n) {
+// plain threads, in microseconds. With a wire time the answering thread sleeps that long
+// after a block's first bytes before it replies, as the emulator does, so both threads are
+// woken from a sleep as in a transfer: the time a reply takes until it is read and the time
+// from a reply to the next block's first bytes then are the rig's own share of the
+// program's figures of the same name.
+struct Rundlauf {
+    Verteilung gesamt, antwort_bis_gelesen, zwischen_bloecken;
+};
+Rundlauf pty_rundlauf(int n, std::int64_t draht_us) {
     int master = -1, slave = -1;
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return {};
     termios t{};
     tcgetattr(slave, &t);
     cfmakeraw(&t);
     tcsetattr(slave, TCSANOW, &t);
+    std::atomic<std::int64_t> geantwortet_us{0};
+    std::vector<double> zwischen;
     std::thread gegenueber([&] {
         char b[4096];
         for (int i = 0; i < n; ++i) {
+            std::int64_t erste_us = -1;
             for (int da = 0; da < datenkabel::block_zum_geraet;) {
                 pollfd f{master, POLLIN, 0};
                 poll(&f, 1, 1000);
                 const ssize_t k = read(master, b, sizeof b);
                 if (k <= 0) return;
+                if (erste_us < 0) {
+                    erste_us = geraet::Steuergeraet::jetzt_us();
+                    if (i > 0) zwischen.push_back(double(erste_us - geantwortet_us.load()));
+                }
                 da += int(k);
             }
+            for (std::int64_t rest; (rest = erste_us + draht_us - geraet::Steuergeraet::jetzt_us()) > 0;) {
+                const timespec frist{time_t(rest / 1000000), long(rest % 1000000) * 1000};
+                ppoll(nullptr, 0, &frist, nullptr);
+            }
+            geantwortet_us = geraet::Steuergeraet::jetzt_us();
             if (write(master, "\1", 1) != 1) return;
         }
     });
-    std::vector<double> zeiten;
+    std::vector<double> zeiten, gelesen;
     const std::vector<char> block(datenkabel::block_zum_geraet, 0);
     for (int i = 0; i < n; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -118,12 +141,14 @@ Verteilung pty_rundlauf(int n) {
         pollfd f{slave, POLLIN, 0};
         char c = 0;
         if (poll(&f, 1, 1000) != 1 || read(slave, &c, 1) != 1) break;
-        zeiten.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        gelesen.push_back(double(geraet::Steuergeraet::jetzt_us() - geantwortet_us.load()));
+        zeiten.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() -
+                         double(draht_us));
     }
     gegenueber.join();
     close(master);
     close(slave);
-    return verteilung(zeiten);
+    return {verteilung(zeiten), verteilung(gelesen), verteilung(zwischen)};
 }
 
 struct Schnittstellen : datenkabel::Schnittstellendienst {
@@ -260,8 +285,16 @@ int main(int argc, char** argv) {
         std::printf("figure: cable_2MB_sounds_and_configuration_%d_baud = %.2f s (goal none)\n", rate, gesamt);
         std::fflush(stdout);
     }
-    const Verteilung pty = pty_rundlauf(2000);
+    const Verteilung pty = pty_rundlauf(2000, 0).gesamt;
     std::printf("figure: cable_pty_round_trip = %.0f us mean, %.0f us median, %.0f us p99 (goal none)\n", pty.mittel,
                 pty.median, pty.p99);
+    // The same with both threads asleep in between, a 2048-byte block's wire time at 1.5 Mbaud.
+    const Rundlauf schlafend = pty_rundlauf(500, std::int64_t(2049 * 10 * 1e6 / 1500000));
+    for (const auto& [name, v] : {std::pair{"time_between_blocks", schlafend.zwischen_bloecken},
+                                  std::pair{"reply_until_read", schlafend.antwort_bis_gelesen}}) {
+        std::printf("figure: cable_pty_%s_between_sleeping_threads = %.0f us mean, %.0f us median, %.0f us p99 "
+                    "(goal none)\n",
+                    name, v.mittel, v.median, v.p99);
+    }
     return 0;
 }

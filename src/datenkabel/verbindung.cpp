@@ -179,7 +179,10 @@ void rs232_senden(Hauptfenster& h, const QByteArray& daten) {
 Kabelbelegung::Kabelbelegung(Hauptfenster& h) : h_(h), erhalten_(!h.kabel_belegt) { h_.kabel_belegt = true; }
 
 Kabelbelegung::~Kabelbelegung() {
-    if (erhalten_) h_.kabel_belegt = false;
+    if (!erhalten_) return;
+    h_.kabel_belegt = false;
+    // A close of the main window asked for meanwhile comes now that the port is closed.
+    h_.angefragtes_schliessen();
 }
 
 bool rs232_port_open(Hauptfenster& h) {

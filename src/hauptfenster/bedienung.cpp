@@ -31,8 +31,14 @@ void Hauptfenster::bedienung_sperren() { sperre_setzen(*this, false); }
 
 void Hauptfenster::bedienung_freigeben() {
     sperre_setzen(*this, true);
-    // The upload closes after its verdict is shown.
-    if (schliessen_angefragt && !upload_laeuft) {
+    angefragtes_schliessen();
+}
+
+bool Hauptfenster::befehl_haelt_fenster() const { return upload_laeuft || kabel_belegt || bedienung_gesperrt(); }
+
+void Hauptfenster::angefragtes_schliessen() {
+    // An upload shows its verdict first and then closes the window itself.
+    if (schliessen_angefragt && !befehl_haelt_fenster()) {
         schliessen_angefragt = false;
         benutzer_schliessen();
     }

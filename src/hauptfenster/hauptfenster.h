@@ -72,8 +72,9 @@ public:
     // --- start-up and exit
     void form_load();
     // Returns false when the user cancelled the exit. While a command holds the window
-    // (the busy lock: a save, a card write, a cable transfer; an upload waiting for its
-    // reply) the exit waits too: it is refused then and runs once the command let go.
+    // (the busy lock: a save, a card write, a cable transfer; a command holding the data
+    // cable's link, its window included; an upload waiting for its reply) the exit waits
+    // too: it is refused then and runs once the command let go.
     bool form_unload();
     bool upload_laeuft = false;
     bool schliessen_angefragt = false;
@@ -248,6 +249,10 @@ public:
     // Also runs an exit asked for while the window was locked.
     void bedienung_freigeben();
     bool bedienung_gesperrt() const { return !mnu_datei.enabled(); }
+    // A command holds the window: the busy lock, the data cable's link, an upload waiting.
+    bool befehl_haelt_fenster() const;
+    // The exit asked for while a command held the window, once none holds it.
+    void angefragtes_schliessen();
     void sprache_anwenden();
     // Step code of the running file operation; stays at its last value so that an
     // error box can name the step that failed.

@@ -304,7 +304,7 @@ bool Hauptfenster::form_unload() {
     // A command still runs on this window (its waits let the close box through): ending
     // the program now would cut its waits short, a card or a transfer half written. The
     // exit comes when the command lets go of the window.
-    if (upload_laeuft || bedienung_gesperrt()) {
+    if (befehl_haelt_fenster()) {
         schliessen_angefragt = true;
         return false;
     }

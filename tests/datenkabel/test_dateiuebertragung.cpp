@@ -185,7 +185,11 @@ TEST_F(Datei, EmpfangenScheitertAnJedemSchritt) {
         EXPECT_EQ(h->uebertragung_fehler, -1);
         EXPECT_EQ(h->fehler_status, f.code);
         ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
-        EXPECT_TRUE(dienste.dialog.aufrufe[0].text.contains("State: " + QString::number(f.code) + "\r\n"));
+        const QString text = dienste.dialog.aufrufe[0].text;
+        EXPECT_TRUE(text.contains("State: " + QString::number(f.code) + "\r\n"));
+        // A silent controller is named in words before the codes.
+        const bool stumm = f.code == 503 || f.code == 506 || f.code == 509;
+        EXPECT_EQ(text.startsWith("<574>\r\n<735>\r\n<247>\r\n<248>\r\n\r\n"), stumm) << text.toStdString();
         EXPECT_FALSE(QFileInfo::exists(ziel));
         EXPECT_EQ(QDir(lokal.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nor a new file";
         grundzustand_pruefen();

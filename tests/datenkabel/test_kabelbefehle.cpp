@@ -170,7 +170,7 @@ TEST_F(Befehle, ProjektUeberDasKabelWieAufDieKarte) {
     ASSERT_EQ(h->uebertragung_fehler, 0);
     EXPECT_TRUE(dienste.dialog.aufrufe.empty()) << "a controller without sounds.cfg is no fault";
     // The project copy behind the configuration, at the sounds' rate.
-    EXPECT_EQ(gesendet(), QStringList({"001.raw", "002.raw", "021.raw", "040.raw", "sounds.cfg", "config.cfg",
+    ASSERT_EQ(gesendet(), QStringList({"001.raw", "002.raw", "021.raw", "040.raw", "sounds.cfg", "config.cfg",
                                        "a_seq.cfg", "f_seq.cfg", "projekt.bak"}));
     EXPECT_EQ(karte.koepfe()[8].at(0), char(7)) << "divisor of 1500000 baud";
     ASSERT_TRUE(karte.datei("projekt.bak").has_value());
@@ -193,7 +193,6 @@ TEST_F(Befehle, ProjektUeberDasKabelWieAufDieKarte) {
         const QByteArray auf_karte = kabeltest::lesen(QDir(sd.path()).filePath(name));
         EXPECT_FALSE(auf_karte.isEmpty());
         EXPECT_EQ(karte.datei(name), auf_karte);
-
     }
 
     // Nothing changed: only the signatures and the configuration go again, no estimate.
@@ -278,30 +277,56 @@ TEST_F(Befehle, OhneKabelSagtJederBefehlDass) {
 }
 
 // The close box is let through by the waits of a running command: the program must not
-// end in the middle of it (its waits cut short, the controller half written). The exit
-// comes once the command is done, with the files all on the controller.
+// end in the middle of it (its waits cut short, the controller half written, a window
+// opened on a closed one). The exit comes once the command is done and the port closed.
 TEST_F(Befehle, SchliessenWaehrendEinesKabelbefehlsWartetAufSeinEnde) {
-    h->set_sichtbar(true);
-    bool abgelehnt = false, noch_da = false, versucht = false;
-    QTimer in_der_kennung;
-    QObject::connect(&in_der_kennung, &QTimer::timeout, [&] {
-        if (versucht || geraet.empfangen() != datenkabel::kennung_rahmen) return;
-        versucht = true;
-        abgelehnt = !h->benutzer_schliessen();
-        noch_da = h->sichtbar();
-    });
-    in_der_kennung.start(2);
-    h->mnu_datei_config_rs232.benutzer_klick();
-    in_der_kennung.stop();
+    struct Fall {
+        const char* name;
+        formular::Menueeintrag* befehl;
+        QStringList dateien;
+        const char* fenster;  // the command's window, closed by the user
+    };
+    const Fall faelle[] = {
+        {"F5 (busy lock)", &h->mnu_datei_config_rs232, {"config.cfg", "a_seq.cfg", "f_seq.cfg"}, nullptr},
+        {"F6 (the link held before its window shows)", &h->mnu_hilfe_diagnose, {}, "frm_diagnose"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        karte.protokoll_leeren();
+        geraet.empfangen_leeren();
+        dienste.dialog.aufrufe.clear();
+        h->set_sichtbar(true);
+        bool abgelehnt = false, noch_da = false, versucht = false, fenster_gezeigt = false;
+        QTimer in_der_kennung;
+        QObject::connect(&in_der_kennung, &QTimer::timeout, [&] {
+            if (versucht || geraet.empfangen() != datenkabel::kennung_rahmen) return;
+            versucht = true;
+            abgelehnt = !h->benutzer_schliessen();
+            noch_da = h->sichtbar();
+        });
+        in_der_kennung.start(2);
+        if (f.fenster) {
+            dienste.dialog.erwarte_modal([&](formular::Formular& fenster) {
+                EXPECT_EQ(fenster.name(), f.fenster);
+                fenster_gezeigt = true;
+                EXPECT_TRUE(h->sichtbar()) << "the main window stays while the command's window is open";
+                fenster.benutzer_schliessen();
+            });
+        }
+        f.befehl->benutzer_klick();
+        in_der_kennung.stop();
 
-    ASSERT_TRUE(versucht);
-    EXPECT_TRUE(abgelehnt);
-    EXPECT_TRUE(noch_da);
-    EXPECT_EQ(h->uebertragung_fehler, 0);
-    EXPECT_EQ(gesendet(), QStringList({"config.cfg", "a_seq.cfg", "f_seq.cfg"}));
-    EXPECT_TRUE(dienste.dialog.aufrufe.empty());
-    EXPECT_FALSE(h->sichtbar()) << "closed once the command was done";
-    EXPECT_FALSE(h->schliessen_angefragt);
+        ASSERT_TRUE(versucht);
+        EXPECT_TRUE(abgelehnt);
+        EXPECT_TRUE(noch_da);
+        EXPECT_EQ(fenster_gezeigt, f.fenster != nullptr);
+        EXPECT_EQ(h->uebertragung_fehler, 0);
+        EXPECT_EQ(gesendet(), f.dateien);
+        EXPECT_TRUE(dienste.dialog.alles_beantwortet());
+        EXPECT_FALSE(h->Comm1->port_open());
+        EXPECT_FALSE(h->sichtbar()) << "closed once the command was done";
+        EXPECT_FALSE(h->schliessen_angefragt);
+    }
 }
 
 // One command at a time holds the link: a second one started from the events the first
