@@ -8,6 +8,7 @@
 #include "hauptfenster/hauptfenster.h"
 #include "hilfen/dateien.h"
 #include "hilfen/fakes.h"
+#include "hilfen/prozess.h"
 #include "projekt/regional.h"
 
 #include <QDir>
@@ -16,10 +17,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-#endif
 
 #include <deque>
 #include <random>
@@ -356,13 +353,6 @@ TEST_F(DiagnoseTest, NauticBlockNurAufAnforderung) {
 }
 
 #ifdef Q_OS_UNIX
-// Highest memory use of this process so far, in KB.
-long spitze_kb() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss;
-}
-
 // The card's log grows by 25.6 KB a second while it is on: one of some twelve hours is a
 // gigabyte (sparse here). The slider reads the record it shows, never the whole file.
 TEST_F(DiagnoseTest, LangesProtokollWirdSatzFuerSatzGelesen) {
@@ -376,7 +366,7 @@ TEST_F(DiagnoseTest, LangesProtokollWirdSatzFuerSatzGelesen) {
         ASSERT_TRUE(f.seek(qint64(saetze - 1) * 256));
         f.write(Statussatz(0x02).u8(70, 9).bytes());
     }
-    const long vorher = spitze_kb();
+    const long vorher = testhilfen::hoechster_speicher_kb();
     auto& f = fenster(1);
     EXPECT_EQ(f.sli_diagnose.maximum(), saetze);
     EXPECT_EQ(f.txt_tabelle.text(), "7");
@@ -384,7 +374,7 @@ TEST_F(DiagnoseTest, LangesProtokollWirdSatzFuerSatzGelesen) {
     EXPECT_EQ(f.txt_tabelle.text(), "9");
     f.sli_diagnose.benutzer_scrollt(2);
     EXPECT_EQ(f.txt_tabelle.text(), "0");
-    EXPECT_LT(spitze_kb() - vorher, 100 * 1024);
+    EXPECT_LT(testhilfen::hoechster_speicher_kb() - vorher, 100 * 1024);
 }
 #endif
 

@@ -1,6 +1,7 @@
 #include "projekt/ini_datei.h"
 
 #include "hilfen/fakes.h"
+#include "hilfen/prozess.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
-#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
@@ -366,13 +366,6 @@ TEST(IniDateiDatei, NurDateienBisZurGrenzeWerdenGelesen) {
 }
 
 #ifdef Q_OS_UNIX
-// Highest memory use of this process so far, in KB.
-long hoechster_speicher_kb() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss;
-}
-
 // A file at the size limit made of one section header repeated a few hundred thousand
 // times: only the first counts, the others are kept as text and cost no key records
 // (they took some 600 MB and seconds to load).
@@ -380,9 +373,9 @@ TEST(IniDateiLesen, WiederholterAbschnittKostetNurSeinenText) {
     QByteArray b;
     for (int i = 0; b.size() < projekt::groesste_ini_datei - 32; ++i)
         b += "[CV]\r\nCV" + QByteArray::number(i % 1000).rightJustified(3, '0') + "=" + QByteArray::number(i) + "\r\n";
-    const long vorher = hoechster_speicher_kb();
+    const long vorher = testhilfen::hoechster_speicher_kb();
     IniDatei d = IniDatei::aus_bytes(b);
-    EXPECT_LT(hoechster_speicher_kb() - vorher, 200 * 1024);
+    EXPECT_LT(testhilfen::hoechster_speicher_kb() - vorher, 200 * 1024);
     EXPECT_EQ(d.wert("cv", "CV000"), "0");
     EXPECT_EQ(d.wert("CV", "CV001"), "");
     EXPECT_EQ(d.abschnitte(), QStringList{"CV"});
