@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -40,25 +41,36 @@ struct Programmstil {
     QFont schrift;
 };
 
-TEST(SeitenAussehen, BeschriftungenPassenUndNichtsLiegtAufRahmenOderSteuerelementen) {
+// The real main window in the program's style, with both language files beside it.
+class EchtesFenster : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oberflaeche::bildschirm_dpi() = 96;
+        ASSERT_TRUE(ordner.isValid());
+        for (const char* sprache : {"Deutsch.lang", "English.lang"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(TONARIX_QUELLEN "/sprachen/") + sprache, ordner.filePath(sprache)));
+        auto& d = formular::dienste();
+        d.programmordner = ordner.path() + "/";
+        d.dialog = &dialog;
+        d.textmass = &textmass;
+        h = std::make_unique<hauptfenster::Hauptfenster>();
+        fenster = &dialog.fenster(*h);
+        dialog.besitzer = [this]() -> QWidget* { return dialog.vorhandenes_fenster(*h); };
+        h->form_load();
+    }
+
     Programmstil stil;
-    oberflaeche::bildschirm_dpi() = 96;
     QTemporaryDir ordner;
-    ASSERT_TRUE(ordner.isValid());
-    for (const char* sprache : {"Deutsch.lang", "English.lang"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TONARIX_QUELLEN "/sprachen/") + sprache, ordner.filePath(sprache)));
     testhilfen::DiensteFuerTest dienste;
     oberflaeche::QtDialogdienst dialog;
     oberflaeche::QtTextmass textmass;
-    auto& d = formular::dienste();
-    d.programmordner = ordner.path() + "/";
-    d.dialog = &dialog;
-    d.textmass = &textmass;
+    std::unique_ptr<hauptfenster::Hauptfenster> h;
+    oberflaeche::FormularFenster* fenster = nullptr;
+};
 
-    hauptfenster::Hauptfenster h;
-    auto& fenster = dialog.fenster(h);
-    dialog.besitzer = [&dialog, &h]() -> QWidget* { return dialog.vorhandenes_fenster(h); };
-    h.form_load();
+TEST_F(EchtesFenster, BeschriftungenPassenUndNichtsLiegtAufRahmenOderSteuerelementen) {
+    auto& h = *this->h;
+    auto& fenster = *this->fenster;
     int seiten = 0;
     for (int sprache = 0; sprache < 2; ++sprache) {
         h.sprache_waehlen(sprache);
@@ -80,24 +92,9 @@ TEST(SeitenAussehen, BeschriftungenPassenUndNichtsLiegtAufRahmenOderSteuerelemen
 
 // The bus page's channel lists show their whole entries ("S-BUS / ZRBD Channel 16"), not
 // a cut "S-B...".
-TEST(SeitenAussehen, BuslistenZeigenIhreEintraegeGanz) {
-    Programmstil stil;
-    oberflaeche::bildschirm_dpi() = 96;
-    QTemporaryDir ordner;
-    ASSERT_TRUE(ordner.isValid());
-    for (const char* sprache : {"Deutsch.lang", "English.lang"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TONARIX_QUELLEN "/sprachen/") + sprache, ordner.filePath(sprache)));
-    testhilfen::DiensteFuerTest dienste;
-    oberflaeche::QtDialogdienst dialog;
-    oberflaeche::QtTextmass textmass;
-    auto& d = formular::dienste();
-    d.programmordner = ordner.path() + "/";
-    d.dialog = &dialog;
-    d.textmass = &textmass;
-    hauptfenster::Hauptfenster h;
-    auto& fenster = dialog.fenster(h);
-    dialog.besitzer = [&dialog, &h]() -> QWidget* { return dialog.vorhandenes_fenster(h); };
-    h.form_load();
+TEST_F(EchtesFenster, BuslistenZeigenIhreEintraegeGanz) {
+    auto& h = *this->h;
+    auto& fenster = *this->fenster;
     for (int sprache = 0; sprache < 2; ++sprache) {
         h.sprache_waehlen(sprache);
         h.xts_main.set_aktiver_tab(5);
