@@ -22,20 +22,11 @@
 #include <unistd.h>
 
 using formular::Antwort;
+using testhilfen::baum;
 using testhilfen::lesen;
 using testhilfen::schreiben;
 
 namespace {
-
-std::map<QString, QByteArray> baum(const QString& ordner) {
-    std::map<QString, QByteArray> m;
-    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        m[p] = lesen(p);
-    }
-    return m;
-}
 
 class KarteMitLinks : public testhilfen::KartenTest {
 protected:

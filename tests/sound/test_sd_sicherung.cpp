@@ -22,6 +22,7 @@
 
 using formular::Antwort;
 using formular::Symbol;
+using testhilfen::baum;
 using testhilfen::lesen;
 using testhilfen::schreiben;
 
@@ -33,17 +34,6 @@ std::uint32_t le32(const QByteArray& b, int ab) {
     return w;
 }
 std::uint16_t le16(const QByteArray& b, int ab) { return std::uint16_t(std::uint8_t(b[ab]) | std::uint8_t(b[ab + 1]) << 8); }
-
-// Every file below a folder with its content, to see that nothing else changed.
-std::map<QString, QByteArray> baum(const QString& ordner) {
-    std::map<QString, QByteArray> m;
-    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        m[p] = lesen(p);
-    }
-    return m;
-}
 
 // A raw sound of n bytes whose bytes tell their position.
 QByteArray roh(qsizetype n, int saat = 0) {
