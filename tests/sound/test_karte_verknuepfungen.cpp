@@ -81,8 +81,9 @@ TEST_F(KarteMitLinks, NichtsWirdDurchEinenLinkGeschrieben) {
         EXPECT_EQ(baum(draussen), vorher) << "nothing outside the card changed";
         EXPECT_FALSE(QFileInfo::exists(draussen + "neu.raw"));
         if (f.genannt) {
-            ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
-            const QString text = dienste.dialog.aufrufe[0].text;
+            // EXPECT, not ASSERT: a failing case must not hide the cases after it.
+            EXPECT_EQ(dienste.dialog.aufrufe.size(), 1u);
+            const QString text = dienste.dialog.aufrufe.empty() ? QString() : dienste.dialog.aufrufe[0].text;
             EXPECT_TRUE(text.contains(QDir::toNativeSeparators(wurzel + f.genannt)) && text.contains("<736>"))
                 << text.toStdString();
             EXPECT_EQ(h.uebertragung_fehler, -1);
