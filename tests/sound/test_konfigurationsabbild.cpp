@@ -15,12 +15,25 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 
 using namespace abbildhilfen;
 using formular::Antwort;
 using sound::Konfigurationsabbild;
 
 namespace {
+
+// The builder's error for a window whose settings cannot fill the image; none (a failure
+// is added) when the image was built.
+std::optional<sound::Abbildfehler> abbildfehler_beim_bauen(hauptfenster::Hauptfenster& h, int erwartete_stelle) {
+    try {
+        sound::konfiguration_erstellen(h);
+    } catch (const sound::Abbildfehler& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error for byte " << erwartete_stelle;
+    return std::nullopt;
+}
 
 // Differences from an expected image (offset -> value, every other byte 0), one line each.
 std::string abweichungen(const Konfigurationsabbild& a, const std::map<int, int>& erwartet) {
@@ -440,11 +453,8 @@ TEST_F(Abbild, UeberlaufNenntSeineStufeUndSchreibtKeineDatei) {
     const QString pfad = ordner.path() + "/config.cfg";
     for (const auto& f : faelle) {
         f.setzen(*h);
-        try {
-            sound::konfiguration_erstellen(*h);
-            ADD_FAILURE() << "no error for byte " << f.stelle;
-        } catch (const sound::Abbildfehler& e) {
-            EXPECT_EQ(e.stelle, f.stelle);
+        if (const auto e = abbildfehler_beim_bauen(*h, f.stelle)) {
+            EXPECT_EQ(e->stelle, f.stelle);
         }
         EXPECT_EQ(h->fehler_status, f.stufe) << f.stelle;
         EXPECT_FALSE(h->zustand.laden_aktiv);
@@ -497,12 +507,9 @@ TEST_F(Abbild, FehlerNenntDieEinstellungAufIhrerSeite) {
     };
     for (const auto& f : faelle) {
         f.setzen(*h);
-        try {
-            sound::konfiguration_erstellen(*h);
-            ADD_FAILURE() << "no error for byte " << f.stelle;
-        } catch (const sound::Abbildfehler& e) {
-            EXPECT_EQ(e.stelle, f.stelle);
-            EXPECT_EQ(sound::abbildfehler_text(*h, e).toStdString(),
+        if (const auto e = abbildfehler_beim_bauen(*h, f.stelle)) {
+            EXPECT_EQ(e->stelle, f.stelle);
+            EXPECT_EQ(sound::abbildfehler_text(*h, *e).toStdString(),
                       ("Overflow (configuration byte " + QString::number(f.stelle) + ")\r\n" + f.einstellung)
                           .toStdString());
         }
