@@ -278,11 +278,11 @@ std::array<QString, anzahl_slots + 1> kartennamen(const Soundtabelle& t) {
     std::array<QString, anzahl_slots + 1> namen;
     const auto schluessel = [](const QString& name) { return name.toCaseFolded(); };
     const auto klang = [&t](int s) { return t[s].filename + QLatin1Char('\n') + QString::number(t[s].volume); };
+    // A name the file cannot hold is written as one it can: "?" in its place would make
+    // two sounds one, under a name Windows refuses.
+    const auto bar = [&t](int s) { return ansi_dateiname(dateiname_von(t[s].filename)); };
     // Every bare name belongs to the first slot that has it, so that no renamed sound
     // takes a name another slot keeps.
-    // A name the file cannot hold is written as one it can: "?" in its place would make
-    // two sounds one, and a name Windows refuses.
-    const auto bar = [&t](int s) { return ansi_dateiname(dateiname_von(t[s].filename)); };
     std::map<QString, QString> besitzer;  // name -> sound
     for (int s = 1; s <= anzahl_slots; ++s)
         if (!t[s].filename.isEmpty()) besitzer.try_emplace(schluessel(bar(s)), klang(s));
