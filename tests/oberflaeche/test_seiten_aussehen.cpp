@@ -71,17 +71,22 @@ protected:
 TEST_F(EchtesFenster, BeschriftungenPassenUndNichtsLiegtAufRahmenOderSteuerelementen) {
     auto& h = *this->h;
     auto& fenster = *this->fenster;
+    seitenbilder::Kartenleser leser;
+    formular::dienste().laufwerke = &leser;
     int seiten = 0;
     for (int sprache = 0; sprache < 2; ++sprache) {
         h.sprache_waehlen(sprache);
-        seitenbilder::alle_zeigen(h, [&](const QString& name) {
+        const auto pruefen = [&](const QString& name) {
             ++seiten;
             QCoreApplication::processEvents();
             for (const QString& b : seitenbilder::befunde(fenster.flaeche()) + seitenbilder::ueberdeckungen(fenster))
                 ADD_FAILURE() << h.sprache.toStdString() << " " << name.toStdString() << ": " << b.toStdString();
-        });
+        };
+        seitenbilder::alle_zeigen(h, pruefen);
+        seitenbilder::sd_zustaende(h, leser, pruefen);
     }
-    EXPECT_EQ(seiten, 2 * 48);
+    formular::dienste().laufwerke = &dienste.laufwerke;
+    EXPECT_EQ(seiten, 2 * (48 + 3));
     // The selection dialog too.
     if (auto* auswahl = h.frm_funktionsauswahl ? dialog.vorhandenes_fenster(*h.frm_funktionsauswahl) : nullptr)
         for (const QString& b : seitenbilder::befunde(auswahl->flaeche()) + seitenbilder::ueberdeckungen(*auswahl))
