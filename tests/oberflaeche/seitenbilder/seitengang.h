@@ -58,7 +58,8 @@ inline void unterleisten(hauptfenster::Hauptfenster& h, const QString& name,
 }
 
 // Shows every main page, configuration sub-page and sub-strip tab in turn and calls bei
-// with its name ("1", "1_sd_groesse", "6_03", "6_10_xts_ausgaenge_4_xts_a_seq_2").
+// with its name ("1", "1_sd_groesse", "1_hinweis_oeffnen", "6_03",
+// "6_10_xts_ausgaenge_4_xts_a_seq_2").
 inline void alle_zeigen(hauptfenster::Hauptfenster& h, const std::function<void(const QString&)>& bei) {
     for (int s = 0; s < h.xts_main.anzahl(); ++s) {
         h.xts_main.set_aktiver_tab(s);
@@ -70,6 +71,10 @@ inline void alle_zeigen(hauptfenster::Hauptfenster& h, const std::function<void(
                 h.fra_sdcard.benutzer_maus_runter({1, 0, 1000, 100});
                 bei(QStringLiteral("1_sd_groesse"));
                 if (h.cmb_sd_size.visible()) h.cmb_sd_size.benutzer_waehlt(std::max(h.cmb_sd_size.list_index(), 0));
+                // The pointer on the first row's open button: its hint names both buttons.
+                h.zeilen.cmd_open[0].benutzer_maus_ueber();
+                bei(QStringLiteral("1_hinweis_oeffnen"));
+                h.lab_ausgeloest.set_caption(QString());
             }
             continue;
         }
@@ -90,7 +95,9 @@ public:
     formular::Laufwerksangaben angaben(const QString& w) const override {
         return w == wurzel ? karte : formular::Laufwerksangaben{0, {}, 0};
     }
-    QStringList wechseldatentraeger() const override { return karte.typ == 2 ? QStringList{wurzel} : QStringList{}; }
+    QStringList wechseldatentraeger() const override {
+        return karte.typ == 2 ? QStringList{wurzel} : QStringList{};
+    }
 
     QString wurzel = QStringLiteral("/media/SDCARD/");
     formular::Laufwerksangaben karte{2, {}, 4e9};
@@ -176,7 +183,8 @@ auto melden = [&liste](const QWidget* w, const QString& was) { liste << w->objec
                 if (o.rect.left() < 0 || o.rect.right() >= t->width())
                     melden(w, QStringLiteral("tab %1 \"%2\" out of view").arg(i).arg(o.text));
                 else if (platz < breite)
-                    melden(w, QStringLiteral("tab %1 \"%2\" cut: needs %3 px, has %4").arg(i).arg(o.text).arg(breite).arg(platz));
+                    melden(w, QStringLiteral("tab %1 \"%2\" cut: needs %3 px, has %4")
+                                  .arg(i).arg(o.text).arg(breite).arg(platz));
             }
         }
         if (!text.trimmed().isEmpty() && noetig > w->width())
