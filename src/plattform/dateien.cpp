@@ -147,7 +147,7 @@ public:
         // Some file systems report a failed write-back only here or at the close.
         if (::fsync(fd_) != 0) return ergebnis_von(errno);
         // The lock lives on in a copy of the descriptor until the file has its name.
-        sperre_ = ::dup(fd_);
+        sperre_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0 && errno != EINTR) return ergebnis_von(errno);
