@@ -207,8 +207,8 @@ TEST_F(Portliste, AnderesGeraetOhnePassendenPfadLaesstDieWahl) {
         EXPECT_EQ(datenkabel::port_name(*h), "/dev/ttyUSB0");
         EXPECT_EQ(einstellung("PORT"), "2");
         EXPECT_EQ(einstellung("DEVICE"), "/dev/ttyUSB0");
-        EXPECT_EQ(dienste.dialog.aufrufe[0].vorgabe, "/dev/ttyUSB0") << "the device chosen is proposed";
         ASSERT_EQ(dienste.dialog.aufrufe.size(), f.meldung ? 2u : 1u);
+        EXPECT_EQ(dienste.dialog.aufrufe[0].vorgabe, "/dev/ttyUSB0") << "the device chosen is proposed";
         if (f.meldung) {
             EXPECT_EQ(dienste.dialog.aufrufe[1].text, "'" + f.eingabe->trimmed() + "' is no device.");
             EXPECT_EQ(dienste.dialog.aufrufe[1].symbol, formular::Symbol::Fehler);
@@ -287,8 +287,8 @@ TEST_F(Portliste, EmulatorLaeuftOhneTerminalBisErBeendetWird) {
         while (p.bytesAvailable() == 0 && p.waitForReadyRead(2000)) {
         }
         EXPECT_TRUE(QString::fromUtf8(p.readAll()).contains("Other device\u2026"));
-        EXPECT_FALSE(p.waitForFinished(700)) << "ended by itself";
-        ASSERT_EQ(p.state(), QProcess::Running);
+        p.waitForFinished(700);
+        ASSERT_EQ(p.state(), QProcess::Running) << "ended by itself";
 
         // Chosen by its path in the list, it answers the program.
         h->rs232_port = 0;
