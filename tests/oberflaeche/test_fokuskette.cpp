@@ -281,6 +281,33 @@ TEST(FokusFelder, TabUndZifferLandenNieImVerlassenenFeld) {
     }
 }
 
+// No key handler of a field or of the form's key preview sees Tab or Shift+Tab.
+TEST(FokusTasten, KeinTastenhandlerSiehtTab) {
+    formular::Formular form("frm_tasten");
+    form.set_geometrie({0, 0, 6000, 3000});
+    form.key_preview = true;
+    auto& a = form.anlegen<formular::Textfeld>("txt_a", -1, nullptr, {150, 150, 2000, 300});
+    auto& b = form.anlegen<formular::Textfeld>("txt_b", -1, nullptr, {150, 600, 2000, 300});
+    std::vector<int> gesehen;
+    form.bei_taste_runter = [&](int& c, int) { gesehen.push_back(c); };
+    form.bei_taste_hoch = [&](int& c, int) { gesehen.push_back(c); };
+    for (auto* t : {&a, &b}) {
+        t->bei_taste_runter = [&](int& c, int) { gesehen.push_back(c); };
+        t->bei_taste_hoch = [&](int& c, int) { gesehen.push_back(c); };
+        t->bei_zeichen = [&](int& z) { gesehen.push_back(z); };
+    }
+    form.set_sichtbar(true);
+    FormularFenster f(form);
+    aktivieren(f);
+    f.widget_von(&a)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(f.widget_von(&a), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.widget_von(&b));
+    QTest::keyClick(f.widget_von(&b), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), f.widget_von(&a));
+    EXPECT_EQ(std::count(gesehen.begin(), gesehen.end(), formular::taste::tab), 0);
+    EXPECT_TRUE(a.text().isEmpty() && b.text().isEmpty());
+}
+
 TEST_F(Fokus, StrgAWaehltDenTextEinesZahlenfelds) {
     h->xts_main.set_aktiver_tab(5);
     h->xts_konfig.set_aktiver_tab(0);
