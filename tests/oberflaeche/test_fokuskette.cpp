@@ -281,8 +281,9 @@ TEST(FokusFelder, TabUndZifferLandenNieImVerlassenenFeld) {
     }
 }
 
-// No key handler of a field or of the form's key preview sees Tab or Shift+Tab.
-TEST(FokusTasten, KeinTastenhandlerSiehtTab) {
+// No key handler of a field or of the form's key preview sees Tab or Shift+Tab, and no
+// key filter Ctrl+A.
+TEST(FokusTasten, KeinTastenhandlerSiehtTabUndKeinFilterStrgA) {
     formular::Formular form("frm_tasten");
     form.set_geometrie({0, 0, 6000, 3000});
     form.key_preview = true;
@@ -306,6 +307,16 @@ TEST(FokusTasten, KeinTastenhandlerSiehtTab) {
     EXPECT_EQ(QApplication::focusWidget(), f.widget_von(&a));
     EXPECT_EQ(std::count(gesehen.begin(), gesehen.end(), formular::taste::tab), 0);
     EXPECT_TRUE(a.text().isEmpty() && b.text().isEmpty());
+
+    // Ctrl+A selects, and the key filter never gets its control character.
+    a.set_text("abc");
+    a.bei_zeichen = [&](int& z) {
+        gesehen.push_back(z);
+        z = 0;
+    };
+    QTest::keyClick(f.widget_von(&a), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(f.widget_von(&a))->selectedText().toStdString(), "abc");
+    EXPECT_EQ(std::count(gesehen.begin(), gesehen.end(), 1), 0);
 }
 
 TEST_F(Fokus, StrgAWaehltDenTextEinesZahlenfelds) {
