@@ -419,6 +419,21 @@ TEST_F(Schreibbefehl, FormatierenKommtVorDemSchreiben) {
     EXPECT_FALSE(QFileInfo::exists(datei("fremd.raw")));
 }
 
+// A raw sound gone from the card (deleted by hand) is written again, though its line in
+// sounds.cfg is unchanged: config.cfg names it.
+TEST_F(Schreibbefehl, FehlendeRohdateiKommtWiederAufDieKarte) {
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    ASSERT_EQ(h.uebertragung_fehler, 0);
+    const QByteArray roh = lesen(datei("001.raw"));
+    ASSERT_EQ(roh.size(), 6000);
+    ASSERT_TRUE(QFile::remove(datei("001.raw")));
+    ASSERT_TRUE(schreiben(datei("021.raw"), "MARKE"));
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    EXPECT_EQ(h.uebertragung_fehler, 0);
+    EXPECT_EQ(lesen(datei("001.raw")), roh);
+    EXPECT_EQ(lesen(datei("021.raw")), "MARKE") << "a sound on the card is not converted again";
+}
+
 // A card without the room the whole write needs is left as it is, and the message says
 // how much is needed, how much is free, that nothing changed and what to do.
 TEST_F(Schreibbefehl, ZuWenigPlatzAendertNichts) {
