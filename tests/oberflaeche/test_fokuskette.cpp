@@ -182,7 +182,7 @@ TEST_F(Fokus, TabGehtDurchJedeSeiteInSichtbarerFolgeUndZurueck) {
         ++seiten;
         kette_pruefen(*fenster, name);
     });
-    EXPECT_EQ(seiten, 48);
+    EXPECT_EQ(seiten, 49);
     EXPECT_TRUE(dienste.dialog.aufrufe.empty()) << "walking the focus shows no box";
 }
 
