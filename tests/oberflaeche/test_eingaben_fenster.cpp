@@ -93,28 +93,28 @@ TEST_F(EingabenFenster, AbgelehnteLautstaerkeHaeltDieSeite) {
     EXPECT_EQ(fenster->focusWidget(), w);
 }
 
-// A CV value out of range, then another sub-page: one box, the sub-page stays, the field
+// The volume of the module (CV210, 10..100) out of range, then another sub-page: one box, the sub-page stays, the field
 // has its old text and the focus.
 TEST_F(EingabenFenster, AbgelehnterCvWertHaeltDieUnterseite) {
     tab_klicken(h.xts_main, 5);
     ASSERT_EQ(h.xts_konfig.aktiver_tab(), 0);
-    auto& cv10 = h.konfig.txt_cv[10];
-    ASSERT_TRUE(cv10.wirklich_sichtbar());
-    const QString alt = cv10.text();
-    QLineEdit* w = tippen(cv10, "31");
+    auto& cv210 = h.konfig.txt_cv[210];
+    ASSERT_TRUE(cv210.wirklich_sichtbar());
+    const QString alt = cv210.text();
+    QLineEdit* w = tippen(cv210, "5");
     ASSERT_NE(w, nullptr);
     tab_klicken(h.xts_konfig, 1);
     EXPECT_EQ(boxen.size(), 1);
     EXPECT_EQ(h.xts_konfig.aktiver_tab(), 0);
     EXPECT_EQ(leiste(h.xts_konfig)->currentIndex(), 0);
-    EXPECT_EQ(cv10.text(), alt);
+    EXPECT_EQ(cv210.text(), alt);
     EXPECT_EQ(fenster->focusWidget(), w);
     // In range, the sub-page changes without a box.
-    tippen(cv10, "12");
+    tippen(cv210, "50");
     tab_klicken(h.xts_konfig, 1);
     EXPECT_EQ(boxen.size(), 1);
     EXPECT_EQ(h.xts_konfig.aktiver_tab(), 1);
-    EXPECT_EQ(cv10.text(), "12");
+    EXPECT_EQ(cv210.text(), "50");
 }
 
 }  // namespace
