@@ -509,4 +509,17 @@ TEST_F(Eingaben, OffeneListeOhneNeueWahlMarkiertNichts) {
     EXPECT_EQ(h.s_seq_pos[1][0], "1,800 ms");
 }
 
+// A value taken by a command while the field keeps the focus is the one a later refusal
+// in that focus goes back to, not the text from before the command.
+TEST_F(Eingaben, UebernommenerWertIstDerNeueAlteWert) {
+    eingeben(10, "12");
+    h.mnu_datei_update_automatic.benutzer_klick();
+    EXPECT_TRUE(meldungen().isEmpty());
+    feld(10).benutzer_text("0");
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    feld(10).benutzer_fokus_verloren();
+    EXPECT_EQ(meldungen(), QStringList{"<328>1 - 30<330>"});
+    EXPECT_EQ(feld(10).text(), "12");
+}
+
 }  // namespace
