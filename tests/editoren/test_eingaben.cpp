@@ -258,7 +258,6 @@ TEST_F(Eingaben, OffeneEingabenErreichenDieDatei) {
     EXPECT_TRUE(testhilfen::lesen(projekt + "a.a_seq").startsWith("3\t1\t3\t\r\n"));
 }
 
-
 // Answers every box with No and every file dialog with a cancel, shows modal windows by
 // doing nothing, and records all of it.
 class NachsichtigerDialog : public formular::Dialogdienst {
@@ -277,6 +276,7 @@ public:
 
 // A field being typed: where it stands, what is typed into it and how to see that the
 // value arrived.
+enum Art { Nullpunkt, Schritte, Ausgangsname, Lautstaerke, Dateiname };
 struct Feldart {
     const char* name;
     bool soundzeile;  // on a sound page, else on a configuration sub-page
@@ -296,19 +296,19 @@ const char* const wegnamen[] = {"page tab", "sub-page tab", "row scroll", "toolb
                                 "F11",      "F5",           "simulation", "close"};
 
 struct Fall {
-    int art;
+    Art art;
     Weg weg;
     bool gut;
 };
 
 std::vector<Fall> alle_faelle() {
     std::vector<Fall> l;
-    for (int a = 0; a < int(std::size(feldarten)); ++a)
+    for (int a = Nullpunkt; a <= Dateiname; ++a)
         for (int w = Seitentab; w <= Schliessen; ++w) {
             // The sub-pages and the rows' scroll bar are not shown with the other page.
             if ((w == Unterseite && feldarten[a].soundzeile) || (w == Rollen && !feldarten[a].soundzeile)) continue;
-            l.push_back({a, Weg(w), true});
-            if (feldarten[a].schlecht) l.push_back({a, Weg(w), false});
+            l.push_back({Art(a), Weg(w), true});
+            if (feldarten[a].schlecht) l.push_back({Art(a), Weg(w), false});
         }
     return l;
 }
@@ -328,25 +328,25 @@ protected:
                                             testhilfen::wav_bytes(1, 22050, 8, QByteArray(500, char(0x70)))));
         // A picker names the sound function of slot 106 and another output 3: their names
         // show what the file-name field and the output name took.
-        picker().set_funktion_nr(GetParam().art == 4 ? 3 : 33);
+        picker().set_funktion_nr(GetParam().art == Dateiname ? 3 : 33);
         editoren::funktionen::funktionsnamen_aktualisieren(h);
         formular::dienste().dialog = &dialog;
 
-        const int art = GetParam().art;
+        const Art art = GetParam().art;
         if (feldarten[art].soundzeile) {
-            h.xts_main.set_aktiver_tab(art == 3 ? 0 : 2);
+            h.xts_main.set_aktiver_tab(art == Lautstaerke ? 0 : 2);
         } else {
             // Output 3 switched plainly, so that it has a name field.
             h.konfig.cmb_ausgang[2].set_list_index(1);
             h.xts_main.set_aktiver_tab(5);
-            h.xts_konfig.set_aktiver_tab(art == 0 ? 2 : 9);
-            if (art > 0) h.xts_ausgaenge.set_aktiver_tab(art == 1 ? 3 : 0);
+            h.xts_konfig.set_aktiver_tab(art == Nullpunkt ? 2 : 9);
+            if (art != Nullpunkt) h.xts_ausgaenge.set_aktiver_tab(art == Schritte ? 3 : 0);
         }
         h.seite_anzeigen();
         if (feldarten[art].soundzeile) {
-            zeile = art == 3 ? 0 : 9;
+            zeile = art == Lautstaerke ? 0 : 9;
             slot = h.zeilen_slot[size_t(zeile)];
-            ASSERT_EQ(slot, art == 3 ? 1 : 106);
+            ASSERT_EQ(slot, art == Lautstaerke ? 1 : 106);
         }
         ASSERT_TRUE(feld().wirklich_sichtbar()) << feld().voller_name().toStdString();
         alt = feld().text();
@@ -361,12 +361,13 @@ protected:
 
     formular::Textfeld& feld() {
         switch (GetParam().art) {
-            case 0: return h.konfig.txt_cv[44];
-            case 1: return h.konfig.txt_cv[350];
-            case 2: return h.konfig.txt_a_name[2];
-            case 3: return h.zeilen.txt_volume[zeile];
-            default: return h.zeilen.txt_filename[zeile];
+            case Nullpunkt: return h.konfig.txt_cv[44];
+            case Schritte: return h.konfig.txt_cv[350];
+            case Ausgangsname: return h.konfig.txt_a_name[2];
+            case Lautstaerke: return h.zeilen.txt_volume[zeile];
+            case Dateiname: break;
         }
+        return h.zeilen.txt_filename[zeile];
     }
     formular::Funktionswahl& picker() { return h.konfig.uctr_funktion[54]; }
     void werkzeug(const char* schluessel) {
@@ -384,7 +385,7 @@ protected:
         const bool soundseite = feldarten[GetParam().art].soundzeile;
         switch (w) {
             case Seitentab: h.xts_main.benutzer_waehlt(soundseite ? 1 : 0); break;
-            case Unterseite: h.xts_konfig.benutzer_waehlt(GetParam().art == 0 ? 0 : 1); break;
+            case Unterseite: h.xts_konfig.benutzer_waehlt(GetParam().art == Nullpunkt ? 0 : 1); break;
             case Rollen: h.zeilen.scroll_sound->benutzer_scrollt(5); break;
             case Speichern: werkzeug("Save"); break;
             case F11: h.benutzer_taste_runter(formular::taste::f1 + 10, 0); break;
@@ -411,14 +412,14 @@ protected:
     // The typed value is where the field's rule puts it.
     void angekommen(const QString& wert) {
         switch (GetParam().art) {
-            case 0: EXPECT_EQ(h.konfig.txt_cv[44].text(), wert); break;
-            case 1: EXPECT_EQ(h.konfig.txt_cv[352].text(), wert) << "the loop ends within the steps"; break;
-            case 2:
-            case 4:
+            case Nullpunkt: EXPECT_EQ(h.konfig.txt_cv[44].text(), wert); break;
+            case Schritte: EXPECT_EQ(h.konfig.txt_cv[352].text(), wert) << "the loop ends within the steps"; break;
+            case Ausgangsname:
+            case Dateiname:
                 EXPECT_EQ(picker().funktion(), editoren::funktionen::funktion_2_cmb(h, picker().funktion_nr()));
                 EXPECT_TRUE(picker().funktion().contains(wert)) << picker().funktion().toStdString();
                 break;
-            case 3: EXPECT_EQ(h.soundtabelle[slot].volume, wert.toInt()); break;
+            case Lautstaerke: EXPECT_EQ(h.soundtabelle[slot].volume, wert.toInt()); break;
         }
     }
 
