@@ -219,9 +219,14 @@ void fokus_verloren(Hauptfenster& h, int n) {
 bool fokus_feld_pruefen(Hauptfenster& h) {
     auto* f = dynamic_cast<formular::Textfeld*>(h.fokus());
     if (!f || !h.konfig.txt_cv.hat(f->index()) || &h.konfig.txt_cv[f->index()] != f) return true;
-    const auto it = h.cv_text_beim_fokus.find(f->index());
+    const int n = f->index();
+    const auto it = h.cv_text_beim_fokus.find(n);
     if (it == h.cv_text_beim_fokus.end()) return true;
-    return feld_pruefen(h, f->index(), it->second);
+    const QString vorher = it->second;
+    if (!feld_pruefen(h, n, vorher)) return false;
+    // The value taken is the one a later refusal in the same focus goes back to.
+    if (h.fokus() == f) h.cv_text_beim_fokus[n] = h.cv_text_vorher = f->text();
+    return true;
 }
 
 void verbinden(Hauptfenster& h) {

@@ -68,8 +68,9 @@ void fokus_verloren(hauptfenster::Hauptfenster& h, int n);
 bool feld_pruefen(hauptfenster::Hauptfenster& h, int n, const QString& vorher);
 
 // Runs the check of the CV field that has the focus, as leaving it would; the field
-// keeps the focus. False when the value was refused (its message shown): a command
-// that takes the fields' values must then stop.
+// keeps the focus, and an accepted value becomes the text a later refusal returns to.
+// False when the value was refused (its message shown): a command that takes the
+// fields' values must then stop.
 bool fokus_feld_pruefen(hauptfenster::Hauptfenster& h);
 
 }  // namespace editoren::cv_felder

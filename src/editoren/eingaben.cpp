@@ -7,6 +7,7 @@
 #include "editoren/servosequenzen.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/projektmodell.h"
+#include "sound/soundseite.h"
 
 namespace editoren {
 
@@ -28,15 +29,40 @@ bool kopf_pruefen(Hauptfenster& h, const sequenzkern::Kopffelder& k, const std::
     return true;
 }
 
+// An open list holds a choice its cell does not show yet. A choice its cell shows was
+// taken when it was made: taking it again would only mark the project changed, at every
+// page switch and every command.
+bool neue_wahl(const formular::Liste& l, const formular::Gitter& g) {
+    return l.visible() && l.list_index() >= 0 && l.text() != g.text();
+}
+
+template <class T>
+bool gehoert_zu(const formular::Steuerfeld<T>& feld, const formular::Steuerelement& e) {
+    return feld.hat(e.index()) && &feld[e.index()] == &e;
+}
+
+// The field being typed in, taken by its own leaving rule while it keeps the focus.
+bool fokus_feld_uebernehmen(Hauptfenster& h) {
+    auto* f = dynamic_cast<formular::Textfeld*>(h.fokus());
+    if (!f) return true;
+    if (gehoert_zu(h.konfig.txt_cv, *f)) return cv_felder::fokus_feld_pruefen(h);
+    if (gehoert_zu(h.zeilen.txt_volume, *f)) return sound::volumen_uebernehmen(h, f->index());
+    // The other fields' leaving refuses nothing (a sound row's file name, an output name
+    // refresh the names): their rule runs as it is.
+    if (f->bei_fokus_verloren) f->bei_fokus_verloren();
+    return true;
+}
+
 }  // namespace
 
 bool eingaben_uebernehmen(Hauptfenster& h) {
     // The open lists first: the checks below may rebuild the grids under them.
     auto& s = h.sequenzelemente;
-    if (s.cmb_seq.visible()) ausgaenge::a_seq_zelle_uebernehmen(h);
-    if (s.cmb_f_seq.visible()) funktionssequenzen::f_seq_zelle_uebernehmen(h);
-    servos::s_seq_listen_uebernehmen(h);
-    if (!cv_felder::fokus_feld_pruefen(h)) return false;
+    if (neue_wahl(s.cmb_seq, s.tab_seq)) ausgaenge::a_seq_zelle_uebernehmen(h);
+    if (neue_wahl(s.cmb_f_seq, s.tab_f_seq)) funktionssequenzen::f_seq_zelle_uebernehmen(h);
+    for (int j : {0, 1})
+        if (neue_wahl(s.cmb_servo_seq[j], s.tab_servo_seq[j])) servos::s_seq_zelle_uebernehmen(h, j);
+    if (!fokus_feld_uebernehmen(h)) return false;
     const bool a_gezeigt = h.a_seq_nr >= 1 && h.a_seq_nr <= projekt::anzahl_sequenzen;
     const bool f_gezeigt = h.f_seq_nr >= 1 && h.f_seq_nr <= projekt::anzahl_sequenzen;
     if (!kopf_pruefen(h, {350, 351, 352}, a_gezeigt ? h.sequenzen.a_seq(h.a_seq_nr) : nullptr)) return false;

@@ -1,6 +1,8 @@
 #include "formular/elemente.h"
 #include "formular/formular.h"
 
+#include "formular/formular.h"
+
 #include <algorithm>
 
 namespace formular {
@@ -363,7 +365,9 @@ void Menueeintrag::set_checked(bool c) { aendern(checked_, c, Aenderung::Wert); 
 void Menueeintrag::set_kurzbefehl(const QString& k) { aendern(kurzbefehl_, k, Aenderung::Eigenschaft); }
 
 void Menueeintrag::benutzer_klick() {
-    if (enabled()) ausloesen(bei_klick);
+    if (!enabled()) return;
+    if (Formular* f = formular(); f && f->vor_befehl && kinder().empty() && !f->vor_befehl()) return;
+    ausloesen(bei_klick);
 }
 
 // --- Fortschrittsbalken

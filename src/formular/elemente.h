@@ -378,6 +378,8 @@ public:
     void set_checked(bool c);
     const QString& kurzbefehl() const { return kurzbefehl_; }  // e.g. "Ctrl+S"
     void set_kurzbefehl(const QString& k);
+    // Runs bei_klick when enabled; an item without items of its own asks the form's
+    // vor_befehl first.
     void benutzer_klick();
     void klick() { benutzer_klick(); }
     std::function<void()> bei_klick;

@@ -73,6 +73,10 @@ public:
     std::function<void(int& code, int shift)> bei_taste_runter;
     std::function<void(int& code, int shift)> bei_taste_hoch;
 
+    // Runs before the command of every menu item of the form (an item that opens items of
+    // its own is no command); false stops the command.
+    std::function<bool()> vor_befehl;
+
     // The view is closing the window; returns false when the form refuses.
     bool benutzer_schliessen();
     std::function<void(bool& abbrechen)> bei_entladen;

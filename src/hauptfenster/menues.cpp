@@ -58,8 +58,6 @@ Menueeintrag* menue_von(Hauptfenster& h, const QString& schluessel) {
 bool gesperrt(const Hauptfenster& h) { return h.bedienung_gesperrt(); }
 
 void f11_sd_transfer(Hauptfenster& h) {
-    // Not even the card's label changes for a value that is refused.
-    if (!editoren::eingaben_uebernehmen(h)) return;
     // The label only on a card that is really there and removable; a refusal is ignored.
     sound::sd_laufwerk_pruefen(h);
     if (h.sd_karte_vorhanden)
@@ -86,6 +84,10 @@ void Hauptfenster::menues_verbinden() {
         projekt::einstellungen_speichern(*this);
     };
     bei_taste_runter = [this](int& code, int shift) { taste_runter(code, shift); };
+    // Every menu command (the File, SD, cable, language and help items, the recent files,
+    // the popup menus) takes the value being typed first, and a refused value stops it:
+    // a menu takes no focus from the field.
+    vor_befehl = [this] { return editoren::eingaben_uebernehmen(*this); };
     mnu_datei_print_funktionsbelegung.bei_klick = [this] { funktionsbelegung_drucken(*this); };
     // The diagnosis windows and the partner test (F12 sets the test mode before it clicks).
     mnu_hilfe_diagnose.bei_klick = [this] { datenkabel::diagnose_kabel_oeffnen(*this, pruefmodus); };
@@ -117,6 +119,8 @@ void Hauptfenster::befehle_ohne_handler_sperren() {
 
 void Hauptfenster::werkzeugleiste_klick(int knopf) {
     if (gesperrt(*this) || !Toolbar1.hat(knopf)) return;
+    // A toolbar button takes no focus from the field being typed.
+    if (!editoren::eingaben_uebernehmen(*this)) return;
     const QString& schluessel = Toolbar1[knopf].schluessel();
     if (schluessel == QLatin1String("SD_Card")) {
         cmd_daten_uebertragen[0].klick();
@@ -133,6 +137,9 @@ void Hauptfenster::taste_runter(int& code, int shift) {
         const int taste = code;
         code = 0;
         if (gesperrt(*this)) return;
+        // The key leaves the focus in the field being typed; a refused value stops the
+        // command before anything (not even the card's label) changes.
+        if (!editoren::eingaben_uebernehmen(*this)) return;
         if (taste == f11) f11_sd_transfer(*this);
         if (taste == f12) {
             pruefmodus = true;

@@ -6,6 +6,7 @@
 #include "projekt/projekt_laden.h"
 #include "projekt/soundmodul.h"
 #include "editoren/ausgaenge.h"
+#include "editoren/eingaben.h"
 #include "editoren/fahrsound.h"
 #include "editoren/kanaele.h"
 #include "editoren/motoren.h"
@@ -318,6 +319,21 @@ void Hauptfenster::seite_anzeigen() {
 }
 
 void Hauptfenster::scroll_sound_geaendert() {
+    // A value typed into a row goes into the slot the row still shows; a refused one keeps
+    // the rows where they are (the bar set back comes here again and finds them there).
+    // The page's own clamp of the bar is no scroll of the user's.
+    if (!zeilen_fuellen && seite >= 1 && seite <= 5) {
+        const auto& liste = slotliste(seite);
+        const auto gezeigt = std::find(liste.begin(), liste.end(), zeilen_slot[0]);
+        if (gezeigt != liste.end()) {
+            const int position = int(gezeigt - liste.begin());
+            if (zeilen.scroll_sound->wert() == position) return;
+            if (!editoren::eingaben_uebernehmen(*this)) {
+                zeilen.scroll_sound->set_wert(position);
+                return;
+            }
+        }
+    }
     projekt::warten(0);
     seite_anzeigen();
 }
@@ -543,6 +559,14 @@ void Hauptfenster::tabs_auffrischen() {
 }
 
 void Hauptfenster::seiten_verbinden() {
+    // Every tab strip takes the value being typed before it switches; a refused value keeps
+    // the tab. The sequence editors give their strips a handler that does the same and then
+    // commits the sequence shown. A load switches tabs itself: what it writes into the
+    // fields is no input.
+    for (Registerleiste* x : alle_registerleisten())
+        x->bei_vor_wechsel = [this](int, int, bool& abbrechen) {
+            if (!zustand.laden_aktiv) abbrechen = !editoren::eingaben_uebernehmen(*this);
+        };
     xts_main.bei_wechsel = [this](int) { seite_anzeigen(); };
     zeilen.scroll_sound->bei_aenderung = [this] { scroll_sound_geaendert(); };
     xts_konfig.bei_wechsel = [this](int) { konfig_seite_anzeigen(); };

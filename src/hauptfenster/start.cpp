@@ -9,6 +9,7 @@
 #include "projekt/projekt_laden.h"
 #include "projekt/soundmodul.h"
 #include "editoren/ausgaenge.h"
+#include "editoren/eingaben.h"
 #include "editoren/funktionen.h"
 #include "editoren/funktionssequenzen.h"
 #include "editoren/kanaele.h"
@@ -305,6 +306,9 @@ bool Hauptfenster::form_unload() {
         schliessen_angefragt = true;
         return false;
     }
+    // A value typed and not yet left is part of what the question offers to save; a refused
+    // one keeps the window open.
+    if (!editoren::eingaben_uebernehmen(*this)) return false;
     if (!projekt::aenderungen_fragen(*this)) return false;
     auto& d = formular::dienste();
     projekt::einstellungen_speichern(*this);

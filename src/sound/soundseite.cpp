@@ -68,17 +68,7 @@ void modus_gewaehlt(Hauptfenster& h, int i, int k) {
 void volumen_verlassen(Hauptfenster& h, int i) {
     // The message box takes the focus; that is no second leaving of the field.
     if (h.sound.volumen_meldung_offen) return;
-    auto& feld = h.zeilen.txt_volume[i];
-    int wert = 0;
-    if (volumen_gueltig(feld.text(), &wert)) {
-        slot_der_zeile(h, i).volume = std::int16_t(wert);
-        return;
-    }
-    h.sound.volumen_meldung_offen = true;
-    formular::meldung(h.text(328) + QStringLiteral("10 - 300") + h.text(330), h.text(331),
-                      formular::Symbol::Fehler);
-    h.sound.volumen_meldung_offen = false;
-    feld.fokus_setzen();
+    volumen_uebernehmen(h, i);
 }
 
 void loeschen(Hauptfenster& h, int i) {
@@ -102,6 +92,21 @@ void hinweis_zeigen(Hauptfenster& h, int i, const QString& steuerelement) {
 QString dateiname_aus_eingabe(const QString& text, const QString& projektordner) {
     if (text.contains(QStringLiteral(":\\"))) return text;
     return projekt::soundpfad_ergaenzen(text, projektordner);
+}
+
+bool volumen_uebernehmen(Hauptfenster& h, int i) {
+    auto& feld = h.zeilen.txt_volume[i];
+    int wert = 0;
+    if (volumen_gueltig(feld.text(), &wert)) {
+        slot_der_zeile(h, i).volume = std::int16_t(wert);
+        return true;
+    }
+    h.sound.volumen_meldung_offen = true;
+    formular::meldung(h.text(328) + QStringLiteral("10 - 300") + h.text(330), h.text(331),
+                      formular::Symbol::Fehler);
+    h.sound.volumen_meldung_offen = false;
+    feld.fokus_setzen();
+    return false;
 }
 
 bool volumen_gueltig(const QString& text, int* wert) {

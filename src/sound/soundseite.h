@@ -26,6 +26,11 @@ QString dateiname_aus_eingabe(const QString& text, const QString& projektordner)
 // within 10..300.
 bool volumen_gueltig(const QString& text, int* wert = nullptr);
 
+// Row i's volume field as leaving it does: a volume within 10..300 goes into the row's
+// slot; any other is refused with its box, keeps its text as typed and takes the focus
+// back (false).
+bool volumen_uebernehmen(hauptfenster::Hauptfenster& h, int zeile);
+
 // The hint a row control shows in lab_ausgeloest. steuerelement is the control's name
 // ("txt_filename", "chk_ausgang14", "opt_mode2", ...); empty for no hint.
 QString zeilenhinweis(const hauptfenster::Hauptfenster& h, int zeile, const QString& steuerelement);

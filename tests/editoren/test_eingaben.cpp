@@ -1,9 +1,12 @@
 // What every command that writes the project runs first: a value typed and not yet left
 // is checked (a refused one stops the command with nothing written anywhere), and what
-// an open list holds reaches the file.
+// an open list holds reaches the file. The same before every switch of the page shown and
+// every other command: each kind of field with a rule for its leaving, left by no click
+// into another field.
 
 #include "datenkabel/schnittstelle.h"
 #include "editoren/eingaben.h"
+#include "editoren/funktionen.h"
 #include "projekt/ini_datei.h"
 #include "projekt/projektmodell.h"
 #include "projekt/soundmodul.h"
@@ -12,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cctype>
 #include <functional>
 
 namespace {
@@ -252,6 +256,271 @@ TEST_F(Eingaben, OffeneEingabenErreichenDieDatei) {
     dienste.dialog.antworte_speichern(projekt + "a.a_seq");
     b[7].ausloesen();
     EXPECT_TRUE(testhilfen::lesen(projekt + "a.a_seq").startsWith("3\t1\t3\t\r\n"));
+}
+
+// Answers every box with No and every file dialog with a cancel, shows modal windows by
+// doing nothing, and records all of it.
+class NachsichtigerDialog : public formular::Dialogdienst {
+public:
+    formular::Antwort meldung(const QString& text, const QString&, formular::Symbol, formular::Knoepfe) override {
+        meldungen << text;
+        return Antwort::Nein;
+    }
+    QString datei_oeffnen(const formular::Dateiauswahl&) override { return {}; }
+    QString datei_speichern(const formular::Dateiauswahl&) override { return {}; }
+    std::optional<QString> eingabe(const QString&, const QString&, const QString&) override { return {}; }
+    void modal_zeigen(formular::Formular& f) override { modal << f.name(); }
+    void zeigen(formular::Formular&) override {}
+    QStringList meldungen, modal;
+};
+
+// A field being typed: where it stands, what is typed into it and how to see that the
+// value arrived.
+enum Art { Nullpunkt, Schritte, Ausgangsname, Lautstaerke, Dateiname };
+struct Feldart {
+    const char* name;
+    bool soundzeile;  // on a sound page, else on a configuration sub-page
+    const char* gut;
+    const char* schlecht;  // nullptr: its leaving refuses nothing
+    const char* bereich;
+};
+const Feldart feldarten[] = {
+    {"CV044", false, "130", "999", "0 - 255"},
+    {"steps of the output sequence", false, "7", "99", "1 - 36"},
+    {"output name", false, "Blinker", nullptr, nullptr},
+    {"sound row volume", true, "250", "5", "10 - 300"},
+    {"sound row file name", true, "hupe.wav", nullptr, nullptr},
+};
+enum Weg { Seitentab, Unterseite, Rollen, Speichern, F11, F5, Simulation, Schliessen };
+const char* const wegnamen[] = {"page tab", "sub-page tab", "row scroll", "toolbar Save",
+                                "F11",      "F5",           "simulation", "close"};
+
+struct Fall {
+    Art art;
+    Weg weg;
+    bool gut;
+};
+
+std::vector<Fall> alle_faelle() {
+    std::vector<Fall> l;
+    for (int a = Nullpunkt; a <= Dateiname; ++a)
+        for (int w = Seitentab; w <= Schliessen; ++w) {
+            // The sub-pages and the rows' scroll bar are not shown with the other page.
+            if ((w == Unterseite && feldarten[a].soundzeile) || (w == Rollen && !feldarten[a].soundzeile)) continue;
+            l.push_back({Art(a), Weg(w), true});
+            if (feldarten[a].schlecht) l.push_back({Art(a), Weg(w), false});
+        }
+    return l;
+}
+
+class Uebernahme : public testhilfen::KartenTest, public testing::WithParamInterface<Fall> {
+protected:
+    void SetUp() override {
+        KartenTest::SetUp();
+        wav(21, "b.wav", 1, 22050, 8, QByteArray(500, char(0x70)));
+        h.Comm1 = std::make_unique<ZaehlenderPort>(oeffnungen);
+        h.rs232_port = 1;
+        projekt = ordner.path() + "/projekt/";
+        ASSERT_TRUE(QDir().mkpath(projekt));
+        h.zustand.projektdatei = projekt + "lkw.qtx-4-m";
+        h.zustand.projektordner = projekt;
+        ASSERT_TRUE(testhilfen::wav_anlegen(projekt + "hupe.wav",
+                                            testhilfen::wav_bytes(1, 22050, 8, QByteArray(500, char(0x70)))));
+        // A picker names the sound function of slot 106 and another output 3: their names
+        // show what the file-name field and the output name took.
+        picker().set_funktion_nr(GetParam().art == Dateiname ? 3 : 33);
+        editoren::funktionen::funktionsnamen_aktualisieren(h);
+        formular::dienste().dialog = &dialog;
+
+        const Art art = GetParam().art;
+        if (feldarten[art].soundzeile) {
+            h.xts_main.set_aktiver_tab(art == Lautstaerke ? 0 : 2);
+        } else {
+            // Output 3 switched plainly, so that it has a name field.
+            h.konfig.cmb_ausgang[2].set_list_index(1);
+            h.xts_main.set_aktiver_tab(5);
+            h.xts_konfig.set_aktiver_tab(art == Nullpunkt ? 2 : 9);
+            if (art != Nullpunkt) h.xts_ausgaenge.set_aktiver_tab(art == Schritte ? 3 : 0);
+        }
+        h.seite_anzeigen();
+        if (feldarten[art].soundzeile) {
+            zeile = art == Lautstaerke ? 0 : 9;
+            slot = h.zeilen_slot[size_t(zeile)];
+            ASSERT_EQ(slot, art == Lautstaerke ? 1 : 106);
+        }
+        ASSERT_TRUE(feld().wirklich_sichtbar()) << feld().voller_name().toStdString();
+        alt = feld().text();
+        volume = h.soundtabelle[slot].volume;
+        h.zustand.projekt_geaendert = h.zustand.sounds_geaendert = false;
+    }
+
+    void TearDown() override {
+        formular::dienste().dialog = &dienste.dialog;
+        KartenTest::TearDown();
+    }
+
+    formular::Textfeld& feld() {
+        switch (GetParam().art) {
+            case Nullpunkt: return h.konfig.txt_cv[44];
+            case Schritte: return h.konfig.txt_cv[350];
+            case Ausgangsname: return h.konfig.txt_a_name[2];
+            case Lautstaerke: return h.zeilen.txt_volume[zeile];
+            case Dateiname: break;
+        }
+        return h.zeilen.txt_filename[zeile];
+    }
+    formular::Funktionswahl& picker() { return h.konfig.uctr_funktion[54]; }
+    void werkzeug(const char* schluessel) {
+        for (const auto& [n, k] : h.Toolbar1)
+            if (k->schluessel() == schluessel) return k->benutzer_klick();
+        ADD_FAILURE() << schluessel;
+    }
+    struct Lage {
+        int seite, unterseite, erste;  // the tabs and the slot in row 0
+    };
+    Lage lage() const { return {h.xts_main.aktiver_tab(), h.xts_konfig.aktiver_tab(), h.zeilen_slot[0]}; }
+
+    // Moves on without a click into another field.
+    void weiter(Weg w) {
+        const bool soundseite = feldarten[GetParam().art].soundzeile;
+        switch (w) {
+            case Seitentab: h.xts_main.benutzer_waehlt(soundseite ? 1 : 0); break;
+            case Unterseite: h.xts_konfig.benutzer_waehlt(GetParam().art == Nullpunkt ? 0 : 1); break;
+            case Rollen: h.zeilen.scroll_sound->benutzer_scrollt(5); break;
+            case Speichern: werkzeug("Save"); break;
+            case F11: h.benutzer_taste_runter(formular::taste::f1 + 10, 0); break;
+            case F5: h.mnu_datei_config_rs232.benutzer_klick(); break;
+            case Simulation: werkzeug("Sound_Simulation"); break;
+            case Schliessen: h.benutzer_schliessen(); break;
+        }
+    }
+    // What the switch or the command leaves behind.
+    bool geschehen(Weg w, const Lage& vorher) {
+        switch (w) {
+            case Seitentab: return h.xts_main.aktiver_tab() != vorher.seite;
+            case Unterseite: return h.xts_konfig.aktiver_tab() != vorher.unterseite;
+            case Rollen: return h.zeilen.scroll_sound->wert() == 5 && h.zeilen_slot[0] != vorher.erste;
+            case Speichern: return QFileInfo::exists(h.zustand.projektdatei);
+            case F11: return QFileInfo::exists(wurzel + "config.cfg");
+            // With a sound row changed the command refuses to send, with its own box.
+            case F5: return oeffnungen > 0 || dialog.meldungen.filter("<243>").size() == 1;
+            case Simulation: return dialog.modal.contains("frm_soundsimulation");
+            case Schliessen: return !h.sichtbar();
+        }
+        return false;
+    }
+    // The typed value is where the field's rule puts it.
+    void angekommen(const QString& wert) {
+        switch (GetParam().art) {
+            case Nullpunkt: EXPECT_EQ(h.konfig.txt_cv[44].text(), wert); break;
+            case Schritte: EXPECT_EQ(h.konfig.txt_cv[352].text(), wert) << "the loop ends within the steps"; break;
+            case Ausgangsname:
+            case Dateiname:
+                EXPECT_EQ(picker().funktion(), editoren::funktionen::funktion_2_cmb(h, picker().funktion_nr()));
+                EXPECT_TRUE(picker().funktion().contains(wert)) << picker().funktion().toStdString();
+                break;
+            case Lautstaerke: EXPECT_EQ(h.soundtabelle[slot].volume, wert.toInt()); break;
+        }
+    }
+
+    NachsichtigerDialog dialog;
+    int oeffnungen = 0;
+    QString projekt, alt;
+    int zeile = 0, slot = 0, volume = 0;
+};
+
+// A value typed and not left, then a switch or a command: in range it arrives where the
+// field's rule puts it and the switch or command goes on; out of range the field's box
+// alone comes up, the field keeps the focus and the switch or command does not happen.
+TEST_P(Uebernahme, VorJedemWechselUndBefehl) {
+    const Fall& f = GetParam();
+    const Feldart& a = feldarten[f.art];
+    feld().benutzer_fokus_erhalten();
+    feld().benutzer_text(f.gut ? a.gut : a.schlecht);
+    const Lage vorher = lage();
+    weiter(f.weg);
+    if (f.gut) {
+        EXPECT_TRUE(dialog.meldungen.filter("<328>").isEmpty()) << dialog.meldungen.join('|').toStdString();
+        EXPECT_TRUE(geschehen(f.weg, vorher));
+        angekommen(a.gut);
+        // Back on its page the row shows what its slot took.
+        if (f.weg == Seitentab && a.soundzeile) {
+            h.xts_main.benutzer_waehlt(vorher.seite);
+            EXPECT_EQ(feld().text(), a.gut);
+        }
+        return;
+    }
+    EXPECT_EQ(dialog.meldungen, QStringList{"<328>" + QString(a.bereich) + "<330>"});
+    EXPECT_FALSE(geschehen(f.weg, vorher));
+    EXPECT_EQ(lage().seite, vorher.seite);
+    EXPECT_EQ(lage().unterseite, vorher.unterseite);
+    EXPECT_EQ(lage().erste, vorher.erste);
+    EXPECT_TRUE(feld().hat_fokus());
+    EXPECT_TRUE(dialog.modal.isEmpty());
+    EXPECT_TRUE(h.sichtbar());
+    EXPECT_TRUE(QDir(wurzel).isEmpty());
+    EXPECT_EQ(oeffnungen, 0);
+    // A CV field goes back to its old text; a volume stays as typed and the slot keeps its own.
+    if (a.soundzeile) {
+        EXPECT_EQ(feld().text(), a.schlecht);
+        EXPECT_EQ(h.soundtabelle[slot].volume, volume);
+    } else {
+        EXPECT_EQ(feld().text(), alt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Felder, Uebernahme, testing::ValuesIn(alle_faelle()),
+                         [](const testing::TestParamInfo<Fall>& i) {
+                             std::string n = std::string(feldarten[i.param.art].name) + "_" +
+                                             wegnamen[i.param.weg] + (i.param.gut ? "_in_range" : "_refused");
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+// The simulation builds its image from the fields: a neutral point typed out of the byte's
+// range is the field's own refusal, before any image is built.
+TEST_F(Eingaben, SimulationPrueftDenNullpunktVorDemAbbild) {
+    auto& cv44 = feld(44);
+    for (formular::Steuerelement* e = &cv44; e; e = e->eltern()) e->set_visible(true);
+    eingeben(44, "999");
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    h.mnu_hilfe_soundsimulation.benutzer_klick();
+    EXPECT_EQ(meldungen(), QStringList{"<328>0 - 255<330>"});
+    EXPECT_TRUE(dienste.dialog.alles_beantwortet()) << "no simulation window";
+    EXPECT_EQ(cv44.text(), "127");
+}
+
+// An open cell list whose choice its cell shows has nothing to take: a page switch or a
+// command after a save leaves the project unchanged.
+TEST_F(Eingaben, OffeneListeOhneNeueWahlMarkiertNichts) {
+    for (int art = 0; art < 3; ++art) {
+        SCOPED_TRACE(art);
+        liste_oeffnen(art);
+        h.zustand.projekt_geaendert = false;
+        h.xts_motoren.benutzer_waehlt(1 - h.xts_motoren.aktiver_tab());
+        h.mnu_datei_update_automatic.benutzer_klick();
+        EXPECT_FALSE(h.zustand.projekt_geaendert);
+    }
+    // A choice not yet taken is taken and marks.
+    waehlen("1,800 ms");
+    h.zustand.projekt_geaendert = false;
+    h.xts_motoren.benutzer_waehlt(1 - h.xts_motoren.aktiver_tab());
+    EXPECT_TRUE(h.zustand.projekt_geaendert);
+    EXPECT_EQ(h.s_seq_pos[1][0], "1,800 ms");
+}
+
+// A value taken by a command while the field keeps the focus is the one a later refusal
+// in that focus goes back to, not the text from before the command.
+TEST_F(Eingaben, UebernommenerWertIstDerNeueAlteWert) {
+    eingeben(10, "12");
+    h.mnu_datei_update_automatic.benutzer_klick();
+    EXPECT_TRUE(meldungen().isEmpty());
+    feld(10).benutzer_text("0");
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    feld(10).benutzer_fokus_verloren();
+    EXPECT_EQ(meldungen(), QStringList{"<328>1 - 30<330>"});
+    EXPECT_EQ(feld(10).text(), "12");
 }
 
 }  // namespace

@@ -409,6 +409,33 @@ TEST(Menueeintrag, GesperrterEintragIgnoriertKlicks) {
     EXPECT_EQ(n, 1);
 }
 
+// The form's vor_befehl runs before every command and may stop it; a menu that opens its
+// items is no command and opens whatever vor_befehl says.
+TEST(Menueeintrag, VorBefehlKannDenBefehlAufhalten) {
+    Formular f("frm");
+    auto& menue = f.anlegen<Menueeintrag>("mnu");
+    auto& punkt = f.anlegen<Menueeintrag>("mnu_punkt", -1, &menue);
+    int geoeffnet = 0, befehle = 0, gefragt = 0;
+    bool weiter = false;
+    menue.bei_klick = [&] { ++geoeffnet; };
+    punkt.bei_klick = [&] { ++befehle; };
+    f.vor_befehl = [&] {
+        ++gefragt;
+        return weiter;
+    };
+    menue.benutzer_klick();
+    punkt.benutzer_klick();
+    EXPECT_EQ(geoeffnet, 1);
+    EXPECT_EQ(befehle, 0);
+    weiter = true;
+    punkt.klick();
+    EXPECT_EQ(befehle, 1);
+    EXPECT_EQ(gefragt, 2);
+    punkt.set_enabled(false);
+    punkt.benutzer_klick();
+    EXPECT_EQ(gefragt, 2) << "a disabled item asks nothing";
+}
+
 TEST(Verschachtelung, KetteUeberVerschiedeneArten) {
     // A list handler writes a text field whose handler ticks a box: the whole chain
     // has run before set_list_index returns.
