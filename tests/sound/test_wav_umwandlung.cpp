@@ -296,8 +296,8 @@ TEST_F(Chunkfolgen, WoSieStehen) {
         {"ends inside fmt", riff_wave(fmt_s16m22 + chunk("data", s16m22)).left(30), {}},
         {"data size past the end", riff_wave(fmt_s16m22 + chunk("data", s16m22)).chopped(1), {}, {}, true},
     };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
+    // One case each; a failing one does not hide the cases after it.
+    auto pruefen = [&](const Fall& f) {
         dienste.dialog.aufrufe.clear();
         const QString pfad = quellen.filePath("schicht.wav"), roh = quellen.filePath("001.raw");
         QFile::remove(roh);
@@ -312,11 +312,12 @@ TEST_F(Chunkfolgen, WoSieStehen) {
 
         if (f.samples.empty()) {
             ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
-            EXPECT_EQ(dienste.dialog.aufrufe[0].text, f.box.isEmpty() ? "<258>\r\n" + pfad : "<292>" + pfad + f.box);
+            EXPECT_EQ(dienste.dialog.aufrufe[0].text.toStdString(),
+                      (f.box.isEmpty() ? "<258>\r\n" + pfad : "<292>" + pfad + f.box).toStdString());
             EXPECT_EQ(h.soundtabelle[1].filename, "");
             EXPECT_TRUE(u.fehler);
             EXPECT_EQ(geladen, f.simulation);
-            continue;
+            return;
         }
         EXPECT_TRUE(dienste.dialog.aufrufe.empty());
         EXPECT_EQ(h.soundtabelle[1].samplezahl, std::int32_t(f.samples.size()));
@@ -327,6 +328,10 @@ TEST_F(Chunkfolgen, WoSieStehen) {
         EXPECT_EQ(samples(Bytes(b.begin(), b.end())), f.samples);
         EXPECT_TRUE(geladen) << warum.toStdString();
         EXPECT_EQ(puffer.rate, h.soundtabelle[1].abtastrate);
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        pruefen(f);
     }
 }
 
