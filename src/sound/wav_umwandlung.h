@@ -1,7 +1,8 @@
 #pragma once
-// WAV headers and the conversion of WAV sample data into the controller's raw sounds:
-// 16-bit signed little-endian mono samples at 22050 Hz with the slot's volume applied.
-// Plain C++ over byte blocks, so the whole of a long sound never has to be in memory.
+// The program's one reader of WAV headers, and the conversion of WAV sample data into the
+// controller's raw sounds: 16-bit signed little-endian mono samples at 22050 Hz with the
+// slot's volume applied. Plain C++ over byte blocks (the reader also over an open file),
+// so the whole of a long sound never has to be in memory.
 
 #include <cstddef>
 #include <cstdint>

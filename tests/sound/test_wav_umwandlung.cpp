@@ -2,6 +2,7 @@
 // values, the sample count the check derives, and real chunk layouts through the check,
 // the conversion and the simulation's loader.
 
+#include "hauptfenster/sprache.h"
 #include "hilfen/wav.h"
 #include "sound/mischer.h"
 #include "sound/rohdatei.h"
@@ -332,6 +333,47 @@ TEST_F(Chunkfolgen, WoSieStehen) {
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
         pruefen(f);
+    }
+}
+
+// The boxes of the shipped texts name the coding in words.
+TEST_F(Chunkfolgen, KaestenInBeidenSprachen) {
+    using testhilfen::chunk;
+    using testhilfen::fmt_inhalt;
+    struct Fall {
+        const char* sprache;
+        int format;
+        const char* marke;
+        QString nach_dem_namen;
+    };
+    const QString en305 = "The file is not used. Please convert it with an audio program (WAV, 22050 or 44100 Hz, 8 "
+                          "or 16 bits, mono or stereo).";
+    const QString de305 = "Die Datei wird nicht verwendet. Bitte mit einem Audioprogramm umwandeln (WAV, 22050 oder "
+                          "44100 Hz, 8 oder 16 Bit, Mono oder Stereo).";
+    const Fall faelle[] = {
+        {"English", 7, "RIFF", "' holds samples coded as \u00b5-law (allowed: PCM only).\r\n\r\n" + en305},
+        {"English", 0x55, "RIFF", "' holds samples coded as MP3 (allowed: PCM only).\r\n\r\n" + en305},
+        {"English", 1, "RF64", "' is an RF64 file (the WAV form for files over 4 GB).\r\n\r\n" + en305},
+        {"Deutsch", 3, "RIFF", "' enth\u00e4lt Samples in der Kodierung Gleitkomma (erlaubt: nur PCM).\r\n\r\n" + de305},
+        {"Deutsch", 0x1234, "RIFF", "' enth\u00e4lt Samples in der Kodierung Format 4660 (erlaubt: nur PCM).\r\n\r\n" + de305},
+        {"Deutsch", 1, "RF64", "' ist eine RF64-Datei (die WAV-Form f\u00fcr Dateien \u00fcber 4 GB).\r\n\r\n" + de305},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.sprache) + " " + f.marke + " " + std::to_string(f.format));
+        QFile datei(QStringLiteral(TONARIX_QUELLEN "/sprachen/") + f.sprache + ".lang");
+        ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+        for (const auto& [nr, text] : hauptfenster::sprachdatei_lesen(datei.readAll()))
+            if (nr >= 0 && nr <= 750) h.sprachtexte[size_t(nr)] = text;
+        const QString pfad = quellen.filePath("kodiert.wav");
+        ASSERT_TRUE(testhilfen::wav_anlegen(pfad, testhilfen::riff_wave(chunk("fmt ", fmt_inhalt(f.format, 1, 22050, 16)) +
+                                                                             chunk("data", "ab"), f.marke)));
+        h.soundtabelle[1].filename = pfad;
+        dienste.dialog.aufrufe.clear();
+        dienste.dialog.antworte_meldung(formular::Antwort::Ok);
+        sound::sounds_pruefen(h);
+        ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+        EXPECT_EQ(dienste.dialog.aufrufe[0].text.toStdString(), (h.text(292) + pfad + f.nach_dem_namen).toStdString());
+        EXPECT_EQ(dienste.dialog.aufrufe[0].titel, h.text(297));
     }
 }
 
