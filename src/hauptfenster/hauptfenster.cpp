@@ -205,7 +205,8 @@ Hauptfenster::Hauptfenster()
       pic_label_sound(anlegen<Bild>("pic_label_sound", -1, &pic_sounds, {7350, 0, 7095, 1455})),
       pic_lichtschalter(anlegen<Bild>("pic_lichtschalter", -1, nullptr, {0, 0, 0, 0})),
       xts_konfig(anlegen<Registerleiste>("xts_konfig", -1, &pic_konfig_1, {0, 30, 14700, 380})),
-      xts_prop(anlegen<Registerleiste>("xts_prop", -1, &pic_konfig_1, {130, 410, 10000, 360})),
+      // As wide as the page: with a bus receiver it holds the fourteen tabs Prop #3..#16.
+      xts_prop(anlegen<Registerleiste>("xts_prop", -1, &pic_konfig_1, {130, 410, 14440, 360})),
       xts_a_seq(anlegen<Registerleiste>("xts_a_seq", -1, &pic_konfig_1, {270, 820, 13600, 360})),
       xts_servo(anlegen<Registerleiste>("xts_servo", -1, &pic_konfig_1, {140, 410, 8000, 360})),
       xts_nautic(anlegen<Registerleiste>("xts_nautic", -1, &pic_konfig_1, {140, 410, 8000, 360})),
@@ -229,10 +230,10 @@ Hauptfenster::Hauptfenster()
       bar_fortschritt(*this, "bar_fortschritt"),
       lab_fortschritt(*this, "lab_fortschritt"),
       fra_sdcard(anlegen<Rahmen>("fra_sdcard", -1, nullptr, {9360, 7920, 2800, 1100})),
-      lab_sdcard(anlegen<Bezeichnung>("lab_sdcard", -1, &fra_sdcard, {120, 300, 945, 255})),
+      lab_sdcard(anlegen<Bezeichnung>("lab_sdcard", -1, &fra_sdcard, {120, 300, 1320, 255})),
       fra_m_lnk_3(anlegen<Rahmen>("fra_m_lnk_3", -1, nullptr, {12280, 7920, 2765, 1100})),
       cmb_port(anlegen<Liste>("cmb_port", -1, &fra_m_lnk_3, {120, 300, 1200, 315})),
-      cmb_sd_size(anlegen<Liste>("cmb_sd_size", -1, &fra_sdcard, {1140, 270, 1540, 315})),
+      cmb_sd_size(anlegen<Liste>("cmb_sd_size", -1, &fra_sdcard, {1500, 270, 1180, 315})),
       cmd_daten_uebertragen(*this, "cmd_daten_uebertragen"),
       cmd_m_lnk_3(*this, "cmd_m_lnk_3"),
       Timer1(anlegen<Zeitgeber>("Timer1")) {
@@ -297,11 +298,12 @@ Hauptfenster::Hauptfenster()
     // while it is open.
     cmb_sd_size.set_visible(false);
     // The memory bar beside the drive: outline (the whole card), fill, and the share used
-    // centred over it.
-    shp_speicher.anlegen(0, &fra_sdcard, {1140, 300, 1540, 255}).set_hintergrund(formular::rgb(255, 255, 255));
-    shp_speicher.anlegen(1, &fra_sdcard, {1140, 300, 1540, 255}).set_hintergrund(formular::rgb(120, 170, 255));
+    // centred over it. The drive's label before it has room for an eleven-letter volume
+    // label ("SOUNDMODULE", "E: [SDCARD]").
+    shp_speicher.anlegen(0, &fra_sdcard, {1500, 300, 1180, 255}).set_hintergrund(formular::rgb(255, 255, 255));
+    shp_speicher.anlegen(1, &fra_sdcard, {1500, 300, 1180, 255}).set_hintergrund(formular::rgb(120, 170, 255));
     {
-        auto& anteil = Label1.anlegen(266, &fra_sdcard, {1310, 320, 1200, 215});
+        auto& anteil = Label1.anlegen(266, &fra_sdcard, {1540, 320, 1100, 215});
         anteil.set_ausrichtung(2);
         anteil.set_transparent(true);
         anteil.nach_vorn();

@@ -207,10 +207,7 @@ void Hauptfenster::form_load() {
     sprache_anwenden();
 
     // SD drive label and menu tick.
-    if (sd_laufwerk.isEmpty())
-        sound::sd_ohne_karte_zeigen(*this);
-    else
-        lab_sdcard.set_caption(sd_laufwerk + ":");
+    sound::sd_label_beim_start(*this);
     sound::sd_laufwerk_markieren(*this);
 
     // Port list; selecting the stored port stores it again.

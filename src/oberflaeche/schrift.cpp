@@ -6,6 +6,9 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTabBar>
+
+#include <algorithm>
 
 namespace oberflaeche {
 
@@ -35,6 +38,23 @@ QFont qt_schrift(const formular::Schrift& s) {
 
 namespace {
 
+// The room beside a tab's caption (both sides together): the style's own while every
+// caption of the strip fits with it, else what is left of the strip's width shared out
+// evenly, so that all tabs stand side by side without scroll arrows or cut captions. The
+// size of a tab and the place of its caption both come from this one figure.
+int tabrand(const QTabBar* t, int eigener) {
+    if (!t || t->count() == 0 || t->width() <= 0 ||
+        (t->shape() != QTabBar::RoundedNorth && t->shape() != QTabBar::TriangularNorth &&
+         t->shape() != QTabBar::RoundedSouth && t->shape() != QTabBar::TriangularSouth))
+        return eigener;
+    const QFontMetrics fm = t->fontMetrics();
+    int texte = 0;
+    for (int i = 0; i < t->count(); ++i) texte += fm.size(Qt::TextShowMnemonic, t->tabText(i)).width();
+    // One pixel a tab for rounding; a caption keeps a few pixels to its tab's border.
+    const int geteilt = (t->width() - texte) / t->count() - 1;
+    return std::clamp(geteilt, twips_zu_px(6 * 15), eigener);
+}
+
 class Programmstil : public QProxyStyle {
 public:
     Programmstil() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -47,6 +67,8 @@ public:
             case PM_CheckBoxLabelSpacing:
             case PM_RadioButtonLabelSpacing: return twips_zu_px(4 * 15);
             case PM_ButtonMargin: return twips_zu_px(4 * 15);
+            case PM_TabBarTabHSpace:
+                return tabrand(qobject_cast<const QTabBar*>(w), QProxyStyle::pixelMetric(m, o, w));
             default: return QProxyStyle::pixelMetric(m, o, w);
         }
     }

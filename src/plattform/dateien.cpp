@@ -7,7 +7,9 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -61,12 +63,66 @@ Dateiergebnis ergebnis_von(int fehler) {
 
 namespace {
 
+// The names our temporary files get: ".tonarix-", the random number in base 36 (up to
+// seven digits), ".tmp".
+bool eigene_temp_datei(const char* name) {
+    static constexpr char vorn[] = ".tonarix-";
+    if (std::strncmp(name, vorn, sizeof vorn - 1) != 0) return false;
+    const char* p = name + sizeof vorn - 1;
+    int ziffern = 0;
+    while ((*p >= '0' && *p <= '9') || (*p >= 'a' && *p <= 'z')) {
+        ++p;
+        ++ziffern;
+    }
+    return ziffern >= 1 && ziffern <= 7 && std::strcmp(p, ".tmp") == 0;
+}
+
+// A write holds an exclusive flock on its temporary file from its creation until the
+// file has its name or is gone. A program killed meanwhile leaves the file behind, but
+// the kernel drops its lock: a file of our pattern whose lock can be taken belongs to no
+// running write, in this process or any other instance of the program (flock locks are
+// held by the open file, not the process, and are released by any death; a pid in the
+// name would not tell a reused pid, another pid namespace or another machine on a share).
+void alte_temp_dateien_loeschen(int ordner) {
+    const int lesen = ::openat(ordner, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lesen < 0) return;
+    DIR* dir = ::fdopendir(lesen);
+    if (!dir) {
+        ::close(lesen);
+        return;
+    }
+    while (const dirent* eintrag = ::readdir(dir)) {
+        const char* name = eintrag->d_name;
+        if (!eigene_temp_datei(name)) continue;
+        // Only a regular file with no other name; a link, a folder, a FIFO or a device
+        // of that name is not ours and is never opened.
+        struct stat vorher {};
+        if (::fstatat(ordner, name, &vorher, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(vorher.st_mode) ||
+            vorher.st_nlink != 1)
+            continue;
+        const int weise = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        int fd = ::openat(ordner, name, O_RDONLY | weise);
+        if (fd < 0 && errno == EACCES) fd = ::openat(ordner, name, O_WRONLY | weise);
+        if (fd < 0) continue;
+        struct stat offen {}, jetzt {};
+        // The name still the file just opened and locked: only then it goes.
+        if (::fstat(fd, &offen) == 0 && offen.st_dev == vorher.st_dev && offen.st_ino == vorher.st_ino &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(ordner, name, &jetzt, AT_SYMLINK_NOFOLLOW) == 0 &&
+            jetzt.st_dev == offen.st_dev && jetzt.st_ino == offen.st_ino)
+            (void)::unlinkat(ordner, name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 class PosixNeueDatei : public formular::NeueDatei {
 public:
     PosixNeueDatei(int ordner, int fd, QByteArray name) : ordner_(ordner), fd_(fd), name_(std::move(name)) {}
     ~PosixNeueDatei() override {
-        if (fd_ >= 0) ::close(fd_);
+        // Deleted while its lock is held, so the name cannot be another write's by then.
         if (!eingesetzt_) ::unlinkat(ordner_, name_.constData(), 0);
+        if (fd_ >= 0) ::close(fd_);
+        if (sperre_ >= 0) ::close(sperre_);
         ::close(ordner_);
     }
 
@@ -90,6 +146,8 @@ public:
         if (fd_ < 0) return ergebnis_von(EBADF);
         // Some file systems report a failed write-back only here or at the close.
         if (::fsync(fd_) != 0) return ergebnis_von(errno);
+        // The lock lives on in a copy of the descriptor until the file has its name.
+        sperre_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0 && errno != EINTR) return ergebnis_von(errno);
@@ -97,6 +155,8 @@ public:
         if (zielname.isEmpty()) return ergebnis_von(EINVAL);
         if (::renameat(ordner_, name_.constData(), ordner_, zielname.constData()) != 0) return ergebnis_von(errno);
         eingesetzt_ = true;
+        if (sperre_ >= 0) ::close(sperre_);
+        sperre_ = -1;
         if (::fsync(ordner_) != 0 && errno != EINVAL && errno != EROFS) return ergebnis_von(errno);
         return {};
     }
@@ -104,6 +164,7 @@ public:
 private:
     int ordner_;
     int fd_;
+    int sperre_ = -1;
     QByteArray name_;
     bool eingesetzt_ = false;
 };
@@ -127,6 +188,7 @@ std::unique_ptr<formular::NeueDatei> SystemDateien::anlegen(const QString& ordne
         modus = st.st_mode & 07777;
         wie_alt = true;
     }
+    alte_temp_dateien_loeschen(dfd);
     for (int versuch = 0; versuch < 100; ++versuch) {
         const QByteArray name = ".tonarix-" + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
         const int fd = ::openat(dfd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modus);
@@ -135,6 +197,15 @@ std::unique_ptr<formular::NeueDatei> SystemDateien::anlegen(const QString& ordne
             e = ergebnis_von(errno);
             ::close(dfd);
             return nullptr;
+        }
+        // Between the create and the lock another instance's clean-up may have taken the
+        // new file for a left one: then it is gone or going, and another name is tried.
+        // Where the volume takes no locks at all, no clean-up can delete it either.
+        const bool belegt = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        struct stat jetzt {};
+        if (belegt || (::fstatat(dfd, name.constData(), &jetzt, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)) {
+            ::close(fd);
+            continue;
         }
         if (wie_alt) (void)::fchmod(fd, modus);
         return std::make_unique<PosixNeueDatei>(dfd, fd, name);

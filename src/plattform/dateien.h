@@ -1,7 +1,8 @@
 #pragma once
 // Writing files whole on the system's file calls: a new file beside the target written
 // without a buffer, synced, renamed over the target and the folder synced; each failure
-// with the reason the system gave.
+// with the reason the system gave. The new file is locked (flock) while it is written;
+// making one first deletes the unlocked temporary files a killed write left in the folder.
 
 #include "formular/dienste.h"
 

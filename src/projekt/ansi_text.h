@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 namespace projekt {
 
@@ -23,5 +24,19 @@ QByteArray in_ansi(const QString& text);
 
 // Windows-1252 bytes as text; every byte gives exactly one character.
 QString aus_ansi(QByteArrayView bytes);
+
+// Whether in_ansi keeps every character of the text (aus_ansi(in_ansi(t)) == t).
+bool in_ansi_haltbar(const QString& text);
+
+// The characters of the text that in_ansi turns into '?', each once, in the order they
+// first occur (a character beyond U+FFFF as its two UTF-16 units).
+QStringList nicht_in_ansi(const QString& text);
+
+// A file name the project file can hold for `name`: every character in Windows-1252 stays,
+// any other becomes its plain letters or digits where it has some in Windows-1252 ("č" ->
+// "c", "ł" -> "l", "ﬁ" -> "fi"), else one '_' ("Ж", an emoji). A replacement is only
+// letters, digits or '_', never a separator, a colon or a '?'; a name the file holds
+// already comes back unchanged.
+QString ansi_dateiname(const QString& name);
 
 }  // namespace projekt

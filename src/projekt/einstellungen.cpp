@@ -48,12 +48,23 @@ Kodierung einstellungen_kodierung() {
 }
 
 QString einstellungsdatei() {
+    // Chosen once, at the first use (start-up reads the settings first), and kept for the
+    // run: a program folder that turns read-only later must not send the writes into
+    // another file, whose read-back would then replace the running settings.
+    static QString gewaehlt_fuer;
+    static QString datei;
     const QString ordner = formular::dienste().programmordner;
+    if (!datei.isEmpty() && gewaehlt_fuer == ordner) return datei;
+    gewaehlt_fuer = ordner;
     QFileInfo fi(ordner.isEmpty() ? QStringLiteral(".") : ordner);
-    if (fi.isDir() && fi.isWritable()) return QDir(fi.filePath()).filePath(QStringLiteral("soundmodul.ini"));
-    QString konfig = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(konfig);
-    return QDir(konfig).filePath(QStringLiteral("soundmodul.ini"));
+    if (fi.isDir() && fi.isWritable()) {
+        datei = QDir(fi.filePath()).filePath(QStringLiteral("soundmodul.ini"));
+    } else {
+        const QString konfig = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        QDir().mkpath(konfig);
+        datei = QDir(konfig).filePath(QStringLiteral("soundmodul.ini"));
+    }
+    return datei;
 }
 
 IniDatei einstellungen_lesen(QString* fehler, Dateiinhalt::Stand* stand) {

@@ -14,8 +14,9 @@ class Hauptfenster;
 
 namespace projekt {
 
-// Where soundmodul.ini lives: the program folder when it is writable, else the user's
-// configuration folder.
+// Where soundmodul.ini lives: the program folder when it is writable at the first call,
+// else the user's configuration folder; the same file for the rest of the run (a new
+// program folder, as tests set one, chooses again).
 QString einstellungsdatei();
 // Windows-1252 on Windows; UTF-8 elsewhere (the file holds local paths and never travels).
 Kodierung einstellungen_kodierung();

@@ -37,17 +37,18 @@
 // file, so each is written as a blank; values that begin or end with blanks or are wholly
 // enclosed in double quotes are written as given and read back without them.
 //
-// Costs: lookups and writes are hash lookups; a write into an existing section moves only the
-// non-key lines after its last key. Each key line and section costs a record of its own,
-// some ten times its length in memory, which is why files are read up to a limit. A later
-// section of a name, never read or written, is kept as text and costs no key records.
+// Costs: lookups and writes are hash lookups; a write into an existing section adds one line
+// record. The text read is kept as it was decoded, and a line that is not changed is a slice
+// of it: each section and key line costs a small fixed record (some 70 bytes with its share
+// of the indexes), a run of other lines one record, so a file at the size limit of many tiny
+// sections stays within a small multiple of its size. A later section of a name, never read
+// or written, is kept as a run of text and costs no records of its own.
 
 #include "projekt/datei_lesen.h"
 #include "projekt/ganzdatei.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -113,34 +114,65 @@ public:
     void kodierung_setzen(Kodierung kodierung) { kodierung_ = kodierung; }
 
 private:
+    // One line, or a run of lines that no lookup uses (comments, blanks, lines of a later
+    // section of a name), as a slice of the text read or as a text of its own.
     struct Zeile {
-        QString text;             // the line as it is written out, without its line end;
-                                  // a run of lines that are no key lines, joined by CR LF
-        qsizetype wert_ab = -1;   // key lines: where the value starts in `text`; else -1
-        int name_ab = 0;          // key lines: the key name as written, within `text`
-        int name_laenge = 0;
+        qsizetype ab = 0;         // slices: where the text starts in quelle_; own: index in eigene_
+        qint32 laenge = 0;        // slices: characters (own texts: their whole length)
+        qint32 abschnitt = 0;     // the section the line belongs to
+        qint32 wert_ab = -1;      // key lines: where the value starts in the text; else -1
+        qint32 name_ab = 0;       // key lines: the key name as written; header lines: the
+        qint32 name_laenge = 0;   // section name
+        bool eigen = false;       // the text is eigene_[ab]
         bool geloescht = false;   // removed by entfernen (keeps the indexes of later lines)
-        QStringView name() const { return QStringView(text).sliced(name_ab, name_laenge); }
     };
     struct Abschnitt {
-        QString kopf;   // the header line as written; empty for the lines before the first one
-        QString name;   // the section name as written
-        bool gilt = false;  // the first section of its name (the one lookups and writes use)
-        std::vector<Zeile> zeilen;
-        QHash<QString, qsizetype> schluessel_index;  // folded key name → its first line
-        qsizetype einfuege_stelle = 0;  // a new key goes here: after the last key line
+        qint32 kopf = -1;      // its header line; -1 for the lines before the first header
+        qint32 erste = 0;      // its lines as read: [erste, ende) in zeilen_
+        qint32 ende = 0;
+        qint32 einfuege = 0;   // a new key goes before line `einfuege`: after the last key line
+        qint32 zusatz = -1;    // lines added since: index in zusaetze_, -1 when none
+    };
+    // Lines added to a section after reading: new keys at its insertion point, and the blank
+    // line before a new section at its very end.
+    struct Zusatz {
+        std::vector<qint32> eingefuegt;
+        std::vector<qint32> angehaengt;
+    };
+    // An open-addressing index of line or section numbers (+1; 0 empty, -1 a removed entry):
+    // no allocation per entry, so a hundred thousand sections cost a few bytes each.
+    struct Tafel {
+        std::vector<qint32> plaetze;
+        qsizetype belegt = 0;
     };
 
-    static QString falten(QStringView name);
-    const Abschnitt* finden(const QString& abschnitt) const;
-    const Zeile* zeile_finden(const QString& abschnitt, const QString& schluessel) const;
-    Abschnitt& abschnitt_anlegen(const QString& name);
-    void zeile_anhaengen(const QString& text);
+    QStringView text(const Zeile& z) const;
+    QStringView name(const Zeile& z) const { return text(z).sliced(z.name_ab, z.name_laenge); }
+    size_t abschnitt_hash(QStringView name) const;
+    size_t schluessel_hash(qint32 abschnitt, QStringView name) const;
+    qint32 finden(QStringView abschnitt) const;  // the section's index, -1 when missing
+    qint32 zeile_finden(qint32 abschnitt, QStringView schluessel) const;  // -1 when missing
+    template <typename Passt>
+    static qsizetype platz_suchen(const Tafel& t, size_t hash, Passt passt);
+    template <typename Hash>
+    static void eintragen(Tafel& t, size_t hash, qint32 wert, Hash hash_von);
+    template <typename F>
+    void fuer_zeilen(const Abschnitt& a, F f) const;  // f(line index) in the order written
+    qint32 abschnitt_anlegen(const QString& name);
+    qint32 neue_zeile(qint32 abschnitt, QString text, qint32 name_laenge, qint32 wert_ab);
+    void zeile_lesen(qsizetype ab, qsizetype laenge);
+    void schluessel_eintragen(qint32 zeile);
 
     Kodierung kodierung_;
     bool mit_bom_ = false;
+    QString quelle_;                // the text read
+    std::vector<QString> eigene_;   // texts of the lines written or added since
+    std::vector<Zeile> zeilen_;     // every line record, in the order read, then as added
     std::vector<Abschnitt> abschnitte_;  // [0] holds the lines before the first header
-    QHash<QString, qsizetype> abschnitt_index_;  // folded section name → its first section
+    std::vector<Zusatz> zusaetze_;
+    Tafel abschnitt_tafel_;   // folded section name → the first section of that name
+    Tafel schluessel_tafel_;  // section and folded key name → its first line
+    bool ueberspringen_ = false;  // while reading: the lines of a later section of a name
 };
 
 }  // namespace projekt

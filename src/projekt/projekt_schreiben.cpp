@@ -2,6 +2,7 @@
 
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
+#include "projekt/ansi_text.h"
 #include "projekt/cv_katalog.h"
 #include "projekt/einstellungen.h"
 #include "projekt/ganzdatei.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace projekt {
@@ -133,6 +135,104 @@ bool datei_kopieren(Hauptfenster& h, const QString& von, const QString& nach, Da
     return true;
 }
 
+// What FILENAME holds for a sound in the interactive form: the bare name in the target
+// folder, else the path as held.
+QString geschriebener_name(const QString& datei, const QString& zielordner) {
+    if (!datei.isEmpty() && gleicher_ordner(pfad_von(datei), zielordner)) return dateiname_von(datei);
+    return datei;
+}
+
+// Two regular files with the same bytes.
+bool gleicher_inhalt(const QString& a, const QString& b) {
+    if (!ist_datei(a) || !ist_datei(b)) return false;
+    QFile x(a), y(b);
+    if (x.size() != y.size() || !x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly)) return false;
+    while (!x.atEnd()) {
+        const QByteArray s = x.read(1 << 20), t = y.read(1 << 20);
+        if (s.isEmpty() || s != t) return false;
+    }
+    return y.atEnd();
+}
+
+// At most this many lines name what the file cannot hold; the rest is "...".
+constexpr int gezeigte_zeilen = 12;
+
+QString zeilen_zeigen(const QStringList& zeilen) {
+    QStringList l = zeilen.mid(0, gezeigte_zeilen);
+    if (zeilen.size() > gezeigte_zeilen) l << QStringLiteral("...");
+    return l.join(QStringLiteral("\r\n"));
+}
+
+// The typed texts of the project that the file cannot hold, one line each: the field,
+// then the characters that would become '?'.
+QStringList texte_ausserhalb(Hauptfenster& h) {
+    QStringList zeilen;
+    auto pruefen = [&zeilen](const QString& feld, const QString& text) {
+        if (!in_ansi_haltbar(text))
+            zeilen << feld + QStringLiteral(": ") + nicht_in_ansi(text).join(QLatin1Char(' '));
+    };
+    for (int s = 1; s <= anzahl_slots; ++s) pruefen(h.text(316) + zahl(s, 3), h.soundtabelle[s].beschreibung);
+    for (const CvEintrag& e : cv_katalog()) pruefen(cv_schluessel(e.cv), cv_lesen(h, e.cv));
+    for (int zeile = 1; zeile <= 10; ++zeile)
+        for (size_t q = 0; q < 2; ++q) {
+            const QString nr = QString::number(q + 1) + QLatin1Char('/') + QString::number(zeile);
+            pruefen(h.text(466) + QLatin1Char(' ') + nr, h.s_seq_pos[size_t(zeile)][q]);
+            pruefen(h.text(466) + QLatin1Char(' ') + nr, h.s_seq_speed[size_t(zeile)][q]);
+        }
+    pruefen(h.text(21), h.txt_projektnotiz.text());
+    for (int i = 0; i <= 17; ++i)
+        pruefen(i < 16 ? h.text(51) + QLatin1Char(' ') + QString::number(i + 1)
+                       : QStringLiteral("Motor M") + QString::number(i - 13),
+                h.konfig.txt_a_name[i].text());
+    return zeilen;
+}
+
+// A sound whose FILENAME the file cannot hold, and the name of its copy in the target
+// folder.
+struct Haltbarer_name {
+    int slot;
+    QString name;
+    bool kopieren;  // false: a file of that name with the same bytes is there already
+};
+
+// Names the file can hold, unique in the target folder without regard to letter case (the
+// card and Windows ignore it) and never a different file that is there: a sound chosen
+// twice gets one copy.
+std::vector<Haltbarer_name> haltbare_namen(const Hauptfenster& h, const QString& zielordner) {
+    std::set<QString> belegt;
+    for (const QString& n : QDir(zielordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                                       QDir::System))
+        belegt.insert(n.toCaseFolded());
+    std::vector<Haltbarer_name> l;
+    std::map<QString, size_t> nach_quelle;
+    for (int s = 1; s <= anzahl_slots; ++s) {
+        const QString& datei = h.soundtabelle[s].filename;
+        if (datei.isEmpty() || in_ansi_haltbar(geschriebener_name(datei, zielordner))) continue;
+        if (const auto it = nach_quelle.find(datei); it != nach_quelle.end()) {
+            l.push_back({s, l[it->second].name, false});
+            continue;
+        }
+        const QString name = ansi_dateiname(dateiname_von(datei));
+        const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
+        const QString stamm = punkt > 0 ? name.left(punkt) : name;
+        const QString endung = punkt > 0 ? name.mid(punkt) : QString();
+        for (int n = 1;; ++n) {
+            const QString neu = n == 1 ? name : stamm + QLatin1Char('_') + QString::number(n) + endung;
+            if (belegt.insert(neu.toCaseFolded()).second) {
+                nach_quelle.emplace(datei, l.size());
+                l.push_back({s, neu, true});
+                break;
+            }
+            if (gleicher_inhalt(zielordner + neu, datei)) {
+                nach_quelle.emplace(datei, l.size());
+                l.push_back({s, neu, false});
+                break;
+            }
+        }
+    }
+    return l;
+}
+
 }  // namespace
 
 void ablehnung_zeigen(Hauptfenster& h, const QString& ordner) {
@@ -178,15 +278,18 @@ std::array<QString, anzahl_slots + 1> kartennamen(const Soundtabelle& t) {
     std::array<QString, anzahl_slots + 1> namen;
     const auto schluessel = [](const QString& name) { return name.toCaseFolded(); };
     const auto klang = [&t](int s) { return t[s].filename + QLatin1Char('\n') + QString::number(t[s].volume); };
+    // A name the file cannot hold is written as one it can: "?" in its place would make
+    // two sounds one, under a name Windows refuses.
+    const auto bar = [&t](int s) { return ansi_dateiname(dateiname_von(t[s].filename)); };
     // Every bare name belongs to the first slot that has it, so that no renamed sound
     // takes a name another slot keeps.
     std::map<QString, QString> besitzer;  // name -> sound
     for (int s = 1; s <= anzahl_slots; ++s)
-        if (!t[s].filename.isEmpty()) besitzer.try_emplace(schluessel(dateiname_von(t[s].filename)), klang(s));
+        if (!t[s].filename.isEmpty()) besitzer.try_emplace(schluessel(bar(s)), klang(s));
     std::map<QString, QString> umbenannt;  // sound -> its new name
     for (int s = 1; s <= anzahl_slots; ++s) {
         if (t[s].filename.isEmpty()) continue;
-        const QString name = dateiname_von(t[s].filename);
+        const QString name = bar(s);
         if (besitzer.at(schluessel(name)) == klang(s)) {
             namen[size_t(s)] = name;
             continue;
@@ -219,11 +322,7 @@ IniDatei projekt_dokument(Hauptfenster& h, const QString& zielordner, bool stumm
     for (int s = 1; s <= anzahl_slots; ++s) {
         const Soundslot& slot = h.soundtabelle[s];
         const QString abschnitt = QStringLiteral("SOUND") + zahl(s, 3);
-        QString datei = slot.filename;
-        if (stumm)
-            datei = karte[size_t(s)];
-        else if (!datei.isEmpty() && gleicher_ordner(pfad_von(datei), zielordner))
-            datei = dateiname_von(datei);
+        const QString datei = stumm ? karte[size_t(s)] : geschriebener_name(slot.filename, zielordner);
         d.setzen(abschnitt, QStringLiteral("BESCHREIBUNG"), slot.beschreibung);
         d.setzen(abschnitt, QStringLiteral("FILENAME"), datei);
         d.setzen(abschnitt, QStringLiteral("AUSGANG"), QString::number(slot.ausgang));
@@ -329,20 +428,73 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
         return false;
     };
 
+    // Copies made by this save, by target: a second sound of the same name from another
+    // folder must not replace one a slot was just pointed to.
+    std::vector<std::pair<QString, QString>> kopiert;
+
+    // What the file cannot hold is named before anything is written. A typed text keeps
+    // the rest of it with '?' in place of the characters named, or the save stops so the
+    // text can be changed; a sound is kept by a copy under a name the file holds, or is
+    // written as it is (the slot is empty when the file is opened again), or the save stops.
+    if (!stumm) {
+        h.fehler_status = 1;
+        if (const QStringList texte = texte_ausserhalb(h); !texte.isEmpty() &&
+            !frage(h.text(314) + QStringLiteral("\r\n\r\n") + zeilen_zeigen(texte) + QStringLiteral("\r\n\r\n") +
+                       h.text(315),
+                   h.text(320))) {
+            h.lab_status.set_caption(QString());
+            return false;
+        }
+        if (const auto namen = haltbare_namen(h, zielordner); !namen.empty()) {
+            QStringList zeilen;
+            for (const Haltbarer_name& n : namen) {
+                const Soundslot& slot = h.soundtabelle[n.slot];
+                zeilen << zahl(n.slot, 3) +
+                              (slot.beschreibung.isEmpty() ? QString() : QLatin1Char(' ') + slot.beschreibung) +
+                              QStringLiteral(": ") + zeigbar(slot.filename) + QStringLiteral(" \u2192 ") + n.name;
+            }
+            auto* dialog = formular::dienste().dialog;
+            const Antwort a = dialog ? dialog->meldung(h.text(317) + QStringLiteral("\r\n\r\n") + zeilen_zeigen(zeilen) +
+                                                           QStringLiteral("\r\n\r\n") + h.text(318) +
+                                                           zeigbar(zielordner) + h.text(319),
+                                                       h.text(306), Symbol::Frage, Knoepfe::JaNeinAbbrechen)
+                                     : Antwort::Abbrechen;
+            if (a != Antwort::Ja && a != Antwort::Nein) {
+                h.lab_status.set_caption(QString());
+                return false;
+            }
+            if (a == Antwort::Ja) {
+                h.fehler_status = 2;
+                for (const Haltbarer_name& n : namen) {
+                    Soundslot& slot = h.soundtabelle[n.slot];
+                    const QString kopie = zielordner + n.name;
+                    Dateifehler f;
+                    if (n.kopieren && !datei_kopieren(h, slot.filename, kopie, f)) return fehlschlag(f.nummer, f.text);
+                    kopiert.emplace_back(kopie, slot.filename);
+                    slot.filename = kopie;
+                    h.zustand.projekt_geaendert = true;
+                }
+                h.zustand.projektordner = zielordner;
+                h.seite_anzeigen();
+            }
+        }
+    }
+
     h.fehler_status = 1;
-    std::vector<int> fremde;  // slots whose sound lies in another folder
+    // Slots whose sound lies in another folder; one whose path the file cannot hold was
+    // offered its copy above.
+    std::vector<int> fremde;
     for (int s = 1; s <= anzahl_slots; ++s) {
         const QString& datei = h.soundtabelle[s].filename;
-        if (!datei.isEmpty() && !gleicher_ordner(pfad_von(datei), zielordner)) fremde.push_back(s);
+        if (!datei.isEmpty() && !gleicher_ordner(pfad_von(datei), zielordner) &&
+            in_ansi_haltbar(geschriebener_name(datei, zielordner)))
+            fremde.push_back(s);
     }
 
     h.fehler_status = 2;
     if (!stumm && !fremde.empty() &&
         frage(h.text(308) + QStringLiteral("\r\n\r\n") + h.text(309) + zeigbar(zielordner) + h.text(310),
               h.text(306))) {
-        // Copies made by this save, by target: a second sound of the same name from
-        // another folder must not replace one a slot was just pointed to.
-        std::vector<std::pair<QString, QString>> kopiert;
         for (int s : fremde) {
             Soundslot& slot = h.soundtabelle[s];
             const QString kopie = zielordner + dateiname_von(slot.filename);

@@ -2,11 +2,14 @@
 // The project writer: the whole project as one project file.
 //
 // projekt_speichern(h, pfad, stumm) is what Save, Save as (stumm = false) and the SD
-// backup (stumm = true) call. It refuses a target folder that cannot be written, offers
-// (interactive form) to copy sounds from other folders into the target folder, builds the
-// file in memory and puts it in place through a temporary file in the target folder, so
-// that the old file stays as it was until the new one is complete. Refusals and failures
-// are shown in a box; the result says whether the file was written.
+// backup (stumm = true) call. It refuses a target folder that cannot be written; the
+// interactive form names the typed texts the Windows-1252 file cannot hold (saved with
+// "?" or the save stops), offers a sound whose name it cannot hold a copy in the target
+// folder under a name it holds, and offers to copy sounds from other folders into the
+// target folder. It builds the file in memory and puts it in place through a temporary
+// file in the target folder, so that the old file stays as it was until the new one is
+// complete. Refusals and failures are shown in a box; the result says whether the file
+// was written.
 //
 // Only a complete interactive write names the project after the file (projektdatei,
 // caption, project folder and its label, recent list) and clears projekt_geaendert. The
@@ -41,7 +44,8 @@ IniDatei projekt_dokument(hauptfenster::Hauptfenster& h, const QString& zielordn
 // two slots share a name only when they hold the same file at the same volume. A sound
 // whose file name (letter case ignored, as on the card) an earlier slot's other sound
 // has, or another slot's file has anywhere, gets the first free "name_2.wav",
-// "name_3.wav", ...; every other slot keeps its bare file name.
+// "name_3.wav", ...; every other slot keeps its bare file name. A name the Windows-1252
+// file cannot hold counts as its ansi_dateiname ("Motor_ł.wav" as "Motor_l.wav").
 std::array<QString, anzahl_slots + 1> kartennamen(const Soundtabelle& t);
 
 // Whether two folder paths name the same folder: "\" and "/" alike, letter case ignored

@@ -180,11 +180,36 @@ void sd_laufwerk_markieren(Hauptfenster& h) {
     }
 }
 
+QString sd_kartenname(const QString& laufwerk, const QString& volume) {
+    if (!volume.isEmpty()) return volume;
+    const QString w = anzeige(QDir::fromNativeSeparators(laufwerk));
+    const QString letzter = w.section(QLatin1Char('/'), -1);
+    return letzter.isEmpty() ? w : letzter;
+}
+
+QString sd_labeltext(const QString& laufwerk, bool karte, const QString& volume, const QString& keine_karte) {
+    if (projekt::ist_laufwerksbuchstabe(laufwerk))
+        return anzeige(laufwerk) + (karte ? QStringLiteral(": [") + volume + QStringLiteral("]")
+                                          : QStringLiteral(": ") + keine_karte);
+    return karte ? sd_kartenname(laufwerk, volume) : keine_karte;
+}
+
+namespace {
+
+// A mount folder is named in the tooltip, since the label shows the card's name only.
+void sd_label_setzen(Hauptfenster& h, const QString& text) {
+    h.lab_sdcard.set_caption(text);
+    const bool ordner = !h.sd_laufwerk.isEmpty() && !projekt::ist_laufwerksbuchstabe(h.sd_laufwerk);
+    const QString pfad = QDir::toNativeSeparators(h.sd_laufwerk);
+    h.lab_sdcard.set_tooltip(ordner ? text + QStringLiteral(" (") + pfad + QStringLiteral(")") : QString());
+}
+
+}  // namespace
+
 void sd_laufwerk_pruefen(Hauptfenster& h) {
     projekt::laufwerk_daten(h.sd_laufwerk);
-    const QString name = anzeige(h.sd_laufwerk);
     if (projekt::laufwerk_typ == QLatin1String("Removable") && projekt::laufwerk_groesse > 0) {
-        h.lab_sdcard.set_caption(name + QStringLiteral(": [") + projekt::laufwerk_name + QStringLiteral("]"));
+        sd_label_setzen(h, sd_labeltext(h.sd_laufwerk, true, projekt::laufwerk_name, h.text(340)));
         h.sd_groesse = projekt::laufwerk_groesse;
         h.sd_karte_vorhanden = true;
         sd_befehle_freigeben(h, true);
@@ -202,9 +227,13 @@ void sd_laufwerk_pruefen(Hauptfenster& h) {
     h.sound.sd_titel_alt.clear();
 }
 
-void sd_ohne_karte_zeigen(Hauptfenster& h) {
-    const QString name = anzeige(h.sd_laufwerk);
-    h.lab_sdcard.set_caption(name.isEmpty() ? h.text(340) : name + QStringLiteral(": ") + h.text(340));
+void sd_ohne_karte_zeigen(Hauptfenster& h) { sd_label_setzen(h, sd_labeltext(h.sd_laufwerk, false, {}, h.text(340))); }
+
+void sd_label_beim_start(Hauptfenster& h) {
+    if (h.sd_laufwerk.isEmpty()) return sd_ohne_karte_zeigen(h);
+    // Not asked yet: the drive alone, until the watch's first look.
+    sd_label_setzen(h, projekt::ist_laufwerksbuchstabe(h.sd_laufwerk) ? anzeige(h.sd_laufwerk) + QStringLiteral(":")
+                                                                       : sd_kartenname(h.sd_laufwerk, QString()));
 }
 
 void sd_groessenliste_zeigen(Hauptfenster& h, bool zeigen) {

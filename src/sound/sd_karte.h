@@ -27,9 +27,19 @@ void sd_laufwerk_waehlen(hauptfenster::Hauptfenster& h, int i);
 void sd_laufwerk_markieren(hauptfenster::Hauptfenster& h);
 // The drive watch: label, size, card present, the SD commands, the frame caption.
 void sd_laufwerk_pruefen(hauptfenster::Hauptfenster& h);
-// The label while no card is in the drive: the drive, ": " and "no card"; without a
-// chosen drive "no card" alone. The language sets it again, so it follows at once.
+// The card's name: its volume label, else the last part of its mount folder
+// ("/media/SDCARD/" gives "SDCARD").
+QString sd_kartenname(const QString& laufwerk, const QString& volume);
+// What the SD frame's label shows of the chosen drive. A drive letter: "E: [LABEL]" with
+// a card, "E: " and keine_karte without. A mount folder, too long for the label: the
+// card's name, or keine_karte alone (the folder is in the label's tooltip).
+QString sd_labeltext(const QString& laufwerk, bool karte, const QString& volume, const QString& keine_karte);
+// The label while no card is in the drive (the language sets it again, so it follows at
+// once); without a chosen drive "no card" alone.
 void sd_ohne_karte_zeigen(hauptfenster::Hauptfenster& h);
+// The label at start-up, before the watch first looked: the drive letter and ":", or the
+// mount folder's name.
+void sd_label_beim_start(hauptfenster::Hauptfenster& h);
 // The size list opens in the memory bar's place (the bar hides meanwhile) and closes
 // when a size is chosen.
 void sd_groessenliste_zeigen(hauptfenster::Hauptfenster& h, bool zeigen);

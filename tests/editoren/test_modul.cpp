@@ -44,10 +44,26 @@ TEST_F(Modul, AkkuvorgabeSchreibtBeideSchwellenUndDieListeBleibt) {
     };
     const Fall faelle[] = {
         {1, "LiPo 2S   7,4 V", "6,6", "6,4"},
+        {2, "LiPo 3S 11,1 V", "9,9", "9,6"},
+        {3, "LiPo 4S 14,8 V", "13,2", "12,8"},
+        {4, "NiCd / NiMh   6,0 V", "5,2", "5,0"},
+        {5, "NiCd / NiMh   7,2 V", "6,2", "6,0"},
+        {6, "NiCd / NiMh   8,4 V", "7,2", "7,0"},
+        {7, "NiCd / NiMh   9,6 V", "8,2", "8,0"},
+        {8, "NiCd / NiMh 10,8 V", "9,2", "9,0"},
+        {9, "NiCd / NiMh 12,0 V", "10,2", "10,0"},
+        {10, "NiCd / NiMh 13,2 V", "11,2", "11,0"},
+        {11, "NiCd / NiMh 14,4 V", "12,2", "12,0"},
+        {12, "NiCd / NiMh 15,6 V", "13,2", "13,0"},
         {13, "NiCd / NiMh 16,8 V", "14,2", "14,0"},
+        {14, "LiFe 2S   6,6 V", "5,0", "4,5"},
         {15, "LiFe 3S   9,9 V", "7,5", "6,6"},
+        {16, "LiFe 4S 13,2 V", "10,0", "8,8"},
+        {17, "LiFe 5S 16,5 V", "12,5", "11,0"},
+        {18, "Pb   6,0 V", "5,2", "5,0"},
         {19, "Pb 12,0 V", "10,4", "10,0"},
     };
+    ASSERT_EQ(akku.anzahl(), 20);
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         h.zustand.projekt_geaendert = false;

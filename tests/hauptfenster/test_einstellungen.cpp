@@ -8,9 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using hauptfenster::Hauptfenster;
 
@@ -57,6 +62,18 @@ TEST_F(Einstellungen, ErsterStartOhneDateiGibtDieVorgaben) {
     EXPECT_TRUE(h.mnu_datenkabel_baud[5].checked());
     EXPECT_EQ(h.bt_pin_vorgabe, "6093");
     for (int i = 0; i < 8; ++i) EXPECT_FALSE(h.mnu_datei_recent[i].visible()) << i;
+}
+
+TEST_F(Einstellungen, SpracheAlsZiffer) {
+    const std::pair<const char*, const char*> faelle[] = {
+        {"0", "Deutsch"}, {"1", "English"}, {"2", "Francais"}, {"3", "Dansk"},
+        {"4", "4"},       {"03", "03"},     {"Dansk", "Dansk"}, {"", ""},
+    };
+    for (const auto& [wert, sprache] : faelle) {
+        schreiben(QByteArray("[SETTINGS]\r\nLANGUAGE=") + wert + "\r\n");
+        projekt::einstellungen_laden(h);
+        EXPECT_EQ(h.sprache.toStdString(), sprache) << wert;
+    }
 }
 
 TEST_F(Einstellungen, LeseregelnDerSchluessel) {
@@ -176,6 +193,116 @@ TEST_F(Einstellungen, UngeschriebeneEinstellungenBenennenDasProjektNichtUm) {
     projekt::recent_liste_aktualisieren(h);
     EXPECT_EQ(h.zustand.projektdatei, "/neu/neu.qtx-4-m");
     EXPECT_EQ(h.mnu_datei_recent[0].caption(), "1: /neu/neu.qtx-4-m");
+}
+
+// Makes a folder unwritable for this process. Root writes wherever the mode bits say
+// no, so there the folder becomes a read-only bind mount of itself.
+class NurLesbar {
+public:
+    explicit NurLesbar(const QString& ordner) : pfad_(QFile::encodeName(ordner)) {
+        if (::geteuid() == 0) {
+            if (::mount(pfad_.constData(), pfad_.constData(), nullptr, MS_BIND, nullptr) != 0) return;
+            gebunden_ = true;
+            if (::mount(nullptr, pfad_.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) return;
+        } else if (::chmod(pfad_.constData(), 0555) != 0) {
+            return;
+        }
+        gut_ = !QFileInfo(ordner).isWritable();
+    }
+    ~NurLesbar() { aufheben(); }
+    bool gut() const { return gut_; }
+    void aufheben() {
+        if (gebunden_) ::umount2(pfad_.constData(), MNT_DETACH);
+        else ::chmod(pfad_.constData(), 0755);
+        gebunden_ = gut_ = false;
+    }
+
+private:
+    QByteArray pfad_;
+    bool gebunden_ = false;
+    bool gut_ = false;
+};
+
+// The user's configuration folder in a folder of the test's own.
+class Konfigordner {
+public:
+    Konfigordner() : alt_(qgetenv("XDG_CONFIG_HOME")) { qputenv("XDG_CONFIG_HOME", QFile::encodeName(ordner_.path())); }
+    ~Konfigordner() {
+        if (alt_.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+        else qputenv("XDG_CONFIG_HOME", alt_);
+    }
+    QString datei() const {
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath("soundmodul.ini");
+    }
+
+private:
+    QTemporaryDir ordner_;
+    QByteArray alt_;
+};
+
+// The settings are one file for the whole run: a program folder that turns read-only
+// meanwhile leaves the running settings and the file as they were, silently, and the
+// next write once it is writable again goes into the same file.
+TEST_F(Einstellungen, ProgrammordnerWirdSchreibgeschuetzt) {
+    Konfigordner konfig;
+    ASSERT_TRUE(konfig.datei().startsWith(QFileInfo(qgetenv("XDG_CONFIG_HOME")).filePath()));
+    schreiben("[RS232]\r\nPORT=5\r\nDEVICE=/dev/ttyTEST\r\nBAUDRATE=600000\r\n"
+              "[SETTINGS]\r\nLANGUAGE=Deutsch\r\n[FILES]\r\nRECENT_1=/p/alt.qtx-4-m\r\n");
+    projekt::einstellungen_laden(h);
+    ASSERT_EQ(h.rs232_port, 5);
+    const QByteArray vorher = inhalt();
+    {
+        NurLesbar nur_lesbar(ordner.path());
+        if (!nur_lesbar.gut()) GTEST_SKIP() << "the folder cannot be made read-only here";
+        h.zustand.projektdatei = "/p/neu.qtx-4-m";
+        projekt::recent_liste_aktualisieren(h);
+        EXPECT_FALSE(projekt::einstellungen_schreiben("RS232", {{"PORT", "9"}}));
+
+        EXPECT_EQ(h.rs232_port, 5);
+        EXPECT_EQ(h.rs232_geraet, "/dev/ttyTEST");
+        EXPECT_EQ(h.rs232_baudrate, 600000);
+        EXPECT_EQ(h.sprache, "Deutsch");
+        EXPECT_EQ(h.zustand.projektdatei, "/p/neu.qtx-4-m");
+        EXPECT_EQ(h.mnu_datei_recent[0].caption(), "1: /p/neu.qtx-4-m");
+        EXPECT_EQ(inhalt(), vorher);
+        EXPECT_FALSE(QFileInfo::exists(konfig.datei())) << "no second settings file";
+        EXPECT_TRUE(dienste.dialog.aufrufe.empty());
+    }
+    h.zustand.projektdatei = "/p/dritte.qtx-4-m";
+    projekt::recent_liste_aktualisieren(h);
+    EXPECT_EQ(h.rs232_port, 5);
+    EXPECT_EQ(h.rs232_geraet, "/dev/ttyTEST");
+    const auto ini = projekt::IniDatei::lesen(datei(), projekt::Kodierung::Utf8);
+    EXPECT_EQ(ini.wert("FILES", "RECENT_1"), "/p/dritte.qtx-4-m");
+    EXPECT_EQ(ini.wert("FILES", "RECENT_2"), "/p/neu.qtx-4-m");
+    EXPECT_EQ(ini.wert("RS232", "PORT"), "5");
+    EXPECT_FALSE(QFileInfo::exists(konfig.datei()));
+}
+
+// A program folder read-only at start-up sends the settings into the user's
+// configuration folder, and there they stay when the folder becomes writable.
+TEST_F(Einstellungen, SchreibgeschuetzterProgrammordnerBeimStart) {
+    Konfigordner konfig;
+    const QString programm = ordner.path() + "/nur_lesbar";
+    ASSERT_TRUE(QDir().mkdir(programm));
+    formular::dienste().programmordner = programm + "/";
+    {
+        NurLesbar nur_lesbar(programm);
+        if (!nur_lesbar.gut()) GTEST_SKIP() << "the folder cannot be made read-only here";
+        projekt::einstellungen_laden(h);
+        ASSERT_TRUE(projekt::einstellungen_schreiben("RS232", {{"PORT", "6"}}));
+        h.zustand.projektdatei = "/p/a.qtx-4-m";
+        projekt::recent_liste_aktualisieren(h);
+        EXPECT_EQ(h.rs232_port, 6);
+    }
+    h.zustand.projektdatei = "/p/b.qtx-4-m";
+    projekt::recent_liste_aktualisieren(h);
+    EXPECT_EQ(h.rs232_port, 6);
+    EXPECT_FALSE(QFileInfo::exists(programm + "/soundmodul.ini"));
+    const auto ini = projekt::IniDatei::lesen(konfig.datei(), projekt::Kodierung::Utf8);
+    EXPECT_EQ(ini.wert("FILES", "RECENT_1"), "/p/b.qtx-4-m");
+    EXPECT_EQ(ini.wert("FILES", "RECENT_2"), "/p/a.qtx-4-m");
+    EXPECT_EQ(ini.wert("RS232", "PORT"), "6");
 }
 
 // A settings file is a few kilobytes. One of hundreds of megabytes took minutes and

@@ -19,6 +19,7 @@
 #include <QStyleOptionComboBox>
 #include <QFile>
 #include <QStyleFactory>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -71,17 +72,22 @@ protected:
 TEST_F(EchtesFenster, BeschriftungenPassenUndNichtsLiegtAufRahmenOderSteuerelementen) {
     auto& h = *this->h;
     auto& fenster = *this->fenster;
+    seitenbilder::Kartenleser leser;
+    formular::dienste().laufwerke = &leser;
     int seiten = 0;
     for (int sprache = 0; sprache < 2; ++sprache) {
         h.sprache_waehlen(sprache);
-        seitenbilder::alle_zeigen(h, [&](const QString& name) {
+        const auto pruefen = [&](const QString& name) {
             ++seiten;
             QCoreApplication::processEvents();
             for (const QString& b : seitenbilder::befunde(fenster.flaeche()) + seitenbilder::ueberdeckungen(fenster))
                 ADD_FAILURE() << h.sprache.toStdString() << " " << name.toStdString() << ": " << b.toStdString();
-        });
+        };
+        seitenbilder::alle_zeigen(h, pruefen);
+        seitenbilder::sd_zustaende(h, leser, pruefen);
     }
-    EXPECT_EQ(seiten, 2 * 48);
+    formular::dienste().laufwerke = &dienste.laufwerke;
+    EXPECT_EQ(seiten, 2 * (49 + 3));
     // The selection dialog too.
     if (auto* auswahl = h.frm_funktionsauswahl ? dialog.vorhandenes_fenster(*h.frm_funktionsauswahl) : nullptr)
         for (const QString& b : seitenbilder::befunde(auswahl->flaeche()) + seitenbilder::ueberdeckungen(*auswahl))
@@ -114,6 +120,49 @@ TEST_F(EchtesFenster, BuslistenZeigenIhreEintraegeGanz) {
                 EXPECT_LE(liste->fontMetrics().horizontalAdvance(liste->itemText(i)), platz)
                     << h.sprache.toStdString() << " cmb_sbus(" << n << "): " << liste->itemText(i).toStdString();
         }
+    }
+}
+
+// A tab strip gives its tabs the style's own room beside their captions while they fit,
+// else shares out what the strip's width leaves, so no caption is cut and no scroll
+// arrows show; only captions wider than the strip even then scroll, and the check says so.
+TEST(SeitenAussehen, ReiterTeilenDenPlatzDerLeiste) {
+    Programmstil stil;
+    const QStringList texte{"Sound module", "Speed controller", "Driving sound", "Function sequences"};
+    int noetig = 0;
+    QWidget probe;
+    const QFontMetrics fm = probe.fontMetrics();
+    for (const QString& t : texte) noetig += fm.size(Qt::TextShowMnemonic, t).width();
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    const int eigener = fusion->pixelMetric(QStyle::PM_TabBarTabHSpace);
+    const struct {
+        int breite;
+        bool eigener_rand;
+        const char* befund;
+    } faelle[] = {
+        {noetig + 4 * eigener + 40, true, ""},
+        {noetig + 4 * 10, false, ""},
+        {noetig - 10, false, "xts_probe scrolls: its tabs are wider than the strip"},
+    };
+    for (const auto& f : faelle) {
+        QWidget flaeche;
+        flaeche.resize(f.breite + 20, 100);
+        auto* t = new QTabBar(&flaeche);
+        t->setObjectName("xts_probe");
+        t->setDrawBase(false);
+        t->setExpanding(false);
+        t->setUsesScrollButtons(true);
+        t->setElideMode(Qt::ElideNone);
+        for (const QString& text : texte) t->addTab(text);
+        t->setGeometry(0, 0, f.breite, 25);
+        flaeche.show();
+        QCoreApplication::processEvents();
+        for (int i = 0; f.eigener_rand && i < t->count(); ++i)
+            EXPECT_EQ(t->tabRect(i).width(), fm.size(Qt::TextShowMnemonic, texte[i]).width() + eigener) << i;
+        const QStringList befunde = seitenbilder::befunde(&flaeche);
+        const std::string alle = befunde.join("; ").toStdString();
+        EXPECT_EQ(befunde.contains(f.befund), *f.befund != 0) << f.breite << ": " << alle;
+        EXPECT_EQ(befunde.isEmpty(), !*f.befund) << f.breite << ": " << alle;
     }
 }
 

@@ -4,8 +4,11 @@
 
 #include <QSet>
 
+using projekt::ansi_dateiname;
 using projekt::aus_ansi;
 using projekt::in_ansi;
+using projekt::in_ansi_haltbar;
+using projekt::nicht_in_ansi;
 
 namespace {
 
@@ -53,6 +56,37 @@ TEST(AnsiText, JedesByteUeberstehtDenRundweg) {
     ASSERT_EQ(text.size(), 256);
     EXPECT_EQ(QSet<QChar>(text.cbegin(), text.cend()).size(), 256);
     EXPECT_EQ(in_ansi(text), alle);
+}
+
+TEST(AnsiText, SagtWelcheZeichenVerlorenGingen) {
+    EXPECT_TRUE(in_ansi_haltbar(QString::fromUtf16(u"B\u00e4r \u20ac\u2122 \u0081")));
+    EXPECT_TRUE(in_ansi_haltbar(QString()));
+    EXPECT_FALSE(in_ansi_haltbar(QStringLiteral("Motor_\u0142")));
+    EXPECT_FALSE(in_ansi_haltbar(QString::fromUtf16(u"\u0080")));
+    EXPECT_EQ(nicht_in_ansi(QStringLiteral("a\u0142b\u010d\u0142\u00e4\U0001F600")),
+              (QStringList{QStringLiteral("\u0142"), QStringLiteral("\u010d"), QStringLiteral("\U0001F600")}));
+    EXPECT_EQ(nicht_in_ansi(QString::fromUtf16(u"x\xD800")), QStringList{QString::fromUtf16(u"\xD800")});
+}
+
+TEST(AnsiText, DateinameDenDieProjektdateiHaelt) {
+    const std::pair<QString, QString> faelle[] = {
+        {QStringLiteral("Motor.wav"), QStringLiteral("Motor.wav")},
+        {QStringLiteral("B\u00e4r \u20ac?.wav"), QStringLiteral("B\u00e4r \u20ac?.wav")},  // held: unchanged
+        {QStringLiteral("Motor_\u0142.wav"), QStringLiteral("Motor_l.wav")},
+        {QStringLiteral("Zvuky_\u010d"), QStringLiteral("Zvuky_c")},
+        {QStringLiteral("\u0141\u00f3d\u017a.wav"), QStringLiteral("L\u00f3dz.wav")},  // ó is held, ź is not
+        {QStringLiteral("\ufb01lter.wav"), QStringLiteral("filter.wav")},
+        {QStringLiteral("\u0417\u0432\u0443\u043a.wav"), QStringLiteral("____.wav")},
+        {QStringLiteral("a\U0001F600.wav"), QStringLiteral("a_.wav")},
+        // Full-width "/", "?" and ":" decompose to the real ones, which no name may take.
+        {QStringLiteral("x\uff0fy\uff1f\uff1a.wav"), QStringLiteral("x_y__.wav")},
+        {QString::fromUtf16(u"\xD800x\u0080"), QStringLiteral("_x_")},
+    };
+    for (const auto& [name, erwartet] : faelle) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(ansi_dateiname(name), erwartet);
+        EXPECT_TRUE(in_ansi_haltbar(ansi_dateiname(name)));
+    }
 }
 
 }  // namespace

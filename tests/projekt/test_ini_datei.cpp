@@ -386,7 +386,45 @@ TEST(IniDateiLesen, WiederholterAbschnittKostetNurSeinenText) {
     EXPECT_TRUE(d.als_bytes().startsWith("[CV]\r\nCV000=0\r\nCV001=x\r\n[CV]\r\nCV001=1\r\n"));
     EXPECT_EQ(d.als_bytes().size(), b.size() + 9);
 }
+
+// The same limit reached with a few hundred thousand distinct sections of one key each:
+// every section is found, and the whole costs a small multiple of the file (it took
+// 650 MB and seconds, a hash table per section).
+TEST(IniDateiLesen, VieleVerschiedeneAbschnitteKostenWenig) {
+    QByteArray b;
+    int anzahl = 0;
+    for (; b.size() < projekt::groesste_ini_datei - 32; ++anzahl)
+        b += "[S" + QByteArray::number(anzahl) + "]\r\nK=" + QByteArray::number(anzahl % 97) + "\r\n";
+    const long vorher = testhilfen::hoechster_speicher_kb();
+    IniDatei d = IniDatei::aus_bytes(b);
+    EXPECT_LT(testhilfen::hoechster_speicher_kb() - vorher, 16 * projekt::groesste_ini_datei / 1024);
+    ASSERT_GT(anzahl, 250000);
+    EXPECT_EQ(d.abschnitte().size(), anzahl);
+    for (const int s : {0, 1, anzahl / 2, anzahl - 1}) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(d.wert(QStringLiteral("s%1").arg(s), "k"), QString::number(s % 97));
+    }
+    EXPECT_FALSE(d.hat_abschnitt(QStringLiteral("S%1").arg(anzahl)));
+    EXPECT_EQ(d.als_bytes(), b);
+    // A key set in a section in the middle goes behind that section's key.
+    d.setzen(QStringLiteral("S%1").arg(anzahl / 2), "NEU", "x");
+    EXPECT_TRUE(d.als_bytes().contains(
+        "[S" + QByteArray::number(anzahl / 2) + "]\r\nK=" + QByteArray::number((anzahl / 2) % 97) + "\r\nNEU=x\r\n[S"));
+}
 #endif
+
+// Runs of lines that are no keys, read with any line end, are written back with CR LF after
+// each line; keys written into such a file land behind the section's last key.
+TEST(IniDateiSchreiben, LaeufeOhneSchluesselMitJedemZeilenende) {
+    IniDatei d = IniDatei::aus_bytes("; a\n; b\r[A]\nx=1\n; c\r\n\n[A]\ny=2\r[B]\rz=3");
+    d.setzen("a", "w", "4");
+    d.setzen("B", "v", "5");
+    d.setzen("C", "u", "6");
+    EXPECT_EQ(d.als_bytes(), zeilen({"; a", "; b", "[A]", "x=1", "w=4", "; c", "", "[A]", "y=2", "[B]", "z=3",
+                                     "v=5", "", "[C]", "u=6"}));
+    EXPECT_EQ(d.wert("A", "y"), "");
+    EXPECT_EQ(d.schluessel("A"), QStringList({"x", "w"}));
+}
 
 class MisslungenesSpeichern : public testing::Test {
 protected:

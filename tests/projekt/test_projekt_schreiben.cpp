@@ -6,8 +6,13 @@
 
 #include "hauptfenster/hauptfenster.h"
 #include "hilfen/fakes.h"
+#include "hilfen/wav.h"
 #include "projekt/cv_katalog.h"
+#include "projekt/dateibefehle.h"
+#include "projekt/projekt_laden.h"
 #include "projekt/soundmodul.h"
+#include "sound/soundauswahl.h"
+#include "sound/soundseite.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 using formular::Antwort;
 using formular::Symbol;
@@ -25,6 +31,13 @@ using hauptfenster::Hauptfenster;
 namespace {
 
 using testhilfen::lesen;
+
+// A path as the file holds it: Windows-1252 bytes, "?" for what it cannot hold.
+QByteArray in_ansi_pfad(const QString& pfad) {
+    QByteArray b;
+    for (const QChar c : pfad) b += c.unicode() < 0x100 ? char(c.unicode()) : '?';
+    return b;
+}
 
 const QString version = QStringLiteral("QTX-4-M Tonarix V1.00a");
 
@@ -114,7 +127,8 @@ protected:
         formular::dienste().programme_ordner.clear();
         h.tonarix_version = version;
         h.set_caption(version);
-        for (int i : {275, 276, 277, 278, 292, 306, 307, 308, 309, 310, 311, 312, 313, 505})
+        for (int i : {21, 51, 275, 276, 277, 278, 292, 306, 307, 308, 309, 310, 311, 312, 313, 314, 315, 316, 317,
+                      318, 319, 320, 505})
             h.sprachtexte[size_t(i)] = QStringLiteral("<%1>").arg(i);
         wie_neu();
     }
@@ -439,6 +453,11 @@ TEST(Kartennamen, VerschiedeneSoundsTeilenNieEinenNamen) {
          {{"/a/x.wav", 100}, {"/b/x.wav", 100}, {"/c/x_2.wav", 100}, {"/b/x.wav", 100}, {"/d/x.wav", 100}},
          {"x.wav", "x_3.wav", "x_2.wav", "x_3.wav", "x_4.wav"}},
         {"no extension", {{"/a/motor", 100}, {"/b/motor", 100}}, {"motor", "motor_2"}},
+        // "?" for what the card's project file cannot hold would make two sounds one.
+        {"names the file cannot hold",
+         {{"/a/Motor_\u0142.wav", 100}, {"/b/Motor_l.wav", 100}, {"/c/Motor_\u0144.wav", 100},
+          {"/d/\u0417\u0432\u0443\u043a.wav", 100}, {"/e/\u0417\u0432\u043e\u043d.wav", 100}},
+         {"Motor_l.wav", "Motor_l_2.wav", "Motor_n.wav", "____.wav", "_____2.wav"}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -453,6 +472,197 @@ TEST(Kartennamen, VerschiedeneSoundsTeilenNieEinenNamen) {
         EXPECT_EQ(ist, f.namen);
         for (int s = int(f.belegung.size()) + 1; s <= projekt::anzahl_slots; ++s) EXPECT_EQ(namen[size_t(s)], "");
     }
+}
+
+// Names and texts the Windows-1252 file cannot hold. A typed text is saved with "?" only
+// after the user was told which field; a sound is kept by a copy under a name the file
+// holds, or written as it is once the user was told, or the save stops.
+TEST_F(Schreiben, TexteAusserhalbVonWindows1252WerdenGenannt) {
+    h.soundtabelle[5].beschreibung = QStringLiteral("Kran \u010d");
+    h.txt_projektnotiz.set_text(QStringLiteral("Gr\u00fc\u00dfe\r\nvon \u0141ukasz \u0142"));
+    h.konfig.txt_a_name[2].set_text(QStringLiteral("Licht \u2713"));
+    h.konfig.txt_a_name[17].set_text(QStringLiteral("Turm \u0436"));
+    const QString text = "<314>\r\n\r\n<316>005: \u010d\r\n<21>: \u0141 \u0142\r\n<51> 3: \u2713\r\n"
+                         "Motor M4: \u0436\r\n\r\n<315>";
+
+    // No: nothing is written, and the project stays changed for the texts to be edited.
+    dienste.dialog.antworte_meldung(Antwort::Nein);
+    EXPECT_FALSE(projekt::projekt_speichern(h, ziel(), false));
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    EXPECT_EQ(dienste.dialog.aufrufe[0].titel, "<320>");
+    EXPECT_EQ(dienste.dialog.aufrufe[0].text, text);
+    EXPECT_EQ(dienste.dialog.aufrufe[0].knoepfe, formular::Knoepfe::JaNein);
+    EXPECT_FALSE(QFileInfo::exists(ziel()));
+    EXPECT_TRUE(h.zustand.projekt_geaendert);
+    EXPECT_EQ(h.zustand.projektdatei, "");
+    EXPECT_EQ(h.lab_status.caption(), "");
+
+    // Yes: the rest of every text is saved.
+    dienste.dialog.antworte_meldung(Antwort::Ja);
+    ASSERT_TRUE(projekt::projekt_speichern(h, ziel(), false));
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
+    EXPECT_EQ(dienste.dialog.aufrufe[1].text, text);
+    const Zerlegt z = zerlegen(lesen(ziel()));
+    EXPECT_EQ(z.werte.at({"SOUND005", "BESCHREIBUNG"}), "Kran ?");
+    EXPECT_EQ(z.werte.at({"Projekt-Notizen", "Notiz"}), "Gr\xFC\xDF" "e\x19von ?ukasz ?");
+    EXPECT_EQ(z.werte.at({"Ausgangs-Bemerkung", "Ausgang 02"}), "Licht ?");
+    EXPECT_EQ(z.werte.at({"Ausgangs-Bemerkung", "Ausgang 17"}), "Turm ?");
+    EXPECT_FALSE(h.zustand.projekt_geaendert);
+}
+
+TEST_F(Schreiben, SoundnameAusserhalbVonWindows1252AbgelehntOderAbgebrochen) {
+    const QString quelle = zielordner() + "quelle/Motor_\u0142.wav";
+    anlegen(quelle, "AAAA");
+    struct Fall {
+        Antwort antwort;
+        bool geschrieben;
+    };
+    for (const Fall f : {Fall{Antwort::Abbrechen, false}, Fall{Antwort::Nein, true}}) {
+        SCOPED_TRACE(int(f.antwort));
+        dienste.dialog.aufrufe.clear();
+        h.soundtabelle[1].filename = quelle;
+        h.zustand.projekt_geaendert = true;
+        dienste.dialog.antworte_meldung(f.antwort);
+        EXPECT_EQ(projekt::projekt_speichern(h, ziel(), false), f.geschrieben);
+        ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u) << "No: not asked again as a sound from elsewhere";
+        const auto& frage = dienste.dialog.aufrufe[0];
+        EXPECT_EQ(frage.titel, "<306>");
+        EXPECT_EQ(frage.text, "<317>\r\n\r\n001 Motor Start: " + QDir::toNativeSeparators(quelle) +
+                                  " \u2192 Motor_l.wav\r\n\r\n<318>" + QDir::toNativeSeparators(zielordner()) + "<319>");
+        EXPECT_EQ(frage.knoepfe, formular::Knoepfe::JaNeinAbbrechen);
+        EXPECT_EQ(h.soundtabelle[1].filename, quelle);
+        EXPECT_EQ(QFileInfo::exists(ziel()), f.geschrieben);
+        EXPECT_EQ(h.zustand.projekt_geaendert, !f.geschrieben);
+        EXPECT_FALSE(QFileInfo::exists(zielordner() + "Motor_l.wav"));
+    }
+    EXPECT_EQ(zerlegen(lesen(ziel())).werte.at({"SOUND001", "FILENAME"}), in_ansi_pfad(quelle));
+}
+
+// The copies never replace a file of the user's: a name taken (in any letter case) by
+// another file gets a number, a file there with the same bytes is the copy, and a sound
+// in two slots is copied once.
+TEST_F(Schreiben, KopienUnterHaltbarenNamenUeberschreibenNichts) {
+    const QString q = zielordner() + "quelle/";
+    anlegen(q + "Motor_\u0142.wav", "MMMM");
+    anlegen(q + "Hupe_\u0142.wav", "HHHH");
+    anlegen(q + "Kran.wav", "KKKK");
+    anlegen(zielordner() + "motor_L.WAV", "fremd");
+    anlegen(zielordner() + "Hupe_l.wav", "HHHH");
+    anlegen(zielordner() + "Kran_\u010d.wav", "CCCC");
+    h.soundtabelle[1].filename = q + "Motor_\u0142.wav";
+    h.soundtabelle[2].filename = q + "Hupe_\u0142.wav";
+    h.soundtabelle[3].filename = q + "Motor_\u0142.wav";
+    h.soundtabelle[4].filename = zielordner() + "Kran_\u010d.wav";  // in the project folder itself
+    h.soundtabelle[5].filename = q + "Kran.wav";  // a sound from elsewhere the file holds
+
+    // Cancel stops the save before anything is copied.
+    dienste.dialog.antworte_meldung(Antwort::Abbrechen);
+    EXPECT_FALSE(projekt::projekt_speichern(h, ziel(), false));
+    QStringList da = QDir(zielordner()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    da.sort();
+    EXPECT_EQ(da, (QStringList{"Hupe_l.wav", "Kran_\u010d.wav", "motor_L.WAV", "quelle"}));
+
+    dienste.dialog.aufrufe.clear();
+    dienste.dialog.antworte_meldung(Antwort::Ja);   // copy under names the file holds
+    dienste.dialog.antworte_meldung(Antwort::Nein);  // Kran.wav from elsewhere: not copied
+    ASSERT_TRUE(projekt::projekt_speichern(h, ziel(), false));
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
+    EXPECT_EQ(dienste.dialog.aufrufe[1].titel, "<306>");
+    EXPECT_EQ(dienste.dialog.aufrufe[1].text.left(5), "<308>");
+    EXPECT_EQ(h.soundtabelle[1].filename, zielordner() + "Motor_l_2.wav");
+    EXPECT_EQ(h.soundtabelle[2].filename, zielordner() + "Hupe_l.wav");
+    EXPECT_EQ(h.soundtabelle[3].filename, zielordner() + "Motor_l_2.wav");
+    EXPECT_EQ(h.soundtabelle[4].filename, zielordner() + "Kran_c.wav");
+    EXPECT_EQ(lesen(zielordner() + "motor_L.WAV"), "fremd");
+    EXPECT_EQ(lesen(zielordner() + "Motor_l_2.wav"), "MMMM");
+    EXPECT_EQ(lesen(zielordner() + "Kran_c.wav"), "CCCC");
+    EXPECT_EQ(lesen(zielordner() + "Kran_\u010d.wav"), "CCCC");
+    EXPECT_EQ(QDir(zielordner()).entryList(QDir::Files).size(), 6);
+    const QByteArray gespeichert = lesen(ziel());
+    const Zerlegt z = zerlegen(gespeichert);
+    EXPECT_EQ(z.wert("SOUND001", "FILENAME"), "Motor_l_2.wav");
+    EXPECT_EQ(z.wert("SOUND002", "FILENAME"), "Hupe_l.wav");
+    EXPECT_EQ(z.wert("SOUND003", "FILENAME"), "Motor_l_2.wav");
+    EXPECT_EQ(z.wert("SOUND004", "FILENAME"), "Kran_c.wav");
+    EXPECT_EQ(z.wert("SOUND005", "FILENAME"), q + "Kran.wav");
+    EXPECT_EQ(h.zustand.projektordner, zielordner());
+
+    // A source that is missing fails its copy: the save stops with the State box and the
+    // file stays as it was.
+    h.soundtabelle[6].filename = zielordner() + "fehlt/Motor_\u0142.wav";
+    dienste.dialog.aufrufe.clear();
+    dienste.dialog.antworte_meldung(Antwort::Ja);
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    EXPECT_FALSE(projekt::projekt_speichern(h, ziel(), false));
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
+    EXPECT_NE(dienste.dialog.aufrufe[0].text.indexOf(QStringLiteral("\u2192 Motor_l_3.wav")), -1);
+    EXPECT_TRUE(dienste.dialog.aufrufe[1].text.startsWith("State: 2\r\nError: "));
+    EXPECT_EQ(lesen(ziel()), gespeichert);
+}
+
+// Sounds chosen in the picker from a file or a folder whose name the file cannot hold,
+// saved with Save as and opened again in a fresh window: each is in its slot, by a copy
+// the save made under a name the file holds.
+TEST(NichtAnsiSounds, GewaehltGespeichertUndWiederGeoeffnet) {
+    testhilfen::DiensteFuerTest dienste;
+    QTemporaryDir programm, quellen, ablage;
+    ASSERT_TRUE(programm.isValid() && quellen.isValid() && ablage.isValid());
+    formular::dienste().programmordner = programm.path() + "/";
+    const auto fenster = [] {
+        auto h = std::make_unique<Hauptfenster>();
+        h->form_load();
+        for (int n = 0; n <= 750; ++n) h->sprachtexte[size_t(n)] = "<" + QString::number(n) + ">";
+        return h;
+    };
+    const QString ordner = ablage.path() + "/";
+    struct Fall {
+        const char* wie;
+        QString pfad;
+        QString kopie;
+    };
+    const std::vector<Fall> faelle{
+        {"file name", quellen.path() + "/Motor_\u0142.wav", "Motor_l.wav"},
+        {"folder", quellen.path() + "/Zvuky_\u010d/Hupe.wav", "Hupe.wav"},
+        {"file name in the project folder", ordner + "Kran_\u0107.wav", "Kran_c.wav"},
+    };
+    auto a = fenster();
+    std::vector<int> slot_von;
+    for (size_t i = 0; i < faelle.size(); ++i) {
+        const Fall& f = faelle[i];
+        ASSERT_TRUE(testhilfen::wav_anlegen(f.pfad, testhilfen::wav_bytes(1, 22050, 8, QByteArray(int(i) + 2, 'x'))));
+        a->zustand.soundordner = QFileInfo(f.pfad).path() + "/";
+        dienste.dialog.erwarte_modal([&](formular::Formular& form) {
+            auto& p = static_cast<sound::Soundauswahl&>(form);
+            const int n = int(p.File1.eintraege().indexOf(QFileInfo(f.pfad).fileName()));
+            ASSERT_GE(n, 0) << f.wie;
+            p.File1.benutzer_waehlt(n);
+            p.cmd_oeffnen.klick();
+        });
+        sound::sounddatei_waehlen(*a, int(i), 1);
+        slot_von.push_back(a->zeilen_slot[i]);
+        ASSERT_EQ(a->soundtabelle[slot_von.back()].filename, f.pfad) << f.wie;
+    }
+
+    const QString pfad = ordner + "projekt.qtx-4-m";
+    dienste.dialog.aufrufe.clear();
+    dienste.dialog.antworte_speichern(pfad);
+    dienste.dialog.antworte_meldung(Antwort::Ja);  // copy under names the file holds
+    ASSERT_TRUE(projekt::speichern_unter_befehl(*a));
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
+    const auto& frage = dienste.dialog.aufrufe[1];
+    EXPECT_EQ(frage.titel, "<306>");
+    for (size_t i = 0; i < faelle.size(); ++i)
+        EXPECT_NE(frage.text.indexOf(QDir::toNativeSeparators(faelle[i].pfad) + " \u2192 " + faelle[i].kopie), -1)
+            << faelle[i].wie;
+
+    auto b = fenster();
+    ASSERT_TRUE(projekt::projekt_laden(*b, pfad));
+    for (size_t i = 0; i < faelle.size(); ++i) {
+        SCOPED_TRACE(faelle[i].wie);
+        EXPECT_EQ(b->soundtabelle[slot_von[i]].filename, ordner + faelle[i].kopie);
+        EXPECT_EQ(lesen(ordner + faelle[i].kopie), lesen(faelle[i].pfad));
+    }
+    EXPECT_TRUE(QFileInfo::exists(faelle[2].pfad)) << "the user's own file stays";
 }
 
 // A failed save: the old file, the caption and the recent list stay as they were and the

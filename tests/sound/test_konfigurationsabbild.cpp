@@ -170,6 +170,72 @@ TEST_F(Abbild, SonderkodierungenAnIhrenGrenzen) {
     }
 }
 
+// Bytes 44..46: the neutral position and the ends of its band, held to 0..255.
+TEST_F(Abbild, NeutralbandAnDenGrenzen) {
+    struct Fall {
+        const char* k;
+        const char* d;
+        std::vector<int> bytes;  // 44, 45, 46
+    };
+    const Fall faelle[] = {
+        {"127", "5", {127, 122, 132}}, {"250", "10", {250, 240, 255}}, {"245", "10", {245, 235, 255}},
+        {"244", "10", {244, 234, 254}}, {"255", "0", {255, 255, 255}}, {"3", "10", {3, 0, 13}},
+        {"10", "10", {10, 0, 20}},      {"0", "0", {0, 0, 0}},         {"200", "60", {200, 140, 255}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string("K ") + f.k + ", D " + f.d);
+        cv(44, f.k);
+        cv(10, f.d);
+        const auto& a = bauen();
+        EXPECT_EQ((std::vector<int>{a[44], a[45], a[46]}), f.bytes);
+        neu();
+    }
+}
+
+// The core sends a point 0 as 1 whatever its source holds, on all 40 points.
+TEST_F(Abbild, KernSendetGaskurvenpunktNullAlsEins) {
+    for (const bool null : {true, false}) {
+        SCOPED_TRACE(null ? "every point 0" : "every point its own value");
+        sound::Abbildquelle q = sound::abbildquelle(*h);
+        for (int n = 750; n <= 789; ++n) q.cv[size_t(n)] = null ? 0 : n - 740;
+        Konfigurationsabbild a{};
+        int status = 0;
+        sound::abbild_bauen(q, a, status, [] {});
+        std::vector<int> ist, soll;
+        for (int n = 750; n <= 789; ++n) {
+            ist.push_back(a[size_t(n)]);
+            soll.push_back(null ? 1 : n - 740);
+        }
+        EXPECT_EQ(ist, soll);
+    }
+}
+
+// Bytes 750..789: forward and reverse points of both curves, each in its place, 0 sent as 1.
+TEST_F(Abbild, GaskurvenpunkteJederAnSeinerStelle) {
+    auto& k = h->konfig;
+    for (const bool null : {true, false}) {
+        SCOPED_TRACE(null ? "every point 0" : "every point its own value");
+        for (int i = 0; i < 20; ++i) {
+            k.txt_gas_v[i].set_text(null ? "0" : QString::number(10 + i));
+            k.txt_gas_r[i].set_text(null ? "0" : QString::number(50 + i));
+        }
+        const auto& a = bauen();
+        std::vector<int> ist, soll;
+        for (int n = 750; n <= 789; ++n) ist.push_back(a[size_t(n)]);
+        for (int kurve = 0; kurve < 2; ++kurve) {
+            for (int i = 0; i < 10; ++i) soll.push_back(null ? 1 : 10 + 10 * kurve + i);
+            for (int i = 0; i < 10; ++i) soll.push_back(null ? 1 : 50 + 10 * kurve + i);
+        }
+        EXPECT_EQ(ist, soll);
+        // The project file takes the same value, so a reload keeps the curve.
+        QStringList datei, datei_soll;
+        for (int n = 750; n <= 789; ++n) datei << projekt::cv_lesen(*h, n);
+        for (int w : soll) datei_soll << QString::number(w);
+        EXPECT_EQ(datei.join(' ').toStdString(), datei_soll.join(' ').toStdString());
+        neu();
+    }
+}
+
 TEST_F(Abbild, VollgaslautstaerkeSendetWasIhreListeZeigt) {
     // Every entry the list offers builds, and the percentage it shows is the byte sent.
     auto& l = liste(211);

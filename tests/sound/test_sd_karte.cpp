@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <tuple>
+
 using formular::Antwort;
 using formular::Symbol;
 
@@ -250,7 +252,6 @@ TEST_F(Karte, LaufwerksmenueUndWahl) {
 
 TEST_F(Karte, LaufwerkswaechterJedeSekunde) {
     auto& l = dienste.laufwerke;
-    const QString name = ordner.path() + "/karte";
     struct Schritt {
         const char* name;
         bool karte;
@@ -261,14 +262,14 @@ TEST_F(Karte, LaufwerkswaechterJedeSekunde) {
         bool uebertragen;  // the transfer button
         const char* rahmen;
     } schritte[] = {
-        {"card in", true, 7948206080.0, false, ": [KARTE]", true, true, "<333> (8,0 GB)"},
-        {"same card: caption not set again", true, 7948206080.0, false, ": [KARTE]", true, true, "gemalt"},
-        {"pulled", false, 0, false, ": <340>", false, false, "gemalt"},
-        {"back in: caption again", true, 7948206080.0, false, ": [KARTE]", true, true, "<333> (8,0 GB)"},
-        {"larger card", true, 16e9, false, ": [KARTE]", true, true, "<333> (16,0 GB)"},
-        {"reader without a medium", true, 0, false, ": <340>", false, false, "gemalt"},
-        {"locked window", true, 16e9, true, ": [KARTE]", true, false, "<333> (16,0 GB)"},
-        {"locked, pulled", false, 0, true, ": <340>", false, false, "gemalt"},
+        {"card in", true, 7948206080.0, false, "KARTE", true, true, "<333> (8,0 GB)"},
+        {"same card: caption not set again", true, 7948206080.0, false, "KARTE", true, true, "gemalt"},
+        {"pulled", false, 0, false, "<340>", false, false, "gemalt"},
+        {"back in: caption again", true, 7948206080.0, false, "KARTE", true, true, "<333> (8,0 GB)"},
+        {"larger card", true, 16e9, false, "KARTE", true, true, "<333> (16,0 GB)"},
+        {"reader without a medium", true, 0, false, "<340>", false, false, "gemalt"},
+        {"locked window", true, 16e9, true, "KARTE", true, false, "<333> (16,0 GB)"},
+        {"locked, pulled", false, 0, true, "<340>", false, false, "gemalt"},
     };
     h.sound.sd_titel_alt.clear();
     for (const Schritt& s : schritte) {
@@ -279,7 +280,9 @@ TEST_F(Karte, LaufwerkswaechterJedeSekunde) {
         h.lab_status.set_caption("<347>");
         h.fra_sdcard.set_caption("gemalt");
         h.Timer1.bei_tick();
-        EXPECT_EQ(h.lab_sdcard.caption(), name + s.label);
+        EXPECT_EQ(h.lab_sdcard.caption(), s.label);
+        // The folder watched stays at hand.
+        EXPECT_EQ(h.lab_sdcard.tooltip(), QString(s.label) + " (" + QDir::toNativeSeparators(wurzel) + ")");
         EXPECT_EQ(h.sd_karte_vorhanden, s.vorhanden);
         EXPECT_EQ(h.cmd_daten_uebertragen[0].enabled(), s.uebertragen);
         for (auto* m : {&h.mnu_sdcard_format, &h.mnu_hilfe_diagnose_sd, &h.mnu_datei_import_from_sd})
@@ -290,6 +293,42 @@ TEST_F(Karte, LaufwerkswaechterJedeSekunde) {
         }
         // The "written" notice goes with the card.
         EXPECT_EQ(h.lab_status.caption(), s.vorhanden ? "<347>" : "");
+    }
+}
+
+// The label names the card, never a mount folder cut by the label's width: its volume
+// label, else the folder's last part; a drive letter keeps its letter.
+TEST(SdLabel, KartennameStattOrdner) {
+    const struct {
+        const char* laufwerk;
+        bool karte;
+        const char* volume;
+        const char* text;
+    } faelle[] = {
+        {"/media/SDCARD/", true, "", "SDCARD"},
+        {"/media/SDCARD", true, "", "SDCARD"},
+        {"/media/user/SDCARD/", true, "LKW SOUND", "LKW SOUND"},
+        {"/run/media/u/3A1F-0C2B//", true, "", "3A1F-0C2B"},
+        {"/", true, "", "/"},
+        {"/media/SDCARD/", false, "", "<340>"},
+        {"", false, "", "<340>"},
+        {"E", true, "KARTE", "E: [KARTE]"},
+        {"E:\\", true, "", "E: []"},
+        {"e", false, "", "e: <340>"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(sound::sd_labeltext(f.laufwerk, f.karte, f.volume, "<340>").toStdString(), f.text)
+            << f.laufwerk << " " << f.karte << " " << f.volume;
+}
+
+// Before the watch's first look the label names the drive chosen, as short as the watch does.
+TEST_F(Karte, LabelBeimStart) {
+    for (const auto& [laufwerk, text, tipp] :
+         {std::tuple{"E", "E:", ""}, {"/media/SDCARD/", "SDCARD", "SDCARD (/media/SDCARD/)"}, {"", "<340>", ""}}) {
+        h.sd_laufwerk = laufwerk;
+        sound::sd_label_beim_start(h);
+        EXPECT_EQ(h.lab_sdcard.caption(), text) << laufwerk;
+        EXPECT_EQ(h.lab_sdcard.tooltip(), tipp) << laufwerk;
     }
 }
 

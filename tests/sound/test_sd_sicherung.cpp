@@ -535,4 +535,35 @@ TEST_F(Import, GleichnamigeSoundsKommenJederInIhrenSlot) {
     EXPECT_NE(lesen(wurzel + "001.raw"), lesen(wurzel + "005.raw"));
 }
 
+// Names the card's project file cannot hold (Windows-1252): the silent copies give them
+// names it can, so the backup's files match its project copy and no two sounds become one
+// "?" name.
+TEST_F(Import, NamenAusserhalbVonWindows1252KommenJederInIhrenSlot) {
+    wav(1, "Motor_\u0142.wav", 1, 22050, 8, QByteArray(3000, char(0x90)));
+    wav(21, "Motor_\u0144.wav", 1, 22050, 8, QByteArray(2000, char(0x30)));
+    wav(22, "\u0417\u0432\u0443\u043a.wav", 1, 22050, 8, QByteArray(1000, char(0x50)));
+    h.zustand.projektdatei = quellen.filePath("quelle.qtx-4-m");
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    ASSERT_EQ(h.uebertragung_fehler, 0);
+    EXPECT_TRUE(dienste.dialog.aufrufe.empty()) << "the silent copies ask nothing";
+    QStringList da = im_backup();
+    da.sort();
+    EXPECT_EQ(da, (QStringList{"Motor_l.wav", "Motor_n.wav", "____.wav", "quelle.qtx-4-m", "sounds.cfg"}));
+    const auto kopie = projekt::IniDatei::lesen(backup("quelle.qtx-4-m"));
+    EXPECT_EQ(kopie.wert("SOUND001", "FILENAME"), "Motor_l.wav");
+    EXPECT_EQ(kopie.wert("SOUND022", "FILENAME"), "____.wav");
+    EXPECT_EQ(lesen(backup("Motor_n.wav")), lesen(h.soundtabelle[21].filename));
+
+    dienste.dialog.antworte_speichern(ziel);
+    importieren();
+    EXPECT_EQ(dienste.dialog.aufrufe.size(), 1u) << "nothing to warn about";
+    EXPECT_EQ(h.lab_status.caption(), "<705>");
+    const std::pair<int, const char*> erwartet[] = {{1, "Motor_l.wav"}, {21, "Motor_n.wav"}, {22, "____.wav"}};
+    for (auto [s, name] : erwartet) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(h.soundtabelle[s].filename, ziel_ordner + name);
+        EXPECT_EQ(lesen(ziel_ordner + name).mid(44), lesen(wurzel + sound::rohname(s))) << "the slot's own sound";
+    }
+}
+
 }  // namespace

@@ -80,7 +80,11 @@ public:
     void alle_seiten(const QString& sprache) {
         sprache_ = sprache;
         seitenbilder::alle_zeigen(h_, [this](const QString& name) { foto(name); });
+        seitenbilder::sd_zustaende(h_, leser, [this](const QString& name) { foto(name); });
     }
+
+    // What the SD frame is shown of a card; installed by main.
+    seitenbilder::Kartenleser leser;
 
     // The picker played through on picker k of the Nautic 1 switch rows, choosing nr.
     void auswahl_durchspielen(int k, int nr) {
@@ -577,6 +581,7 @@ int main(int argc, char** argv) {
     h.form_load();
 
     Fotograf foto(h, fenster, dialog, ordner);
+    d.laufwerke = &foto.leser;
     h.sprache_waehlen(0);
     foto.alle_seiten(QStringLiteral("de"));
     foto.menues(QStringLiteral("de"));

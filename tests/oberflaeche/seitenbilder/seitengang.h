@@ -6,6 +6,7 @@
 #include "formular/gitter.h"
 #include "hauptfenster/hauptfenster.h"
 #include "oberflaeche/formular_ansicht.h"
+#include "sound/sd_karte.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -15,7 +16,9 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionTab>
 #include <QTabBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -55,7 +58,8 @@ inline void unterleisten(hauptfenster::Hauptfenster& h, const QString& name,
 }
 
 // Shows every main page, configuration sub-page and sub-strip tab in turn and calls bei
-// with its name ("1", "1_sd_groesse", "6_03", "6_10_xts_ausgaenge_4_xts_a_seq_2").
+// with its name ("1", "1_sd_groesse", "1_hinweis_oeffnen", "6_03",
+// "6_10_xts_ausgaenge_4_xts_a_seq_2").
 inline void alle_zeigen(hauptfenster::Hauptfenster& h, const std::function<void(const QString&)>& bei) {
     for (int s = 0; s < h.xts_main.anzahl(); ++s) {
         h.xts_main.set_aktiver_tab(s);
@@ -67,6 +71,10 @@ inline void alle_zeigen(hauptfenster::Hauptfenster& h, const std::function<void(
                 h.fra_sdcard.benutzer_maus_runter({1, 0, 1000, 100});
                 bei(QStringLiteral("1_sd_groesse"));
                 if (h.cmb_sd_size.visible()) h.cmb_sd_size.benutzer_waehlt(std::max(h.cmb_sd_size.list_index(), 0));
+                // The pointer on the first row's open button: its hint names both buttons.
+                h.zeilen.cmd_open[0].benutzer_maus_ueber();
+                bei(QStringLiteral("1_hinweis_oeffnen"));
+                h.lab_ausgeloest.set_caption(QString());
             }
             continue;
         }
@@ -79,6 +87,43 @@ inline void alle_zeigen(hauptfenster::Hauptfenster& h, const std::function<void(
         h.xts_konfig.set_aktiver_tab(0);
     }
     h.xts_main.set_aktiver_tab(0);
+}
+
+// A card reader with one card mounted at wurzel; karte.typ 0: the card was pulled.
+class Kartenleser : public formular::Laufwerksdienst {
+public:
+    formular::Laufwerksangaben angaben(const QString& w) const override {
+        return w == wurzel ? karte : formular::Laufwerksangaben{0, {}, 0};
+    }
+    QStringList wechseldatentraeger() const override {
+        return karte.typ == 2 ? QStringList{wurzel} : QStringList{};
+    }
+
+    QString wurzel = QStringLiteral("/media/SDCARD/");
+    formular::Laufwerksangaben karte{2, {}, 4e9};
+};
+
+// The SD frame on the first page as the watch shows it for a card at the reader's mount
+// folder: one without a volume label ("1_sd_ohne_name"), one with a long label
+// ("1_sd_mit_name"), none ("1_sd_ohne_karte"). The drive chosen before is chosen again.
+inline void sd_zustaende(hauptfenster::Hauptfenster& h, Kartenleser& leser,
+                         const std::function<void(const QString&)>& bei) {
+    const QString vorher = h.sd_laufwerk;
+    h.xts_main.set_aktiver_tab(0);
+    h.sd_laufwerk = leser.wurzel;
+    const struct {
+        const char* name;
+        formular::Laufwerksangaben karte;
+    } zustaende[] = {{"1_sd_ohne_name", {2, {}, 4e9}},
+                     {"1_sd_mit_name", {2, QStringLiteral("LKW SOUND"), 32e9}},
+                     {"1_sd_ohne_karte", {0, {}, 0}}};
+    for (const auto& z : zustaende) {
+        leser.karte = z.karte;
+        sound::sd_laufwerk_pruefen(h);
+        bei(QString::fromLatin1(z.name));
+    }
+    h.sd_laufwerk = vorher;
+    sound::sd_laufwerk_pruefen(h);
 }
 
 // Captions wider than their control and controls on or beyond their frame's border
@@ -113,10 +158,34 @@ auto melden = [&liste](const QWidget* w, const QString& was) { liste << w->objec
             if (w->height() >= 2 * fm.height() &&
                 fm.boundingRect(QRect(0, 0, rest, 10000), Qt::TextWordWrap, text).height() <= w->height())
                 noetig = 0;
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            // A wrapped caption fits when its lines fit: no word wider than the label, no
+            // more lines than its height holds.
+            const QRect r = fm.boundingRect(QRect(0, 0, w->width(), 10000), Qt::TextWordWrap, l->text());
+            if (!l->text().trimmed().isEmpty() && (r.width() > w->width() || r.height() > w->height()))
+                melden(w, QStringLiteral("\"%1\" needs %2x%3 px, has %4x%5")
+                              .arg(l->text()).arg(r.width()).arg(r.height()).arg(w->width()).arg(w->height()));
         } else if (auto* t = qobject_cast<QTabBar*>(w); t && t->count() > 0) {
-            for (int i = 0; i < t->count(); ++i)
-                if (t->tabRect(i).width() < fm.horizontalAdvance(t->tabText(i)))
-                    melden(w, QStringLiteral("tab %1 \"%2\" cut").arg(i).arg(t->tabText(i)));
+            // Every tab in view and its caption whole in the room the style gives it.
+            for (const QToolButton* b : t->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+                if (b->isVisibleTo(t)) {
+                    melden(w, QStringLiteral("scrolls: its tabs are wider than the strip"));
+                    break;
+                }
+            for (int i = 0; i < t->count(); ++i) {
+                QStyleOptionTab o;
+                o.initFrom(t);
+                o.shape = t->shape();
+                o.rect = t->tabRect(i);
+                o.text = t->tabText(i);
+                const int breite = fm.size(Qt::TextShowMnemonic, o.text).width();
+                const int platz = t->style()->subElementRect(QStyle::SE_TabBarTabText, &o, t).width();
+                if (o.rect.left() < 0 || o.rect.right() >= t->width())
+                    melden(w, QStringLiteral("tab %1 \"%2\" out of view").arg(i).arg(o.text));
+                else if (platz < breite)
+                    melden(w, QStringLiteral("tab %1 \"%2\" cut: needs %3 px, has %4")
+                                  .arg(i).arg(o.text).arg(breite).arg(platz));
+            }
         }
         if (!text.trimmed().isEmpty() && noetig > w->width())
             melden(w, QStringLiteral("\"%1\" needs %2 px, has %3").arg(text).arg(noetig).arg(w->width()));
