@@ -52,14 +52,14 @@ void ablehnen(Hauptfenster& h, projekt::Soundslot& slot) {
 QString formatname(const Hauptfenster& h, int format) {
     switch (format) {
         case 0x0002: return QStringLiteral("Microsoft ADPCM");
-        case wav_gleitkomma: return h.text(316);
+        case wav_gleitkomma: return h.text(397);
         case 0x0006: return QStringLiteral("A-law");
         case 0x0007: return QStringLiteral("\u00B5-law");
         case 0x0011: return QStringLiteral("IMA ADPCM");
         case 0x0031: return QStringLiteral("GSM 6.10");
         case 0x0050: return QStringLiteral("MPEG");
         case 0x0055: return QStringLiteral("MP3");
-        default: return h.text(317) + QString::number(format);
+        default: return h.text(398) + QString::number(format);
     }
 }
 
@@ -93,10 +93,10 @@ Befund datei_pruefen(Hauptfenster& h, projekt::Soundslot& slot) {
     switch (wav_mangel(k)) {
         case WavMangel::keiner: break;
         case WavMangel::kein_riff:
-            text = h.text(292) + name + (k.rf64 ? h.text(318) + nl + nl + h.text(305) : h.text(296));
+            text = h.text(292) + name + (k.rf64 ? h.text(446) + nl + nl + h.text(305) : h.text(296));
             break;
         case WavMangel::kein_pcm:
-            text = h.text(292) + name + h.text(314) + formatname(h, k.format) + h.text(315) + nl + nl +
+            text = h.text(292) + name + h.text(395) + formatname(h, k.format) + h.text(396) + nl + nl +
                    h.text(305);
             break;
         case WavMangel::kanaele: text = h.text(292) + name + h.text(298) + nl + nl + h.text(305); break;

@@ -257,7 +257,7 @@ TEST_F(Chunkfolgen, WoSieStehen) {
         QString box = {};          // refused: the text after the file name; empty for text 258
         bool simulation = false;   // refused, yet the simulation plays what the file holds
     };
-    const QString pcm_nur = "<315>\r\n\r\n<305>";
+    const QString pcm_nur = "<396>\r\n\r\n<305>";
     const std::vector<Fall> faelle = {
         {"bext first", riff_wave(gesetzt("bext", 602) + fmt_s16s44 + chunk("data", s16s44)), {400, -2}},
         {"JUNK first", riff_wave(gesetzt("JUNK", 28) + fmt_s16m22 + chunk("data", s16m22)), {1234, -1234}},
@@ -276,21 +276,21 @@ TEST_F(Chunkfolgen, WoSieStehen) {
          {1234, -1234}},
         {"odd chunk without its pad byte",
          riff_wave(fmt_s16m22 + chunk("LIST", "abc", false) + chunk("data", s16m22)), {1234, -1234}},
-        {"A-law", riff_wave(chunk("fmt ", fmt_inhalt(6, 1, 8000, 8)) + chunk("data", s8m22)), {}, "<314>A-law" + pcm_nur},
+        {"A-law", riff_wave(chunk("fmt ", fmt_inhalt(6, 1, 8000, 8)) + chunk("data", s8m22)), {}, "<395>A-law" + pcm_nur},
         {"mu-law", riff_wave(chunk("fmt ", fmt_inhalt(7, 1, 22050, 8)) + chunk("data", s8m22)), {},
-         "<314>\u00b5-law" + pcm_nur},
+         "<395>\u00b5-law" + pcm_nur},
         {"32-bit float", riff_wave(chunk("fmt ", fmt_inhalt(3, 1, 44100, 32)) + chunk("data", s16m22)), {},
-         "<314><316>" + pcm_nur},
+         "<395><397>" + pcm_nur},
         {"EXTENSIBLE float", riff_wave(chunk("fmt ", testhilfen::fmt_extensible(2, 44100, 32, 3)) +
-                                       chunk("data", s16s44)), {}, "<314><316>" + pcm_nur},
+                                       chunk("data", s16s44)), {}, "<395><397>" + pcm_nur},
         {"EXTENSIBLE of another GUID", riff_wave(chunk("fmt ", testhilfen::fmt_extensible(1, 22050, 16, 1, false)) +
-                                                 chunk("data", s16m22)), {}, "<314><317>65534" + pcm_nur},
+                                                 chunk("data", s16m22)), {}, "<395><398>65534" + pcm_nur},
         {"IMA ADPCM", riff_wave(chunk("fmt ", fmt_inhalt(0x11, 1, 22050, 4) + QByteArray("\x02\x00\xf9\x01", 4)) +
                                 chunk("fact", testhilfen::le_bytes(505, 4)) + chunk("data", QByteArray(256, 'a'))),
-         {}, "<314>IMA ADPCM" + pcm_nur},
+         {}, "<395>IMA ADPCM" + pcm_nur},
         {"unknown format", riff_wave(chunk("fmt ", fmt_inhalt(0x1234, 1, 22050, 16)) + chunk("data", s16m22)), {},
-         "<314><317>4660" + pcm_nur},
-        {"RF64", rf64, {}, "<318>\r\n\r\n<305>"},
+         "<395><398>4660" + pcm_nur},
+        {"RF64", rf64, {}, "<446>\r\n\r\n<305>"},
         {"chunk running past the end", riff_wave(fmt_s16m22 + "LIST" + testhilfen::le_bytes(1000, 4) +
                                                  QByteArray(10, 'x')), {}},
         {"no fmt", riff_wave(info + chunk("data", s16m22)), {}},
