@@ -109,12 +109,15 @@ private:
 class Schnittstellendienst {
 public:
     virtual ~Schnittstellendienst() = default;
-    // The ports present, by system name, in the order the port list shows them.
+    // The ports present, by system name, in the order the port list shows them: the
+    // enumeration's, and on Linux every USB serial and ACM device node.
     virtual QStringList ports() const = 0;
     // Those of them on USB: the data cable is a USB adapter, and the port search probes
     // no other port.
     virtual QStringList usb_ports() const = 0;
-    // A port the enumeration may not list but that is there (a udev link, a pty).
+    // A port the enumeration may not list but that is there (a udev link, a pty): where
+    // ports have names, a character device at that path (a name without a folder is in
+    // /dev); a regular file or a folder is none.
     virtual bool vorhanden(const QString& name) const = 0;
     // Ports are COMn and the settings file keeps n (Windows); elsewhere it keeps the name.
     virtual bool com_nummern() const = 0;

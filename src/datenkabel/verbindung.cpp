@@ -8,6 +8,7 @@
 #include "projekt/soundmodul.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -85,39 +86,159 @@ void verbinden(Hauptfenster& h) {
     befehle_verbinden(h);
 }
 
+namespace {
+
+// What an entry of the port list stands for (its ItemData).
+constexpr int eintrag_geraet = 0;   // a device present, or entry 0
+constexpr int eintrag_fehlt = 1;    // the stored device, absent now
+constexpr int eintrag_anderes = 2;  // "Other device…": asks for a path
+
+constexpr int text_nicht_angeschlossen = 596;
+constexpr int text_anderes_geraet = 597;
+constexpr int text_geraet_fragen = 598;
+constexpr int text_kein_geraet = 599;
+
+// The stored PORT number while start-up selects the stored port (-1 otherwise): where the
+// settings keep the device's name, the entry number only says where it stands today, and
+// the file keeps what it held.
+int start_nummer = -1;
+// Set while a selection is shown again without being a choice (a cancelled "Other device…").
+bool nur_anzeigen = false;
+
+QString eintrag_text(const Hauptfenster& h, const QString& geraet, int art) {
+    if (art == eintrag_anderes) return h.text(text_anderes_geraet);
+    if (art == eintrag_fehlt) return geraet + QLatin1Char(' ') + h.text(text_nicht_angeschlossen);
+    return geraet;
+}
+
+// The device an entry stands for; an entry added without one stands for its text.
+QString eintrag_geraet_von(const Hauptfenster& h, int i) {
+    if (i <= 0 || i >= h.cmb_port.anzahl()) return {};
+    if (h.cmb_port.eintrag_daten(i) == eintrag_anderes) return {};
+    if (i < h.rs232_geraete.size() && !h.rs232_geraete[i].isEmpty()) return h.rs232_geraete[i];
+    return h.cmb_port.eintrag(i);
+}
+
+// The entry of a device that is there: the one it has (no longer marked absent), or a new
+// one before "Other device…".
+int eintrag_fuer(Hauptfenster& h, const QString& geraet) {
+    auto& l = h.cmb_port;
+    while (h.rs232_geraete.size() < l.anzahl()) h.rs232_geraete << QString();
+    for (int i = 1; i < l.anzahl(); ++i) {
+        if (eintrag_geraet_von(h, i) != geraet) continue;
+        if (l.eintrag_daten(i) == eintrag_fehlt) {
+            l.set_eintrag(i, geraet);
+            l.set_eintrag_daten(i, eintrag_geraet);
+        }
+        return i;
+    }
+    int i = l.anzahl();
+    if (i > 1 && l.eintrag_daten(i - 1) == eintrag_anderes) --i;
+    l.einfuegen(i, geraet);
+    l.set_eintrag_daten(i, eintrag_geraet);
+    h.rs232_geraete.insert(i, geraet);
+    return i;
+}
+
+void nur_zeigen(Hauptfenster& h, int i) {
+    nur_anzeigen = true;
+    h.cmb_port.set_list_index(std::clamp(i, 0, h.cmb_port.anzahl() - 1));
+    nur_anzeigen = false;
+}
+
+// "Other device…": a path typed in (a device the system does not list as a serial port,
+// such as the emulated controller's pseudo-terminal); only a device that is there is taken.
+void anderes_geraet_waehlen(Hauptfenster& h) {
+    auto* d = formular::dienste().dialog;
+    const auto* s = formular::dienste().schnittstellen;
+    const std::optional<QString> antwort =
+        d ? d->eingabe(h.text(text_geraet_fragen), h.text(289), h.rs232_geraet) : std::nullopt;
+    const QString pfad = antwort ? antwort->trimmed() : QString();
+    if (pfad.isEmpty()) {
+        nur_zeigen(h, h.rs232_listenwahl);
+        return;
+    }
+    if (!s || !s->vorhanden(pfad)) {
+        formular::meldung(h.text(text_kein_geraet).arg(pfad), h.text(289), formular::Symbol::Fehler);
+        nur_zeigen(h, h.rs232_listenwahl);
+        return;
+    }
+    // Its click stores it.
+    h.cmb_port.set_list_index(eintrag_fuer(h, pfad));
+}
+
+}  // namespace
+
 void port_liste_fuellen(Hauptfenster& h) {
     const auto* s = formular::dienste().schnittstellen;
     QStringList namen = s ? s->ports() : QStringList{};
+    std::vector<int> arten(size_t(namen.size()), eintrag_geraet);
     int auswahl = 0;
     if (com_nummern()) {
         // The stored number keeps its meaning even while that port is missing.
         if (h.rs232_port >= 1) {
             const QString name = "COM" + QString::number(h.rs232_port);
-            if (!namen.contains(name, Qt::CaseInsensitive)) namen << name;
-            std::stable_sort(namen.begin(), namen.end(),
-                             [](const QString& a, const QString& b) { return com_nummer(a) < com_nummer(b); });
-            for (qsizetype i = 0; i < namen.size(); ++i)
-                if (namen[i].compare(name, Qt::CaseInsensitive) == 0) auswahl = int(i) + 1;
+            if (!namen.contains(name, Qt::CaseInsensitive)) {
+                namen << name;
+                arten.push_back(eintrag_fehlt);
+            }
+            std::vector<std::pair<QString, int>> paare;
+            for (qsizetype i = 0; i < namen.size(); ++i) paare.push_back({namen[i], arten[size_t(i)]});
+            std::stable_sort(paare.begin(), paare.end(),
+                             [](const auto& a, const auto& b) { return com_nummer(a.first) < com_nummer(b.first); });
+            for (size_t i = 0; i < paare.size(); ++i) {
+                namen[qsizetype(i)] = paare[i].first;
+                arten[i] = paare[i].second;
+                if (paare[i].first.compare(name, Qt::CaseInsensitive) == 0) auswahl = int(i) + 1;
+            }
         }
     } else if (h.rs232_port != 0 && !h.rs232_geraet.isEmpty()) {
-        // A device that is there is offered even when the enumeration misses it (a udev
-        // link under /dev/serial/by-id, a pseudo-terminal).
+        // The stored device stays chosen: one the enumeration misses (a udev link under
+        // /dev/serial/by-id, a pseudo-terminal) is offered, and one absent now (the cable
+        // not plugged in yet) is offered as such.
         qsizetype i = namen.indexOf(h.rs232_geraet);
-        if (i < 0 && s && s->vorhanden(h.rs232_geraet)) {
+        if (i < 0) {
             namen << h.rs232_geraet;
+            arten.push_back(s && s->vorhanden(h.rs232_geraet) ? eintrag_geraet : eintrag_fehlt);
             i = namen.size() - 1;
         }
         auswahl = int(i) + 1;
     }
+    if (!com_nummern()) {
+        namen << QString();
+        arten.push_back(eintrag_anderes);
+    }
+
     QStringList eintraege{h.text(579)};
-    eintraege << namen;
+    h.rs232_geraete = QStringList{QString()};
+    for (qsizetype i = 0; i < namen.size(); ++i) {
+        eintraege << eintrag_text(h, namen[i], arten[size_t(i)]);
+        h.rs232_geraete << namen[i];
+    }
     h.cmb_port.set_eintraege(eintraege);
+    for (int i = 1; i < h.cmb_port.anzahl(); ++i) h.cmb_port.set_eintrag_daten(i, arten[size_t(i - 1)]);
+    h.rs232_listenwahl = 0;
+    start_nummer = h.rs232_port;
     h.cmb_port.set_list_index(auswahl);
+    start_nummer = -1;
+}
+
+void port_liste_texte(Hauptfenster& h) {
+    for (int i = 1; i < h.cmb_port.anzahl(); ++i) {
+        const int art = h.cmb_port.eintrag_daten(i);
+        if (art != eintrag_geraet) h.cmb_port.set_eintrag(i, eintrag_text(h, eintrag_geraet_von(h, i), art));
+    }
 }
 
 void cmb_port_geaendert(Hauptfenster& h) {
+    if (nur_anzeigen) return;
     const int i = h.cmb_port.list_index();
-    const QString name = i > 0 ? h.cmb_port.eintrag(i) : QString();
+    if (i > 0 && h.cmb_port.eintrag_daten(i) == eintrag_anderes) {
+        anderes_geraet_waehlen(h);
+        return;
+    }
+    h.rs232_listenwahl = std::max(0, i);
+    const QString name = eintrag_geraet_von(h, i);
     std::vector<std::pair<QString, QString>> werte;
     if (com_nummern()) {
         h.rs232_port = i > 0 ? com_nummer(name) : 0;
@@ -125,7 +246,10 @@ void cmb_port_geaendert(Hauptfenster& h) {
         werte.push_back({QStringLiteral("PORT"), QString::number(h.rs232_port)});
     } else {
         h.rs232_port = std::max(0, i);
-        werte.push_back({QStringLiteral("PORT"), QString::number(h.rs232_port)});
+        // The name chooses the entry at the next start; the number only says that one is
+        // chosen, and stays within what the settings reader takes (1..32).
+        const int nummer = i <= 0 ? 0 : start_nummer > 0 ? start_nummer : std::min(i, 32);
+        werte.push_back({QStringLiteral("PORT"), QString::number(nummer)});
         if (i > 0) {
             h.rs232_geraet = name;
             werte.push_back({QStringLiteral("DEVICE"), name});
@@ -312,12 +436,7 @@ QStringList schnittstelle_suchen(Hauptfenster& h) {
             h.rs232_geraet = name;
         } else {
             // For this run only: the list's choice and the settings file stay.
-            qsizetype i = h.cmb_port.eintraege().indexOf(name);
-            if (i < 1) {
-                h.cmb_port.hinzufuegen(name);
-                i = h.cmb_port.anzahl() - 1;
-            }
-            h.rs232_port = int(i);
+            h.rs232_port = eintrag_fuer(h, name);
             h.rs232_geraet = name;
         }
         if (h.rs232_port != 0) return gesucht;

@@ -34,10 +34,15 @@ bool rate_erlaubt(double rate);
 void verbinden(Hauptfenster& h);
 
 // Start-up: entry 0 (language text 579), then the ports present by their system names,
-// plus the stored one where the enumeration misses it; selects the stored port, whose
-// click stores it again.
+// plus the stored one where the enumeration misses it (marked "(not connected)" while it
+// is absent), and last, where ports have names, "Other device…"; selects the stored port,
+// whose click stores it again as it was.
 void port_liste_fuellen(Hauptfenster& h);
+// The entries' language texts again (after a change of language).
+void port_liste_texte(Hauptfenster& h);
 // Click of cmb_port: rs232_port (and the device name) from the entry, stored at once.
+// "Other device…" asks for a device's path and chooses it when it is a device that is
+// there; otherwise the list shows the entry chosen before.
 void cmb_port_geaendert(Hauptfenster& h);
 // Click of mnu_datenkabel_baud(i): that item alone ticked, its rate the data-phase rate.
 void rate_menue_klick(Hauptfenster& h, int i);

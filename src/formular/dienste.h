@@ -123,6 +123,16 @@ public:
         (void)ordner;
         return QString();
     }
+    // The room left on the volume at wurzel for the program's files and the unit a file's
+    // size takes room in (its blocks or clusters); nullopt when the system does not tell.
+    struct Platz {
+        std::int64_t frei = 0;
+        std::int64_t block = 1;
+    };
+    virtual std::optional<Platz> freier_platz(const QString& wurzel) const {
+        (void)wurzel;
+        return std::nullopt;
+    }
     // Puts what was written onto the device before the user may pull the card: each
     // file's data, then the whole volume. False when the device refused.
     virtual bool auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) {

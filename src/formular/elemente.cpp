@@ -1,4 +1,5 @@
 #include "formular/elemente.h"
+#include "formular/formular.h"
 
 #include <algorithm>
 
@@ -46,6 +47,13 @@ QString Textfeld::benutzer_zeichenfolge(const QString& eingefuegt) {
 
 void Textfeld::benutzer_taste_hoch(int code, int shift) {
     ausloesen(bei_taste_hoch, code, shift);
+}
+
+void Textfeld::benutzer_bestaetigt() {
+    benutzer_fokus_verloren();
+    // The rule may have sent the focus to another control; otherwise the field has it anew.
+    Formular* f = formular();
+    if (f && (!f->fokus() || f->fokus() == this)) benutzer_fokus_erhalten();
 }
 
 void Textfeld::set_mehrzeilig(bool m) { aendern(mehrzeilig_, m, Aenderung::Eigenschaft); }

@@ -40,6 +40,9 @@ public:
     // Returns what is left to insert.
     QString benutzer_zeichenfolge(const QString& eingefuegt);
     void benutzer_taste_hoch(int code, int shift);
+    // Enter in a single-line field: the value is taken as leaving the field takes it
+    // (LostFocus), and the field, which keeps the focus, has it anew (GotFocus).
+    void benutzer_bestaetigt();
     std::function<void(int& code, int shift)> bei_taste_runter;
     std::function<void(int& zeichen)> bei_zeichen;
     std::function<void(int& code, int shift)> bei_taste_hoch;

@@ -237,6 +237,10 @@ public:
     // is the system name it stands for (settings key DEVICE where ports have no number).
     int rs232_port = 0;
     QString rs232_geraet;
+    // The device behind each entry of cmb_port ("" for none and for "Other device…"), and
+    // the entry last chosen (shown again when "Other device…" is cancelled).
+    QStringList rs232_geraete;
+    int rs232_listenwahl = 0;
     int rs232_baudrate = 1500000;
     // Bluetooth PIN of a new project (settings key SETTINGS/BT_PIN_DEFAULT).
     QString bt_pin_vorgabe = QStringLiteral("6093");

@@ -3,6 +3,7 @@
 #include "hauptfenster/sprache.h"
 
 #include "hauptfenster/hauptfenster.h"
+#include "datenkabel/verbindung.h"
 #include "projekt/ansi_text.h"
 #include "projekt/datei_lesen.h"
 #include "projekt/zahlen.h"
@@ -337,6 +338,7 @@ void Hauptfenster::sprache_anwenden() {
     editoren::ausgaenge::lichtschalter_tabelle_anzeigen(*this);
     editoren::kanaele::prop_kanal_anzeigen(*this);
     if (!sd_karte_vorhanden) sound::sd_ohne_karte_zeigen(*this);
+    datenkabel::port_liste_texte(*this);
     editoren::ausgaenge::a_seq_tabelle_aufbauen(*this);
     editoren::funktionssequenzen::f_seq_tabelle_aufbauen(*this);
     editoren::servos::s_seq_tabelle_aufbauen(*this);

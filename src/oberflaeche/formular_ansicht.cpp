@@ -93,6 +93,19 @@ static int qt_umschalt(Qt::KeyboardModifiers m) {
     return s;
 }
 
+// Tab and Shift+Tab move the focus (FormularFenster::focusNextPrevChild); no key
+// handler of a form or a control sees them.
+static bool fokustaste(const QKeyEvent* k) {
+    return (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+// Ctrl+A alone selects a field's whole text.
+static bool alles_waehlen(const QKeyEvent* k) {
+    return k->key() == Qt::Key_A &&
+           (k->modifiers() & ~Qt::KeypadModifier) == Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
 // ---------------------------------------------------------------- Ansicht
 Ansicht::Ansicht(Steuerelement& e, QWidget* w) : modell_(&e), widget_(w) {
     e.anmelden(this);
@@ -191,7 +204,9 @@ QString barrierefreier_name(const QString& label);
 class Mehrzeilenfeld : public QPlainTextEdit {
 public:
     Mehrzeilenfeld(QWidget* eltern, std::function<QString(const QString&)> filter)
-        : QPlainTextEdit(eltern), filter_(std::move(filter)) {}
+        : QPlainTextEdit(eltern), filter_(std::move(filter)) {
+        setTabChangesFocus(true);
+    }
 
 protected:
     void insertFromMimeData(const QMimeData* m) override {
@@ -294,6 +309,9 @@ protected:
 
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o == widget_) getippt_ = false;
+        if (o == widget_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
+            fokustaste(static_cast<QKeyEvent*>(e)))
+            return Ansicht::eventFilter(o, e);
         if (o == widget_ && modell_ && e->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && widget_->rect().contains(
                 static_cast<QMouseEvent*>(e)->position().toPoint())) {
@@ -315,6 +333,19 @@ protected:
             int code = qt_taste_zu_code(k);
             if (code) t_.benutzer_taste_runter(code, qt_umschalt(k->modifiers()));
             if (!modell_) return true;
+            if (alles_waehlen(k)) {
+                // Never a character for the key filter.
+                if (auto* l = zeile()) l->selectAll();
+                if (auto* m = mehr()) m->selectAll();
+                return true;
+            }
+            const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+            if (enter && zeile()) {
+                // The key is typed as ever; then the value is taken as leaving the field takes it.
+                if (const int zeichen = getipptes_zeichen(k); zeichen > 0) t_.benutzer_zeichen(zeichen);
+                if (modell_) t_.benutzer_bestaetigt();
+                return true;
+            }
             const int zeichen = getipptes_zeichen(k);
             if (zeichen > 0) {
                 const int z = t_.benutzer_zeichen(zeichen);
@@ -1231,8 +1262,8 @@ bool FormularFenster::eventFilter(QObject* o, QEvent* e) {
     if (formular_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
         isActiveWindow()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (w && w->window() == this && w->isWidgetType()) {
-            auto* k = static_cast<QKeyEvent*>(e);
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (w && w->window() == this && w->isWidgetType() && !fokustaste(k)) {
             int code = qt_taste_zu_code(k);
             const int shift = qt_umschalt(k->modifiers());
             if (e->type() == QEvent::KeyPress) {
@@ -1244,6 +1275,105 @@ bool FormularFenster::eventFilter(QObject* o, QEvent* e) {
         }
     }
     return QMainWindow::eventFilter(o, e);
+}
+
+namespace {
+// A container's child that holds controls of the focus chain, at its place.
+struct Platz {
+    Rechteck r;
+    std::vector<QWidget*> kette;
+};
+
+// a lies above b in b's column, or left of b on b's line.
+bool liegt_vor(const Rechteck& a, const Rechteck& b) {
+    const bool spalte = a.links < b.rechts() && b.links < a.rechts();
+    const bool zeile = a.oben < b.unten() && b.oben < a.unten();
+    return (spalte && a.unten() <= b.oben) || (zeile && a.rechts() <= b.links);
+}
+
+// Cuts the places into bands along lines that cross none of them, top to bottom, and a
+// single band into columns left to right, each part ordered the same way in turn. Places
+// no such line parts (lying on top of each other) go one by one: first the one that no
+// other lies before, the top left one where each has one.
+void ordnen(std::vector<const Platz*> v, std::vector<QWidget*>& aus) {
+    if (v.size() == 1) {
+        aus.insert(aus.end(), v.front()->kette.begin(), v.front()->kette.end());
+        return;
+    }
+    for (const bool senkrecht : {true, false}) {
+        auto anfang = [senkrecht](const Platz* p) { return senkrecht ? p->r.oben : p->r.links; };
+        auto ende = [&](const Platz* p) {
+            return std::max(anfang(p) + 1, senkrecht ? p->r.unten() : p->r.rechts());
+        };
+        std::stable_sort(v.begin(), v.end(), [&](const Platz* a, const Platz* b) { return anfang(a) < anfang(b); });
+        std::vector<std::vector<const Platz*>> teile;
+        int bis = 0;
+        for (const Platz* p : v) {
+            if (teile.empty() || anfang(p) >= bis) teile.emplace_back();
+            teile.back().push_back(p);
+            bis = teile.back().size() == 1 ? ende(p) : std::max(bis, ende(p));
+        }
+        if (teile.size() > 1) {
+            for (auto& t : teile) ordnen(std::move(t), aus);
+            return;
+        }
+    }
+    std::stable_sort(v.begin(), v.end(), [](const Platz* a, const Platz* b) {
+        return std::pair(a->r.oben, a->r.links) < std::pair(b->r.oben, b->r.links);
+    });
+    auto erster = std::find_if(v.begin(), v.end(), [&v](const Platz* p) {
+        return std::none_of(v.begin(), v.end(), [p](const Platz* q) { return q != p && liegt_vor(q->r, p->r); });
+    });
+    if (erster == v.end()) erster = v.begin();
+    aus.insert(aus.end(), (*erster)->kette.begin(), (*erster)->kette.end());
+    v.erase(erster);
+    if (!v.empty()) ordnen(std::move(v), aus);
+}
+}  // namespace
+
+void FormularFenster::kette_anhaengen(const std::vector<Steuerelement*>& geschwister,
+                                      std::vector<QWidget*>& kette) const {
+    std::vector<Platz> plaetze;
+    for (Steuerelement* e : geschwister) {
+        QWidget* w = widget_von(e);
+        if (!w || !w->isVisibleTo(this)) continue;
+        Platz p{e->geometrie(), {}};
+        if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) p.kette.push_back(w);
+        if (!e->kinder().empty()) kette_anhaengen(e->kinder(), p.kette);
+        if (!p.kette.empty()) plaetze.push_back(std::move(p));
+    }
+    if (plaetze.empty()) return;
+    std::vector<const Platz*> v;
+    for (const Platz& p : plaetze) v.push_back(&p);
+    ordnen(std::move(v), kette);
+}
+
+std::vector<QWidget*> FormularFenster::fokuskette() const {
+    std::vector<QWidget*> kette;
+    if (!formular_) return kette;
+    std::vector<Steuerelement*> oben;
+    for (Steuerelement* e : formular_->elemente())
+        if (!e->eltern()) oben.push_back(e);
+    kette_anhaengen(oben, kette);
+    return kette;
+}
+
+bool FormularFenster::focusNextPrevChild(bool next) {
+    const std::vector<QWidget*> kette = fokuskette();
+    if (kette.empty()) return false;
+    // The control that holds the focus, or the one the focused widget belongs to.
+    auto jetzt = kette.end();
+    for (QWidget* w = focusWidget(); w && w != this && jetzt == kette.end(); w = w->parentWidget())
+        jetzt = std::find(kette.begin(), kette.end(), w);
+    QWidget* ziel = nullptr;
+    if (jetzt == kette.end()) {
+        ziel = next ? kette.front() : kette.back();
+    } else {
+        const std::size_t n = kette.size(), i = std::size_t(jetzt - kette.begin());
+        ziel = kette[(i + (next ? 1 : n - 1)) % n];
+    }
+    ziel->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void FormularFenster::closeEvent(QCloseEvent* e) {

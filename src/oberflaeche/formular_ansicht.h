@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class QMenu;
 
@@ -34,10 +35,17 @@ public:
     // life stays the form's).
     void als_dialog(QWidget* besitzer);
     bool ist_dialog() const { return dialog_; }
+    // The controls Tab visits, in the window's visual order: those shown and enabled that
+    // take the focus. Siblings go by their places in their container (bands top to
+    // bottom, within a band columns left to right, and so on down); a container's
+    // controls all stand at its place.
+    std::vector<QWidget*> fokuskette() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Tab and Shift+Tab, and Qt moving the focus off a control being hidden or disabled.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void formular_geaendert(formular::Formular& f) override;
@@ -48,6 +56,8 @@ private:
     void menues_bauen();
     void menue_fuellen(QMenu* menue, formular::Steuerelement* eintrag);
     void fenster_abgleichen();
+    void kette_anhaengen(const std::vector<formular::Steuerelement*>& geschwister,
+                         std::vector<QWidget*>& kette) const;
     class MenueAnsicht;
     std::vector<std::unique_ptr<MenueAnsicht>> menue_ansichten_;
     bool menue_neu_geplant_ = false;

@@ -52,6 +52,8 @@ public:
     GitterAnsicht(Gitter& g, QWidget* eltern) : Ansicht(g, new QTableWidget(eltern)), g_(g) {
         auto* t = tabelle();
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // Tab leaves the grid like any control; the arrows move the current cell.
+        t->setTabKeyNavigation(false);
         t->setSelectionMode(QAbstractItemView::NoSelection);
         t->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         t->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);

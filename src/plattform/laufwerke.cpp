@@ -210,6 +210,12 @@ QString SystemLaufwerke::wurzel_von(const QString& ordner) const {
     return beste;
 }
 
+std::optional<formular::Laufwerksdienst::Platz> SystemLaufwerke::freier_platz(const QString& wurzel) const {
+    QStorageInfo s(wurzel);
+    if (!s.isValid() || !s.isReady() || s.bytesAvailable() < 0) return std::nullopt;
+    return Platz{s.bytesAvailable(), std::max(1, s.blockSize())};
+}
+
 bool SystemLaufwerke::auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) {
     bool gut = true;
 #ifdef Q_OS_UNIX

@@ -1,11 +1,16 @@
 #include "plattform/seriell.h"
 
 #include <QCollator>
-#include <QFileInfo>
+#include <QDir>
+#include <QFile>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
 #include <algorithm>
+
+#if !defined(Q_OS_WIN)
+#include <sys/stat.h>
+#endif
 
 namespace plattform {
 
@@ -82,6 +87,38 @@ QtSeriellerPort::Rate QtSeriellerPort::rate_setzen(int baud) {
     return port_->setBaudRate(baud) ? Rate::Gesetzt : Rate::Abgelehnt;
 }
 
+namespace {
+
+#if !defined(Q_OS_WIN)
+// A character device at that path (a serial port, a pty); regular files, folders and
+// missing paths are none.
+bool zeichengeraet(const QString& pfad) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+#endif
+
+#if defined(Q_OS_LINUX)
+// USB serial adapters and ACM devices by their device nodes: where the enumeration sees
+// no udev or sysfs (a container, a sandbox) they are still there to choose.
+QStringList usb_geraeteknoten() {
+    QStringList namen;
+    const QDir dev(QStringLiteral("/dev"));
+    for (const QString& n : dev.entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")}, QDir::System))
+        if (zeichengeraet(dev.filePath(n))) namen << dev.filePath(n);
+    return namen;
+}
+#endif
+
+void sortieren(QStringList& namen) {
+    namen.removeDuplicates();
+    QCollator c;
+    c.setNumericMode(true);
+    std::sort(namen.begin(), namen.end(), [&](const QString& a, const QString& b) { return c.compare(a, b) < 0; });
+}
+
+}  // namespace
+
 QStringList SystemSchnittstellen::ports() const {
     QStringList namen;
     for (const QSerialPortInfo& i : QSerialPortInfo::availablePorts()) {
@@ -94,10 +131,10 @@ QStringList SystemSchnittstellen::ports() const {
         namen << i.systemLocation();
 #endif
     }
-    namen.removeDuplicates();
-    QCollator c;
-    c.setNumericMode(true);
-    std::sort(namen.begin(), namen.end(), [&](const QString& a, const QString& b) { return c.compare(a, b) < 0; });
+#if defined(Q_OS_LINUX)
+    namen << usb_geraeteknoten();
+#endif
+    sortieren(namen);
     return namen;
 }
 
@@ -113,6 +150,10 @@ QStringList SystemSchnittstellen::usb_ports() const {
         for (const QString& name : alle)
             if ((name == n || name == i.systemLocation()) && !usb.contains(name)) usb << name;
     }
+#if defined(Q_OS_LINUX)
+    for (const QString& name : usb_geraeteknoten())
+        if (!usb.contains(name)) usb << name;
+#endif
     // In the order of the port list.
     std::sort(usb.begin(), usb.end(), [&](const QString& a, const QString& b) { return alle.indexOf(a) < alle.indexOf(b); });
     return usb;
@@ -122,7 +163,7 @@ bool SystemSchnittstellen::vorhanden(const QString& name) const {
 #ifdef Q_OS_WIN
     return !name.isEmpty();
 #else
-    return !name.isEmpty() && QFileInfo::exists(name.startsWith(QLatin1Char('/')) ? name : "/dev/" + name);
+    return !name.isEmpty() && zeichengeraet(name.startsWith(QLatin1Char('/')) ? name : "/dev/" + name);
 #endif
 }
 

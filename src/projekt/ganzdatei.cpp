@@ -52,7 +52,15 @@ public:
         return true;
     }
     Dateiergebnis schreiben(const char* daten, qint64 laenge) override {
-        if (datei_.write(daten, laenge) != laenge || !datei_.flush()) return qt_ergebnis(datei_);
+        // A write the volume cuts short reports no error; only the next one tells why.
+        while (laenge > 0) {
+            const qint64 n = datei_.write(daten, laenge);
+            if (n < 0) return qt_ergebnis(datei_);
+            if (n == 0) return {Dateigrund::Voll, {}};
+            daten += n;
+            laenge -= n;
+        }
+        if (!datei_.flush()) return qt_ergebnis(datei_);
         return {};
     }
     Dateiergebnis einsetzen(const QString& ziel) override {
@@ -296,6 +304,8 @@ Ablagefehler loeschen(const std::optional<Karte>& k, const QString& pfad) {
         if (Ablagefehler f = karte_pruefen(*k, pfad_von(sauber(pfad)))) return f;
     const Dateiergebnis e = dienst().loeschen(pfad);
     if (e.gut()) return {};
+    if (k)
+        if (Ablagefehler f = karte_pruefen(*k, pfad_von(sauber(pfad)))) return f;
     return fehler_bei(e.grund, pfad, k.has_value(), e.systemtext);
 }
 
@@ -309,6 +319,8 @@ Ablagefehler ordner_anlegen(const std::optional<Karte>& k, const QString& pfad) 
     if (fi.exists() || fi.isSymLink()) return fehler_bei(Dateigrund::KeineDatei, p, k.has_value());
     const Dateiergebnis e = dienst().ordner_anlegen(p);
     if (e.gut()) return {};
+    if (k)
+        if (Ablagefehler f = karte_pruefen(*k, pfad_von(p))) return f;
     return fehler_bei(e.grund, p, k.has_value(), e.systemtext);
 }
 
@@ -340,6 +352,9 @@ Ganzdatei::~Ganzdatei() = default;
 
 bool Ganzdatei::melden(const Dateiergebnis& e) {
     if (e.gut()) return true;
+    // On a card that went meanwhile the system's reason (a folder not found) only
+    // follows from that.
+    if (!karte_gut()) return false;
     fehler_ = fehler_bei(e.grund, ziel_, karte_.has_value(), e.systemtext);
     neu_.reset();
     return false;

@@ -8,6 +8,7 @@
 #include "projekt/regional.h"
 #include "projekt/soundmodul.h"
 #include "projekt/zahlen.h"
+#include "sound/kartenplan.h"
 #include "sound/konfigurationsabbild.h"
 #include "sound/rohdatei.h"
 #include "sound/sd_sicherung.h"
@@ -20,7 +21,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace sound {
 
@@ -74,6 +77,9 @@ Dateifehler ganz_schreiben(Hauptfenster& h, int schritt, const QString& pfad, co
     h.fehler_status = schritt + 2;
     return dateifehler(projekt::ganz_schreiben(pfad, QByteArrayView(daten, laenge), karte));
 }
+
+// The one line of defrag.cfg.
+QByteArray zaehlerzeile(long long n) { return QByteArray::number(n) + "\r\n"; }
 
 // The controller's own settings files on the card are small.
 constexpr qint64 kartendatei_max = 1 << 20;
@@ -254,27 +260,36 @@ void sd_groesse_waehlen(Hauptfenster& h) {
 
 // ---------------------------------------------------------------- files on the card
 
-void sd_konfiguration_schreiben(Hauptfenster& h) {
-    if (!h.sd_karte_vorhanden) {
-        meldung(h.text(339), QString(), Symbol::Fehler);
-        // The caller must not go on as if the card had been written.
-        h.uebertragung_fehler = -1;
-        return;
-    }
-    // What is still open on the window belongs on the card, checked.
-    if (!editoren::eingaben_uebernehmen(h)) {
-        h.uebertragung_fehler = -1;
-        return;
-    }
+namespace {
+
+// The image for config.cfg (step 30); false when it could not be built (reported).
+bool abbild_fuer_karte(Hauptfenster& h) {
     formular::Sanduhr sanduhr;
-    const projekt::Kartenlauf kartenlauf(h);
     h.fehler_status = 30;
     try {
         konfiguration_erstellen(h);
     } catch (const Abbildfehler& e) {
         fehlschlag(h, {Abbildfehler::nummer, abbildfehler_text(h, e)});
-        return;
+        return false;
     }
+    return true;
+}
+
+// The version text of the card's firmware.bin: five blanks without one. A file there that
+// cannot be read is a failure.
+Dateifehler kartenversion(Hauptfenster& h, const QString& pfad, QString& version) {
+    version = fuenf_leer;
+    // A FIFO or a device of that name would block the read for good.
+    const projekt::Ablagefehler lesbar = projekt::lesbar_pruefen(h, pfad);
+    if (lesbar && lesbar.grund != formular::Dateigrund::Fehlt) return dateifehler(lesbar);
+    QFile f(pfad);
+    if (!lesbar && f.open(QIODevice::ReadOnly)) version = version_von(f.read(9));
+    return {};
+}
+
+// Steps 31..43 with the image built.
+void konfigurationsdateien_schreiben(Hauptfenster& h) {
+    formular::Sanduhr sanduhr;
     const QString w = sd_wurzel(h);
     const auto& bild = h.konfigurationsabbild;
     const auto& seq = h.sequenzen;
@@ -301,14 +316,8 @@ void sd_konfiguration_schreiben(Hauptfenster& h) {
         return;
     }
     const QString karten_pfad = w + QStringLiteral("firmware.bin");
-    QString karte = fuenf_leer;
-    {
-        // A FIFO or a device of that name would block the read for good.
-        const projekt::Ablagefehler lesbar = projekt::lesbar_pruefen(h, karten_pfad);
-        if (lesbar && lesbar.grund != formular::Dateigrund::Fehlt) return fehlschlag(h, dateifehler(lesbar));
-        QFile f(karten_pfad);
-        if (!lesbar && f.open(QIODevice::ReadOnly)) karte = version_von(f.read(9));
-    }
+    QString karte;
+    if (Dateifehler f = kartenversion(h, karten_pfad, karte)) return fehlschlag(h, f);
     const bool anders = karte != version_von(firmware);
     h.fehler_status = 41;
     if (anders) {
@@ -327,7 +336,10 @@ void sd_konfiguration_schreiben(Hauptfenster& h) {
     h.fehler_status = 43;
 }
 
-void sd_defrag_zaehler(Hauptfenster& h) {
+// The count of write runs in defrag.cfg, and from the hundredth on the suggestion to
+// format. The count the run is to leave, less one; nullopt when a format that was chosen
+// left no card (uebertragung_fehler = -1, reported).
+std::optional<long long> formatfrage(Hauptfenster& h) {
     const QString pfad = sd_wurzel(h) + QStringLiteral("defrag.cfg");
     long long n = 0;
     {
@@ -338,26 +350,90 @@ void sd_defrag_zaehler(Hauptfenster& h) {
             if (m.hasMatch()) n = m.captured().left(12).toLongLong();
         }
     }
-    if (n >= 100) {
-        const Antwort a = meldung(h.text(260) + nl + h.text(261) + nl + h.text(262) + nl + nl + h.text(263),
-                                  QString(), Symbol::Frage, Knoepfe::JaNein);
-        if (a == Antwort::Ja) {
-            if (sd_karte_formatieren(h)) {
-                n = 0;
-            } else if (!h.sd_karte_vorhanden) {
-                // The format failed half-way or the card is gone: nothing more is written.
-                h.uebertragung_fehler = -1;
-                return;
-            } else {
-                n -= 50;
-            }
-        } else {
-            n -= 50;
-        }
+    if (n < 100) return n;
+    const Antwort a = meldung(h.text(260) + nl + h.text(261) + nl + h.text(262) + nl + nl + h.text(263),
+                              QString(), Symbol::Frage, Knoepfe::JaNein);
+    if (a != Antwort::Ja) return n - 50;
+    if (sd_karte_formatieren(h)) return 0;
+    if (!h.sd_karte_vorhanden) {
+        // The format failed half-way or the card is gone: nothing more is written.
+        h.uebertragung_fehler = -1;
+        return std::nullopt;
     }
-    n += 1;
-    const QString neu = sd_wurzel(h) + QStringLiteral("defrag.cfg");
-    (void)projekt::ganz_schreiben(h, neu, QByteArray::number(n) + "\r\n");
+    return n - 50;
+}
+
+// Writes the count; a card that cannot take it keeps its old one.
+void zaehler_schreiben(Hauptfenster& h, long long n) {
+    const QString pfad = sd_wurzel(h) + QStringLiteral("defrag.cfg");
+    (void)projekt::ganz_schreiben(h, pfad, zaehlerzeile(n));
+}
+
+// A size as the room message shows it; `genau` gives every byte.
+QString platztext(std::int64_t bytes, bool genau) {
+    const QLocale ort = projekt::regional();
+    if (genau) return ort.toString(qlonglong(bytes)) + QStringLiteral(" Bytes");
+    if (bytes >= 1000000) return ort.toString(double(bytes) / 1e6, 'f', 1) + QStringLiteral(" MB");
+    return ort.toString(double(bytes) / 1e3, 'f', 1) + QStringLiteral(" KB");
+}
+
+// Whether the card has room for the whole write, planned in its order before anything is
+// written: the sounds with sounds.cfg, the configuration files, the raw files of emptied
+// slots deleted, projekt.bak and the backup, the count. When it has not, the message says
+// so and nothing is written. A system that tells no free room leaves the full card to
+// the writes, which stop without naming a sound the card lacks.
+bool platz_pruefen(Hauptfenster& h, long long zaehler) {
+    const auto platz = kartenplatz(h);
+    if (!platz) return true;
+    Kartenplan plan(platz->block);
+    if (!sounds_einplanen(h, plan)) return false;
+    const QString w = sd_wurzel(h);
+    plan.schreiben(w + QStringLiteral("config.cfg"), std::int64_t(h.konfigurationsabbild.size()));
+    plan.schreiben(w + QStringLiteral("a_seq.cfg"), std::int64_t(h.sequenzen.a_seq_daten.size()));
+    plan.schreiben(w + QStringLiteral("f_seq.cfg"), std::int64_t(h.sequenzen.f_seq_daten.size()));
+    const QString plk = w + QStringLiteral("plk.cfg");
+    plan.schreiben(plk, std::max<std::int64_t>(plan.groesse(plk), 6));
+    if (const QByteArray firmware = firmware_laden(); !firmware.isEmpty()) {
+        QString karte;
+        // A firmware.bin that cannot be read stops the write there; counted as replaced.
+        if (kartenversion(h, w + QStringLiteral("firmware.bin"), karte) || karte != version_von(firmware))
+            plan.schreiben(w + QStringLiteral("firmware.bin"), firmware.size());
+    }
+    for (int s = 1; s <= projekt::anzahl_slots; ++s)
+        if (h.soundtabelle[s].filename.isEmpty()) plan.loeschen(w + rohname(s));
+    sicherung_einplanen(h, plan);
+    plan.schreiben(w + QStringLiteral("defrag.cfg"), zaehlerzeile(zaehler + 1).size());
+    if (plan.spitze() <= platz->frei) return true;
+
+    const bool genau = platztext(plan.spitze(), false) == platztext(platz->frei, false);
+    meldung(h.text(508) + platztext(plan.spitze(), genau) + h.text(509) + platztext(platz->frei, genau) +
+                h.text(510) + nl + nl + h.text(511),
+            QString(), Symbol::Fehler);
+    h.lab_status.set_caption(QString());
+    h.uebertragung_fehler = -1;
+    return false;
+}
+
+}  // namespace
+
+void sd_konfiguration_schreiben(Hauptfenster& h) {
+    if (!h.sd_karte_vorhanden) {
+        meldung(h.text(339), QString(), Symbol::Fehler);
+        // The caller must not go on as if the card had been written.
+        h.uebertragung_fehler = -1;
+        return;
+    }
+    // What is still open on the window belongs on the card, checked.
+    if (!editoren::eingaben_uebernehmen(h)) {
+        h.uebertragung_fehler = -1;
+        return;
+    }
+    const projekt::Kartenlauf kartenlauf(h);
+    if (abbild_fuer_karte(h)) konfigurationsdateien_schreiben(h);
+}
+
+void sd_defrag_zaehler(Hauptfenster& h) {
+    if (const auto n = formatfrage(h)) zaehler_schreiben(h, *n + 1);
 }
 
 bool sd_karte_formatieren(Hauptfenster& h) {
@@ -390,6 +466,8 @@ bool sd_karte_formatieren(Hauptfenster& h) {
 }
 
 void sd_projekt_schreiben(Hauptfenster& h) {
+    // The last write's notice does not outlive a new one, whatever becomes of it.
+    if (h.lab_status.caption() == h.text(347)) h.lab_status.set_caption(QString());
     // A refused value stops the command before anything on the card is touched.
     if (!editoren::eingaben_uebernehmen(h)) {
         h.uebertragung_fehler = -1;
@@ -411,26 +489,33 @@ void sd_projekt_schreiben(Hauptfenster& h) {
         h.uebertragung_fehler = -1;
         return;
     }
-    // First, so that formatting (when chosen) comes before anything of this run is written.
-    sd_defrag_zaehler(h);
-    if (h.uebertragung_fehler == -1) return;
+    // First, so that formatting (when chosen) comes before anything of this run is
+    // written. The count goes up only once the card was written.
+    const auto zaehler = formatfrage(h);
+    if (!zaehler) return;
     // From here on every write is held to the card as it is now (formatting may have
     // mounted it anew).
     const projekt::Kartenlauf kartenlauf(h);
     // The card must never name a sound it does not hold: the check empties a slot whose
-    // file is gone (and the transfer deletes its raw sound), so config.cfg is built from
-    // the checked table, and the signatures are compared with the same fields.
+    // file is gone, config.cfg is built from the checked table, and the signatures are
+    // compared with the same fields. Every question comes before the first write.
     if (!sounds_frisch_pruefen(h)) return;
-    sd_konfiguration_schreiben(h);
-    if (h.uebertragung_fehler == -1) return;
+    if (!abbild_fuer_karte(h)) return;
+    if (!platz_pruefen(h, *zaehler)) return;
+    // The sounds before what names them: a write stopped anywhere leaves a config.cfg
+    // whose sounds are all on the card, the old one until every new sound is whole.
     gepruefte_sounds_uebertragen(h, 0);
     if (h.uebertragung_fehler == -1) return;
+    konfigurationsdateien_schreiben(h);
+    if (h.uebertragung_fehler == -1) return;
+    if (!leere_rohdateien_loeschen(h)) return;
     // The project copy for the import and the backup of the sources; each reports its
     // own failure, which must not end in the success message.
     if (!sd_projekt_sichern(h)) {
         h.uebertragung_fehler = -1;
         return;
     }
+    zaehler_schreiben(h, *zaehler + 1);
     // Everything onto the device before the user is told the card may be pulled.
     const QString w = sd_wurzel(h);
     QStringList dateien;

@@ -64,7 +64,14 @@ void sd_defrag_zaehler(hauptfenster::Hauptfenster& h);
 // The card-format command: names the device, label and size, asks, formats, and finds
 // the card again. True when the card was formatted.
 bool sd_karte_formatieren(hauptfenster::Hauptfenster& h);
-// The command that writes the project onto the card (the SD transfer button).
+// The command that writes the project onto the card (the SD transfer button). Every
+// question comes first (formatting, the sound check, the image); then the whole write is
+// planned against the card's free room and refused, with nothing written, when it does not
+// fit. The sounds go before what names them: the changed raw files (each replacing the
+// old one only when whole), sounds.cfg, config.cfg with the other configuration files,
+// then the raw files of emptied slots are deleted, then projekt.bak and the backup; the
+// count in defrag.cfg goes up last. A write stopped anywhere leaves a card whose
+// config.cfg names only sounds it holds.
 void sd_projekt_schreiben(hauptfenster::Hauptfenster& h);
 
 // Wires the SD menu, its items, the size list and the transfer button.

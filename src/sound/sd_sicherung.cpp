@@ -2,12 +2,14 @@
 
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
+#include "projekt/ansi_text.h"
 #include "projekt/dateibefehle.h"
 #include "projekt/ganzdatei.h"
 #include "projekt/ini_datei.h"
 #include "projekt/projekt_laden.h"
 #include "projekt/projekt_schreiben.h"
 #include "projekt/soundmodul.h"
+#include "sound/kartenplan.h"
 #include "sound/sd_karte.h"
 #include "sound/sound_intern.h"
 #include "sound/sounds.h"
@@ -60,6 +62,35 @@ bool geraetename(const QString& name) {
     if (feste.contains(stamm)) return true;
     return stamm.size() == 4 && (stamm.startsWith(QLatin1String("COM")) || stamm.startsWith(QLatin1String("LPT"))) &&
            stamm[3] >= QLatin1Char('1') && stamm[3] <= QLatin1Char('9');
+}
+
+using Zeilen = std::array<QString, projekt::anzahl_slots + 1>;
+
+// The lines of the backup's sounds.cfg. A slot kept under another name than its file's
+// (the names the backup's project copy gives the sounds) has that name in its line too:
+// when the name changes, the file under the new name is not yet this slot's sound.
+Zeilen backup_signaturen(const Hauptfenster& h, const Zeilen& namen) {
+    Zeilen neu;
+    for (int s = 1; s <= projekt::anzahl_slots; ++s) {
+        const projekt::Soundslot& slot = h.soundtabelle[s];
+        neu[size_t(s)] = signatur(slot);
+        if (namen[size_t(s)] != projekt::dateiname_von(slot.filename))
+            neu[size_t(s)] += QLatin1Char(' ') + namen[size_t(s)];
+    }
+    return neu;
+}
+
+// The size of the project copy the silent save writes into `ordner`.
+qint64 kopiegroesse(Hauptfenster& h, const QString& ordner) {
+    const int schritt = h.fehler_status;
+    qint64 n = 0;
+    try {
+        n = projekt::projekt_dokument(h, ordner, true).als_bytes().size();
+    } catch (const std::exception&) {
+        // The save reports it.
+    }
+    h.fehler_status = schritt;
+    return n;
 }
 
 }  // namespace
@@ -142,17 +173,8 @@ bool sd_backup_schreiben(Hauptfenster& h) {
         if (const Dateifehler f = alte_signaturen_lesen(h, cfg, zeilen)) return fehlschlag(f);
     }
 
-    // The names the backup's project copy gives the sounds. A slot kept under another
-    // name than its file's has that name in its line too: when the name changes, the
-    // file under the new name is not yet this slot's sound.
     const auto namen = projekt::kartennamen(h.soundtabelle);
-    std::array<QString, projekt::anzahl_slots + 1> neu;
-    for (int s = 1; s <= projekt::anzahl_slots; ++s) {
-        const projekt::Soundslot& slot = h.soundtabelle[s];
-        neu[size_t(s)] = signatur(slot);
-        if (namen[size_t(s)] != projekt::dateiname_von(slot.filename))
-            neu[size_t(s)] += QLatin1Char(' ') + namen[size_t(s)];
-    }
+    const auto neu = backup_signaturen(h, namen);
 
     h.fehler_status = 302;
     for (int s = 1; s <= projekt::anzahl_slots; ++s) {
@@ -179,6 +201,40 @@ bool sd_backup_schreiben(Hauptfenster& h) {
     }
     h.fehler_status = 305;
     return true;
+}
+
+void sicherung_einplanen(Hauptfenster& h, Kartenplan& plan) {
+    const QString wurzel = sd_wurzel(h);
+    if (wurzel.isEmpty()) return;
+    plan.schreiben(wurzel + QStringLiteral("projekt.bak"), kopiegroesse(h, wurzel));
+
+    const QString ordner = wurzel + QStringLiteral("backup/");
+    // The backup's own signatures decide what is copied; read as the backup reads them,
+    // into a table of their own.
+    Zeilen alt;
+    const QString cfg = ordner + QStringLiteral("sounds.cfg");
+    if (const QFileInfo fi(cfg); fi.isFile() && !fi.isSymLink()) {
+        const Zeilen vorher = h.sound.sounds_cfg_alt;
+        for (auto& zeile : h.sound.sounds_cfg_alt) zeile.clear();
+        int zeilen = 0;
+        if (!alte_signaturen_lesen(h, cfg, zeilen)) alt = h.sound.sounds_cfg_alt;
+        h.sound.sounds_cfg_alt = vorher;
+    }
+    const auto namen = projekt::kartennamen(h.soundtabelle);
+    const auto neu = backup_signaturen(h, namen);
+    for (int s = 1; s <= projekt::anzahl_slots; ++s) {
+        const projekt::Soundslot& slot = h.soundtabelle[s];
+        if (slot.filename.isEmpty() || neu[size_t(s)] == alt[size_t(s)]) continue;
+        plan.schreiben(ordner + namen[size_t(s)], QFileInfo(slot.filename).size());
+    }
+    QByteArray zeilen;
+    for (int s = 1; s <= projekt::anzahl_slots; ++s) zeilen += projekt::in_ansi(neu[size_t(s)]) + "\r\n";
+    plan.schreiben(cfg, zeilen.size());
+    const QDir d(ordner);
+    for (const QString& name : d.entryList({QStringLiteral("*.plk")}, QDir::Files | QDir::System | QDir::Hidden))
+        plan.loeschen(d.filePath(name));
+    const QString projektname = projekt::dateiname_von(h.zustand.projektdatei);
+    if (!projektname.isEmpty()) plan.schreiben(ordner + projektname, kopiegroesse(h, ordner));
 }
 
 bool sd_projekt_sichern(Hauptfenster& h) {

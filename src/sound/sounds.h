@@ -90,12 +90,20 @@ Dateifehler signaturen_schreiben(const QString& pfad,
 void sounds_uebertragen(hauptfenster::Hauptfenster& h, std::int16_t wohin,
                         Kabelseite* kabel = nullptr);
 
-// The two halves of it, for a command that builds what names the sounds (config.cfg)
-// between them, from the same checked table: the check (false, with uebertragung_fehler
-// = -1, when it stopped early), then the transfer without a second check, so that a
-// file gone in between fails its conversion rather than leaving its slot emptied.
+// On the card every changed sound is converted into a new file that takes the old raw
+// file's place only when whole, then sounds.cfg is written; the raw files of emptied slots
+// go last (step 63).
+//
+// The parts of it for the SD command, which builds what names the sounds (config.cfg)
+// from the same checked table and writes it after them: the check (false, with
+// uebertragung_fehler = -1, when it stopped early), then the transfer without a second
+// check, so that a file gone in between fails its conversion rather than leaving its slot
+// emptied. On the card that transfer leaves the raw files of emptied slots, which the old
+// config.cfg may still name; leere_rohdateien_loeschen deletes them once the new one is
+// written (false when a deletion failed, reported).
 bool sounds_frisch_pruefen(hauptfenster::Hauptfenster& h);
 void gepruefte_sounds_uebertragen(hauptfenster::Hauptfenster& h, std::int16_t wohin,
                                   Kabelseite* kabel = nullptr);
+bool leere_rohdateien_loeschen(hauptfenster::Hauptfenster& h);
 
 }  // namespace sound

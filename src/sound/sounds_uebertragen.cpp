@@ -8,11 +8,16 @@
 #include "projekt/regional.h"
 #include "projekt/soundmodul.h"
 #include "projekt/zahlen.h"
+#include "sound/kartenplan.h"
 #include "sound/rohdatei.h"
 #include "sound/sound_intern.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace sound {
 
@@ -30,6 +35,16 @@ void bar_zeigen(Hauptfenster& h, int bar, int wert_label, int titel_label, bool 
     h.bar_fortschritt[bar].set_visible(sichtbar);
     h.lab_fortschritt[wert_label].set_visible(sichtbar);
     h.lab_fortschritt[titel_label].set_visible(sichtbar);
+}
+
+// The most bytes a slot's raw sound takes: its sample count can be one short of what the
+// conversion gives (a lone value at the end of a 44100 Hz sound is used twice).
+std::int64_t rohbytes_hoechstens(const projekt::Soundslot& slot) { return 2 * (std::int64_t(slot.samplezahl) + 1); }
+
+QByteArray signaturbytes(const std::array<QString, projekt::anzahl_slots + 1>& zeilen) {
+    QByteArray inhalt;
+    for (int s = 1; s <= projekt::anzahl_slots; ++s) inhalt += projekt::in_ansi(zeilen[size_t(s)]) + "\r\n";
+    return inhalt;
 }
 
 // The one error box of a failed run, then the status frame is cleared.
@@ -71,12 +86,12 @@ Dateifehler alte_signaturen_lesen(Hauptfenster& h, const QString& pfad, int& zei
 // Writes the 163 lines in full or leaves the old file as it was.
 Dateifehler signaturen_schreiben(const QString& pfad, const std::array<QString, projekt::anzahl_slots + 1>& zeilen,
                                  const std::optional<projekt::Karte>& karte) {
-    QByteArray inhalt;
-    for (int s = 1; s <= projekt::anzahl_slots; ++s) inhalt += projekt::in_ansi(zeilen[size_t(s)]) + "\r\n";
-    return dateifehler(projekt::ganz_schreiben(pfad, inhalt, karte));
+    return dateifehler(projekt::ganz_schreiben(pfad, signaturbytes(zeilen), karte));
 }
 
 namespace {
+
+using Zeilen = std::array<QString, projekt::anzahl_slots + 1>;
 
 struct Lauf {
     Hauptfenster& h;
@@ -84,6 +99,11 @@ struct Lauf {
     Kabelseite* kabel;
     QString ordner;  // card root or the run's private temporary folder
     std::optional<projekt::Karte> karte;  // the card, on the SD path
+    std::int64_t block = 0;  // the card's allocation unit; 0 when its room is not known
+
+    // What the old sounds.cfg told (alte_lesen).
+    bool alt_gelesen = false;
+    std::int64_t geaenderte_samples = 0;
 
     // Deletes a file at the raw path with the status line naming it.
     bool loeschen(const QString& pfad) {
@@ -97,7 +117,7 @@ struct Lauf {
     }
 
     // Puts sounds.cfg with these lines where the controller reads it.
-    bool signaturdatei(const std::array<QString, projekt::anzahl_slots + 1>& zeilen) {
+    bool signaturdatei(const Zeilen& zeilen) {
         const QString pfad = ordner + QStringLiteral("sounds.cfg");
         if (const Dateifehler f = signaturen_schreiben(pfad, zeilen, karte)) {
             fehlschlag(h, f);
@@ -156,44 +176,121 @@ struct Lauf {
         return true;
     }
 
-    void ausfuehren() {
+    // The old signatures into sounds_cfg_alt. False when the run stops here (reported).
+    bool alte_lesen() {
         auto& alt = h.sound.sounds_cfg_alt;
         h.fehler_status = 60;
         for (auto& zeile : alt) zeile.clear();
         if (ordner.isEmpty()) {
             fehlschlag(h, {fehlernummer::pfad_nicht_gefunden,
                            kabelweg ? QStringLiteral("No temporary folder") : QStringLiteral("No SD card")});
-            return;
+            return false;
         }
-
-        // Old signatures.
         const QString cfg = ordner + QStringLiteral("sounds.cfg");
         if (kabelweg) {
             QFile::remove(cfg);
             const int code = kabel->datei_empfangen(QStringLiteral("sounds.cfg"), cfg);
             if (code != 0 && code != 507) {
                 h.uebertragung_fehler = -1;
-                return;
+                return false;
             }
         }
-        bool alt_gelesen = false;
         int zeilen = 0;
-        std::int64_t geaenderte_samples = 0;
         if (const QFileInfo fi(cfg); fi.exists() || fi.isSymLink()) {
             // A folder or a device of that name holds no signatures; a link on the card
             // is refused by the reader.
             if (fi.isFile() || (karte && fi.isSymLink())) {
                 if (const Dateifehler f = alte_signaturen_lesen(h, cfg, zeilen)) {
                     fehlschlag(h, f);
-                    return;
+                    return false;
                 }
                 alt_gelesen = true;
                 for (int s = 1; s <= zeilen; ++s)
-                    if (geaendert(h, s))
-                        geaenderte_samples += h.soundtabelle[s].samplezahl;
+                    if (geaendert(h, s)) geaenderte_samples += h.soundtabelle[s].samplezahl;
             }
             if (kabelweg) QFile::remove(cfg);
         }
+        return true;
+    }
+
+    // A changed slot is converted again; on the card also one whose raw file is not there
+    // (deleted by hand, or a card from elsewhere): the card must hold every sound it names.
+    bool umzuwandeln(int s) const {
+        if (h.soundtabelle[s].filename.isEmpty()) return false;
+        if (geaendert(h, s)) return true;
+        if (kabelweg) return false;
+        const QFileInfo fi(ordner + rohname(s));
+        return !fi.isFile() || fi.isSymLink();
+    }
+
+    // Until the run is complete, the card's sounds.cfg must not vouch for a slot whose
+    // raw file is about to be replaced: a run that stops half-way would otherwise leave
+    // a different sound that a later run takes as unchanged. Empty when nothing is to go.
+    std::optional<Zeilen> vorlaeufig() const {
+        if (!alt_gelesen) return std::nullopt;
+        Zeilen z = h.sound.sounds_cfg_alt;
+        bool zu_ersetzen = false;
+        for (int s = 1; s <= projekt::anzahl_slots; ++s)
+            if (umzuwandeln(s) && !z[size_t(s)].isEmpty()) {
+                z[size_t(s)].clear();
+                zu_ersetzen = true;
+            }
+        if (!zu_ersetzen) return std::nullopt;
+        return z;
+    }
+
+    Zeilen neue() const {
+        Zeilen z;
+        for (int s = 1; s <= projekt::anzahl_slots; ++s) z[size_t(s)] = signatur(h.soundtabelle[s]);
+        return z;
+    }
+
+    // The changed slots in the order they are converted: by slot, or on a card whose
+    // room is known by the room they take. A new raw file stands beside the old one until
+    // it is whole, so the sounds that give room back go first, the smallest first, then
+    // those that take more, the largest old one first: no other order needs less room at
+    // its fullest moment.
+    std::vector<int> folge() const {
+        struct Wechsel {
+            int slot;
+            std::int64_t neu, alt;
+        };
+        std::vector<Wechsel> w;
+        for (int s = 1; s <= projekt::anzahl_slots; ++s) {
+            if (!umzuwandeln(s)) continue;
+            std::int64_t neu = 0, alt = 0;
+            if (!kabelweg && block > 0) {
+                const Kartenplan runden(block);
+                neu = runden.belegt(rohbytes_hoechstens(h.soundtabelle[s]));
+                alt = runden.belegt(runden.groesse(ordner + rohname(s)));
+            }
+            w.push_back({s, neu, alt});
+        }
+        std::stable_sort(w.begin(), w.end(), [](const Wechsel& a, const Wechsel& b) {
+            const bool a_gibt = a.neu <= a.alt, b_gibt = b.neu <= b.alt;
+            if (a_gibt != b_gibt) return a_gibt;
+            return a_gibt ? a.neu < b.neu : a.alt > b.alt;
+        });
+        std::vector<int> f;
+        for (const Wechsel& x : w) f.push_back(x.slot);
+        return f;
+    }
+
+    // The raw sounds of slots without a sound. On the card only after config.cfg no
+    // longer names them (the SD command), or after the new sounds.cfg (this run alone).
+    bool leere_loeschen() {
+        for (int s = 1; s <= projekt::anzahl_slots; ++s) {
+            if (!h.soundtabelle[s].filename.isEmpty()) continue;
+            const QString roh = ordner + rohname(s);
+            const QFileInfo fi(roh);
+            // A dangling link counts: it goes like a file.
+            if ((fi.exists() || fi.isSymLink()) && !loeschen(roh)) return false;
+        }
+        return true;
+    }
+
+    void ausfuehren(bool leere_mit) {
+        if (!alte_lesen()) return;
 
         if (kabelweg && alt_gelesen && geaenderte_samples >= 1) {
             if (!kabel->zeit_bestaetigen(geaenderte_samples)) {
@@ -207,41 +304,39 @@ struct Lauf {
             bar_zeigen(h, 1, 1, 3, true);
         }
 
-        // Until the run is complete, the card's sounds.cfg must not vouch for a slot whose
-        // raw file is about to be replaced: a run that stops half-way would otherwise leave
-        // a partial or different sound that a later run takes as unchanged.
-        std::array<QString, projekt::anzahl_slots + 1> vorlaeufig = alt;
-        bool zu_ersetzen = false;
-        for (int s = 1; s <= projekt::anzahl_slots; ++s)
-            if (geaendert(h, s) && !vorlaeufig[size_t(s)].isEmpty()) {
-                vorlaeufig[size_t(s)].clear();
-                zu_ersetzen = true;
-            }
         h.fehler_status = 61;
-        if (alt_gelesen && zu_ersetzen && !signaturdatei(vorlaeufig)) return;
+        if (const auto z = vorlaeufig(); z && !signaturdatei(*z)) return;
 
-        for (int s = 1; s <= projekt::anzahl_slots; ++s) {
-            const QString roh = ordner + rohname(s);
-            const QFileInfo fi(roh);
-            // A dangling link counts: it goes like a file.
-            const bool vorhanden = fi.exists() || fi.isSymLink();
-            if (h.soundtabelle[s].filename.isEmpty()) {
-                if (vorhanden && !loeschen(roh)) return;
-                continue;
+        if (kabelweg) {
+            // Leftovers in the temporary folder.
+            if (!leere_loeschen()) return;
+            for (int s : folge()) {
+                const QString roh = ordner + rohname(s);
+                const QFileInfo fi(roh);
+                if ((fi.exists() || fi.isSymLink()) && !loeschen(roh)) return;
+                if (!umwandeln(s, roh) || !senden(s, roh)) return;
             }
-            if (!geaendert(h, s)) continue;
-            if (vorhanden && !loeschen(roh)) return;
-            if (!umwandeln(s, roh)) return;
-            if (kabelweg && !senden(s, roh)) return;
+        } else {
+            // Each new raw file takes the old one's place only once it is whole.
+            for (int s : folge())
+                if (!umwandeln(s, ordner + rohname(s))) return;
         }
 
         h.fehler_status = 62;
-        std::array<QString, projekt::anzahl_slots + 1> neu;
-        for (int s = 1; s <= projekt::anzahl_slots; ++s) neu[size_t(s)] = signatur(h.soundtabelle[s]);
-        if (!signaturdatei(neu)) return;
+        if (!signaturdatei(neue())) return;
+        if (!kabelweg && leere_mit) {
+            h.fehler_status = 63;
+            if (!leere_loeschen()) return;
+        }
         h.lab_status.set_caption(h.text(286) + nl);
     }
 };
+
+Lauf kartenlauf_fuer(Hauptfenster& h) {
+    const QString ordner = projekt::karten_wurzel(h.sd_laufwerk);
+    const auto platz = kartenplatz(h);
+    return Lauf{h, false, nullptr, ordner, projekt::karte_fuer(h, ordner), platz ? std::max<std::int64_t>(platz->block, 1) : 0};
+}
 
 }  // namespace
 
@@ -267,7 +362,9 @@ bool sounds_frisch_pruefen(Hauptfenster& h) {
     return false;
 }
 
-void gepruefte_sounds_uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel) {
+namespace {
+
+void uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel, bool leere_mit) {
     const bool kabelweg = wohin == 1;
     h.uebertragung_fehler = 0;
     if (kabelweg && !kabel) {
@@ -276,9 +373,37 @@ void gepruefte_sounds_uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseit
     }
     // The card's writes are held to the card of this moment.
     const projekt::Kartenlauf kartenlauf(h);
-    const QString ordner = kabelweg ? projekt::temp_pfad() : projekt::karten_wurzel(h.sd_laufwerk);
-    Lauf lauf{h, kabelweg, kabel, ordner, kabelweg ? std::nullopt : projekt::karte_fuer(h, ordner)};
-    lauf.ausfuehren();
+    if (kabelweg) {
+        const QString ordner = projekt::temp_pfad();
+        Lauf{h, true, kabel, ordner, std::nullopt}.ausfuehren(true);
+        return;
+    }
+    kartenlauf_fuer(h).ausfuehren(leere_mit);
+}
+
+}  // namespace
+
+void gepruefte_sounds_uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel) {
+    uebertragen(h, wohin, kabel, false);
+}
+
+bool leere_rohdateien_loeschen(Hauptfenster& h) {
+    const projekt::Kartenlauf kartenlauf(h);
+    h.fehler_status = 63;
+    Lauf lauf = kartenlauf_fuer(h);
+    if (lauf.ordner.isEmpty()) return true;
+    return lauf.leere_loeschen();
+}
+
+bool sounds_einplanen(Hauptfenster& h, Kartenplan& plan) {
+    const projekt::Kartenlauf kartenlauf(h);
+    Lauf lauf = kartenlauf_fuer(h);
+    if (!lauf.alte_lesen()) return false;
+    const QString cfg = lauf.ordner + QStringLiteral("sounds.cfg");
+    if (const auto z = lauf.vorlaeufig()) plan.schreiben(cfg, signaturbytes(*z).size());
+    for (int s : lauf.folge()) plan.schreiben(lauf.ordner + rohname(s), rohbytes_hoechstens(h.soundtabelle[s]));
+    plan.schreiben(cfg, signaturbytes(lauf.neue()).size());
+    return true;
 }
 
 void sounds_uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel) {
@@ -287,7 +412,7 @@ void sounds_uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel) 
         h.uebertragung_fehler = -1;
         return;
     }
-    if (sounds_frisch_pruefen(h)) gepruefte_sounds_uebertragen(h, wohin, kabel);
+    if (sounds_frisch_pruefen(h)) uebertragen(h, wohin, kabel, true);
 }
 
 }  // namespace sound

@@ -26,7 +26,8 @@ struct TestSchnittstellen : datenkabel::Schnittstellendienst {
     bool com = false;
     QStringList ports() const override { return alle; }
     QStringList usb_ports() const override { return usb; }
-    bool vorhanden(const QString& n) const override { return QFileInfo::exists(n); }
+    // The system's own test: a character device at that path.
+    bool vorhanden(const QString& n) const override { return plattform::SystemSchnittstellen().vorhanden(n); }
     bool com_nummern() const override { return com; }
     std::unique_ptr<datenkabel::SeriellerPort> port_anlegen() const override {
         return std::make_unique<plattform::QtSeriellerPort>();

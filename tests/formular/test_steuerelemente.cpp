@@ -191,6 +191,41 @@ INSTANTIATE_TEST_SUITE_P(Elemente, Ereignisregel, testing::ValuesIn(arten()),
 
 // ---- kind-specific rules ---------------------------------------------------
 
+// Enter in a field: its LostFocus, then GotFocus again, unless the rule sent the focus to
+// another control.
+TEST(Textfeld, BestaetigenVerlaesstUndBetrittDasFeld) {
+    Formular f("frm");
+    auto& t = f.anlegen<Textfeld>("txt_a");
+    auto& anderes = f.anlegen<Textfeld>("txt_b");
+    std::vector<QString> ablauf;
+    t.bei_fokus = [&] { ablauf.push_back("erhalten"); };
+    t.bei_fokus_verloren = [&] { ablauf.push_back("verloren"); };
+    t.benutzer_fokus_erhalten();
+    ablauf.clear();
+    t.benutzer_bestaetigt();
+    EXPECT_EQ(ablauf, (std::vector<QString>{"verloren", "erhalten"}));
+    EXPECT_EQ(f.fokus(), &t);
+
+    // The rule puts the focus back on the field itself: it has it anew all the same.
+    t.bei_fokus_verloren = [&] {
+        ablauf.push_back("verloren");
+        t.fokus_setzen();
+    };
+    ablauf.clear();
+    t.benutzer_bestaetigt();
+    EXPECT_EQ(ablauf, (std::vector<QString>{"verloren", "erhalten"}));
+
+    // The rule sends the focus elsewhere: the field is left.
+    t.bei_fokus_verloren = [&] {
+        ablauf.push_back("verloren");
+        anderes.fokus_setzen();
+    };
+    ablauf.clear();
+    t.benutzer_bestaetigt();
+    EXPECT_EQ(ablauf, std::vector<QString>{"verloren"});
+    EXPECT_EQ(f.fokus(), &anderes);
+}
+
 TEST(Optionsfeld, NurDieNeuGewaehlteOptionMeldetIhrenKlick) {
     Formular f("frm");
     auto& g = f.neue_optionsgruppe();

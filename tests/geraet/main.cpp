@@ -11,8 +11,9 @@
 // the bytes; --latenz adds that many microseconds before each block's reply. --version
 // gives identify that firmware version (five characters, "217b " reads V2.17b), for
 // trying the firmware update against a firmware.bin of another; the reset command 0x11
-// is answered as done, and an install command 0x08 is printed. It ends on Ctrl+C or end
-// of input.
+// is answered as done, and an install command 0x08 is printed. It runs until it is ended
+// (Ctrl+C, SIGTERM), whatever its standard input is: started from a script, in the
+// background or without a terminal it goes on answering.
 
 #include "geraet/dateien.h"
 #include "geraet/diagnose_saetze.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 
 #include <poll.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -86,17 +86,21 @@ int main(int argc, char** argv) {
     geraet::status_antworten(g, [](int n, const geraet::Rahmen& r) { return geraet::bewegter_satz(n, r.befehl); });
     std::signal(SIGINT, [](int) { ende = 1; });
     std::signal(SIGTERM, [](int) { ende = 1; });
-    std::printf("%s\n", g.pfad().toLocal8Bit().constData());
+    // Output to a reader that went away must not end the emulator.
+    std::signal(SIGPIPE, SIG_IGN);
+    // The path alone on the first line, for scripts; then how to choose it.
+    const QByteArray pfad = g.pfad().toLocal8Bit();
+    std::printf("%s\n", pfad.constData());
+    std::printf("Choose it in Tonarix: in the list 'Port:' pick \"Other device…\" (\"Anderes Gerät…\") and "
+                "enter %s\nCtrl+C ends the emulator.\n",
+                pfad.constData());
     std::fflush(stdout);
 
     qsizetype gezeigt = 0;
     int installiert = 0;
     while (!ende) {
-        pollfd f{STDIN_FILENO, POLLIN, 0};
-        if (poll(&f, 1, 200) > 0) {
-            char c[256];
-            if (read(STDIN_FILENO, c, sizeof c) <= 0) break;
-        }
+        // Standard input is not read: its end (none, /dev/null, a closed pipe) ends nothing.
+        poll(nullptr, 0, 200);
         const QByteArray e = g.empfangen();
         if (e.size() > gezeigt) {
             // File blocks would flood the terminal: their first bytes are enough.

@@ -348,6 +348,9 @@ public:
         auf_geraet.push_back({wurzel, dateien});
         return schreiben_gelingt;
     }
+    // The room a card has: none told unless a test sets it.
+    std::optional<Platz> platz;
+    std::optional<Platz> freier_platz(const QString&) const override { return platz; }
     // A removable one is a card "/dev/sdx1" with its label and size.
     Formatziel formatziel(const QString& wurzel) const override {
         auto it = laufwerke.find(wurzel);

@@ -192,7 +192,8 @@ TEST_F(Volumes, JederSchreiberAufVollemDatentraeger) {
          [&] { return sound::sd_backup_schreiben(h); }, "<741>"},
         {"card: projekt.bak", karte + "projekt.bak", [&] { dienste.dialog.antworte_meldung(Antwort::Ok); },
          [&] { return sound::sd_projekt_sichern(h); }, "<741>"},
-        {"card: the write command", karte + "config.cfg", [&] { dienste.dialog.antworte_meldung(Antwort::Ok); },
+        // The sounds go first: the old raw sound stays, and so does the config.cfg naming it.
+        {"card: the write command", karte + "001.raw", [&] { dienste.dialog.antworte_meldung(Antwort::Ok); },
          [&] {
              h.cmd_daten_uebertragen[0].benutzer_klick();
              return h.lab_status.caption() == "<347>";

@@ -2,12 +2,15 @@
 // system's drive layer as a card. Needs root for the mount; skipped otherwise.
 
 #include "hauptfenster/hauptfenster.h"
+#include "hilfen/dateien.h"
 #include "hilfen/fakes.h"
 #include "hilfen/wav.h"
+#include "plattform/dateien.h"
 #include "plattform/laufwerke.h"
 #include "projekt/regional.h"
 #include "sound/sd_karte.h"
 #include "sound/sd_sicherung.h"
+#include "sound/sounds.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +18,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
+
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -111,6 +118,292 @@ TEST_F(TmpfsKarte, ProjektAufDieKarteSchreiben) {
     EXPECT_TRUE(dienste.dialog.aufrufe[0].text.startsWith("State: 303\r\nError: 70\r\n"))
         << dienste.dialog.aufrufe[0].text.toStdString();
     EXPECT_EQ(h.lab_status.caption(), "");
+}
+
+// ------------------------------------------------------------ a card that fills or goes
+
+// The system's file layer with a hook before each new file, and the highest use of the
+// volume seen after each write into one.
+class Beobachtete : public formular::Dateidienst {
+public:
+    plattform::SystemDateien echt;
+    std::function<void()> vor_anlegen;  // runs before the new file is made
+    std::function<void()> nach_schreiben;
+    QStringList eingesetzt;  // each file as it took its place
+
+    std::unique_ptr<formular::NeueDatei> anlegen(const QString& ordner, const QString& wie,
+                                                 formular::Dateiergebnis& e) override {
+        if (vor_anlegen) vor_anlegen();
+        auto neu = echt.anlegen(ordner, wie, e);
+        if (!neu) return neu;
+        return std::make_unique<Neu>(*this, std::move(neu));
+    }
+    std::optional<std::uint64_t> volume(const QString& pfad) const override { return echt.volume(pfad); }
+    formular::Dateiergebnis loeschen(const QString& pfad) override { return echt.loeschen(pfad); }
+    formular::Dateiergebnis ordner_anlegen(const QString& pfad) override { return echt.ordner_anlegen(pfad); }
+
+private:
+    struct Neu : formular::NeueDatei {
+        Neu(Beobachtete& d, std::unique_ptr<formular::NeueDatei> e) : dienst(d), echt(std::move(e)) {}
+        formular::Dateiergebnis schreiben(const char* daten, qint64 laenge) override {
+            const auto e = echt->schreiben(daten, laenge);
+            if (dienst.nach_schreiben) dienst.nach_schreiben();
+            return e;
+        }
+        formular::Dateiergebnis einsetzen(const QString& ziel) override {
+            const auto e = echt->einsetzen(ziel);
+            if (e.gut()) dienst.eingesetzt << ziel;
+            return e;
+        }
+        Beobachtete& dienst;
+        std::unique_ptr<formular::NeueDatei> echt;
+    };
+};
+
+std::int64_t belegt(const QString& ordner) {
+    struct statvfs st {};
+    if (statvfs(QFile::encodeName(ordner).constData(), &st) != 0) return -1;
+    return std::int64_t(st.f_blocks - st.f_bfree) * std::int64_t(st.f_frsize);
+}
+std::int64_t frei(const QString& ordner) {
+    struct statvfs st {};
+    if (statvfs(QFile::encodeName(ordner).constData(), &st) != 0) return -1;
+    return std::int64_t(st.f_bavail) * std::int64_t(st.f_frsize);
+}
+
+// The card is a tmpfs of its own, bind-mounted under /media where the program finds it:
+// unmounting the card leaves what it held to be looked at.
+class Kartenschreiben : public testing::Test {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+        ASSERT_TRUE(basis.isValid() && quellen.isValid() && programmordner.isValid());
+        speicher = basis.path() + "/speicher/";
+        ASSERT_TRUE(QDir().mkpath(speicher));
+        if (mount("tonarix", QFile::encodeName(speicher).constData(), "tmpfs", 0, "size=2m") != 0)
+            GTEST_SKIP() << "tmpfs cannot be mounted here";
+        speicher_haengt = true;
+        wurzel = QStringLiteral("/media/tonarix-voll-%1/").arg(getpid());
+        ASSERT_TRUE(QDir().mkpath(wurzel));
+        ASSERT_TRUE(einstecken());
+
+        auto& d = formular::dienste();
+        d.programmordner = programmordner.path() + "/";
+        d.laufwerke = &laufwerke;
+        d.dateien = &dateien;
+        QByteArray fw(499744, 'f');
+        fw.replace(4, 5, "V9.99");
+        ASSERT_TRUE(testhilfen::schreiben(d.programmordner + "firmware.bin", fw));
+        projekt::regional_setzen(QLocale(QLocale::German, QLocale::Germany));
+        h.form_load();
+        for (int n = 0; n <= 750; ++n) h.sprachtexte[size_t(n)] = "<" + QString::number(n) + ">";
+        h.zustand.projektdatei = quellen.filePath("p.qtx-4-m");
+        h.sd_laufwerk = wurzel;
+        dienste.dialog.unbenutzte_pruefen = false;
+    }
+    void TearDown() override {
+        projekt::regional_setzen(std::nullopt);
+        formular::dienste().dateien = nullptr;
+        if (karte_haengt) umount2(QFile::encodeName(wurzel).constData(), MNT_DETACH);
+        if (!wurzel.isEmpty()) QDir().rmdir(wurzel);
+        if (speicher_haengt) umount2(QFile::encodeName(speicher).constData(), MNT_DETACH);
+    }
+
+    bool einstecken() {
+        karte_haengt = mount(QFile::encodeName(speicher).constData(), QFile::encodeName(wurzel).constData(), nullptr,
+                             MS_BIND, nullptr) == 0;
+        return karte_haengt;
+    }
+    void ziehen() {
+        umount2(QFile::encodeName(wurzel).constData(), MNT_DETACH);
+        karte_haengt = false;
+    }
+
+    void sound(int slot, const QString& name, int bytes) {
+        const QString pfad = quellen.filePath(name);
+        ASSERT_TRUE(testhilfen::wav_anlegen(pfad, testhilfen::wav_bytes(1, 22050, 8, QByteArray(bytes, char(0x40 + slot)))));
+        h.soundtabelle[slot].filename = pfad;
+    }
+    // The first project, written onto an empty card with room to spare; then the second
+    // one, whose write is the one looked at: slot 1 grows, slot 3 shrinks, slot 5 is new,
+    // slot 7 is emptied, slot 21 (the first gear's sound) stays.
+    void karte_vorbereiten() {
+        QDir(speicher).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(speicher));
+        sound(1, "a.wav", 20000);
+        sound(3, "c.wav", 30000);
+        sound(7, "g.wav", 10000);
+        sound(21, "b.wav", 5000);
+        h.soundtabelle[5].filename.clear();
+        ASSERT_TRUE(schreiben_lassen(0)) << boxen().toStdString();
+        sound(1, "a2.wav", 50001);
+        sound(3, "c2.wav", 8001);
+        sound(5, "e.wav", 12001);
+        h.soundtabelle[7].filename.clear();
+    }
+    // The write command with this many Ok answers at hand; true when it reported the
+    // card written.
+    bool schreiben_lassen(int antworten) {
+        dienste.dialog.aufrufe.clear();
+        for (int i = 0; i < antworten; ++i) dienste.dialog.antworte_meldung(formular::Antwort::Ok);
+        h.Timer1.bei_tick();
+        h.cmd_daten_uebertragen[0].benutzer_klick();
+        fehlerboxen = 0;
+        for (const auto& a : dienste.dialog.aufrufe) fehlerboxen += a.symbol == formular::Symbol::Fehler;
+        while (dienste.dialog.offen() > 0) dienste.dialog.meldung("", "", formular::Symbol::Keins, formular::Knoepfe::Ok);
+        return h.uebertragung_fehler == 0 && h.lab_status.caption() == "<347>";
+    }
+    QString boxen() const {
+        QStringList t;
+        for (const auto& a : dienste.dialog.aufrufe)
+            if (!a.text.isEmpty()) t << a.text;
+        return t.join("\n---\n");
+    }
+    // Every sound the card's config.cfg names is on it, and every sound its sounds.cfg
+    // vouches for is there whole.
+    void karte_stimmig() {
+        const QByteArray c = testhilfen::lesen(speicher + "config.cfg");
+        ASSERT_EQ(c.size(), 2705);
+        for (int s = 1; s <= 163; ++s) {
+            if (std::uint8_t(c[2377 + 2 * s]) & 0x80) {
+                EXPECT_TRUE(QFileInfo(speicher + sound::rohname(s)).isFile()) << "config.cfg names slot " << s;
+            }
+        }
+        const QList<QByteArray> zeilen = testhilfen::lesen(speicher + "sounds.cfg").split('\n');
+        for (int s = 1; s <= std::min<int>(163, int(zeilen.size())); ++s) {
+            const QList<QByteArray> felder = zeilen[s - 1].trimmed().split(' ');
+            if (zeilen[s - 1].startsWith(' ') || felder.size() < 3) continue;
+            const qint64 samples = felder[felder.size() - 2].toLongLong();
+            EXPECT_EQ(QFileInfo(speicher + sound::rohname(s)).size(), 2 * samples) << "sounds.cfg line " << s;
+        }
+    }
+    // Leaves exactly `bytes` free on the card.
+    void frei_lassen(std::int64_t bytes) {
+        const std::int64_t mehr = frei(speicher) - bytes;
+        ASSERT_GE(mehr, 0);
+        QFile f(speicher + "fueller");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        ASSERT_EQ(f.write(QByteArray(qsizetype(mehr), 'f')), mehr);
+        f.close();
+        ASSERT_EQ(frei(speicher), bytes);
+    }
+
+    testhilfen::DiensteFuerTest dienste;
+    plattform::SystemLaufwerke laufwerke;
+    Beobachtete dateien;
+    QTemporaryDir basis, quellen, programmordner;
+    QString speicher, wurzel;
+    bool speicher_haengt = false, karte_haengt = false;
+    int fehlerboxen = 0;
+    hauptfenster::Hauptfenster h;
+};
+
+// The card fills, or is pulled, before each file the write makes; and the write meets a
+// card with exactly the room it needs, and one block less. Afterwards the card names only
+// sounds it holds, the message says why, and a write that fits is never refused.
+TEST_F(Kartenschreiben, VollOderGezogenAnJederStelle) {
+    // A write with room to spare: the files it makes, in order, and the most room it took.
+    karte_vorbereiten();
+    const std::int64_t vorher = belegt(speicher);
+    std::int64_t hoechst = vorher;
+    dateien.eingesetzt.clear();
+    dateien.nach_schreiben = [&] { hoechst = std::max(hoechst, belegt(speicher)); };
+    ASSERT_TRUE(schreiben_lassen(0)) << boxen().toStdString();
+    dateien.nach_schreiben = nullptr;
+    QStringList folge;
+    for (const QString& pfad : dateien.eingesetzt) folge << QDir(wurzel).relativeFilePath(pfad);
+    const std::int64_t braucht = hoechst - vorher;
+    RecordProperty("dateien", folge.join(", ").toStdString());
+    RecordProperty("braucht", std::to_string(braucht));
+    ASSERT_GT(folge.size(), 10);
+    // The sounds come before what names them.
+    const auto stelle = [&](const char* name) { return folge.indexOf(name); };
+    EXPECT_LT(std::max({stelle("001.raw"), stelle("003.raw"), stelle("005.raw")}), folge.lastIndexOf("sounds.cfg"));
+    EXPECT_LT(folge.lastIndexOf("sounds.cfg"), stelle("config.cfg"));
+    EXPECT_LT(stelle("config.cfg"), stelle("projekt.bak"));
+    EXPECT_EQ(folge.back(), "defrag.cfg");
+    const std::int64_t block = 4096;
+
+    enum class Art { Frei, Voll, Gezogen };
+    struct Fall {
+        QString name;
+        Art art;
+        int bei;  // Frei: bytes left; Voll, Gezogen: before the bei-th new file (0: before the command)
+    };
+    std::vector<Fall> faelle{{"exactly the room it needs", Art::Frei, int(braucht)},
+                             {"one block short", Art::Frei, int(braucht - block)},
+                             {"full before it", Art::Voll, 0}};
+    for (int k = 1; k <= folge.size(); ++k) {
+        faelle.push_back({"full at " + folge[k - 1], Art::Voll, k});
+        faelle.push_back({"pulled at " + folge[k - 1], Art::Gezogen, k});
+    }
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name.toStdString());
+        if (!karte_haengt) {
+            ASSERT_TRUE(einstecken());
+        }
+        karte_vorbereiten();
+        const QString zaehler = testhilfen::lesen(speicher + "defrag.cfg");
+        if (f.art == Art::Frei) frei_lassen(f.bei);
+        if (f.art == Art::Voll && f.bei == 0) frei_lassen(0);
+        const auto alt = testhilfen::baum(speicher);
+        int angelegt = 0;
+        dateien.vor_anlegen = [&] {
+            if (++angelegt != f.bei) return;
+            if (f.art == Art::Voll) frei_lassen(0);
+            if (f.art == Art::Gezogen) ziehen();
+        };
+        const bool geschrieben = schreiben_lassen(3);
+        dateien.vor_anlegen = nullptr;
+        const QString text = boxen();
+
+        karte_stimmig();
+        EXPECT_FALSE(text.contains("Unknown error")) << text.toStdString();
+        if (f.art == Art::Gezogen) {
+            EXPECT_TRUE(QDir(wurzel).isEmpty()) << "nothing of the card on the PC's disk";
+        }
+        if (f.name == "exactly the room it needs" || f.name == "full at defrag.cfg") {
+            // A count the card cannot take is left as it was, silently.
+            EXPECT_TRUE(geschrieben) << text.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(geschrieben);
+        EXPECT_NE(h.lab_status.caption(), "<347>");
+        EXPECT_EQ(fehlerboxen, 1) << text.toStdString();
+        EXPECT_EQ(testhilfen::lesen(speicher + "defrag.cfg"), zaehler) << "a write that failed is not counted";
+        if (f.art == Art::Frei || f.bei == 0) {
+            EXPECT_TRUE(text.startsWith("<508>") && text.contains("<510>\r\n\r\n<511>")) << text.toStdString();
+            EXPECT_TRUE(testhilfen::baum(speicher) == alt) << "a refused write leaves the card as it was";
+        } else if (f.art == Art::Voll) {
+            EXPECT_TRUE(text.contains("Error: 61") && text.contains("<741>")) << text.toStdString();
+        } else {
+            EXPECT_TRUE(text.contains("Error: 71") && text.contains("<585>")) << text.toStdString();
+
+        }
+    }
+}
+
+// Qt's file classes (where the program has no file layer of its own) cut a write short
+// on a card that fills without saying why; the message still says the card is full.
+TEST_F(Kartenschreiben, VolleKarteMitQtsDateiklassen) {
+    formular::dienste().dateien = nullptr;
+    karte_vorbereiten();
+    bool gefuellt = false;
+    dienste.warter.bei_durchlauf = [&] {
+        if (!gefuellt && h.lab_status.caption().startsWith("<285> 'a2.wav'")) {
+            gefuellt = true;
+            frei_lassen(80 * 1024);
+        }
+    };
+    EXPECT_FALSE(schreiben_lassen(3));
+    dienste.warter.bei_durchlauf = nullptr;
+    ASSERT_TRUE(gefuellt);
+    const QString text = boxen();
+    EXPECT_EQ(fehlerboxen, 1) << text.toStdString();
+    EXPECT_TRUE(text.contains("Error: 61") && text.contains("<741>")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Unknown error")) << text.toStdString();
+    karte_stimmig();
+    EXPECT_EQ(QFileInfo(speicher + "001.raw").size(), 40000) << "the old sound stays until the new one is whole";
 }
 
 TEST(Einhaengetabelle, FelderUndMaskierteLeerzeichen) {

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <functional>
 
 #include <tuple>
 
@@ -453,6 +456,99 @@ TEST_F(Schreibbefehl, FormatierenKommtVorDemSchreiben) {
     EXPECT_TRUE(QFileInfo::exists(datei("config.cfg")));
     EXPECT_TRUE(QFileInfo::exists(datei("021.raw")));
     EXPECT_FALSE(QFileInfo::exists(datei("fremd.raw")));
+}
+
+// A raw sound gone from the card (deleted by hand) is written again, though its line in
+// sounds.cfg is unchanged: config.cfg names it.
+TEST_F(Schreibbefehl, FehlendeRohdateiKommtWiederAufDieKarte) {
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    ASSERT_EQ(h.uebertragung_fehler, 0);
+    const QByteArray roh = lesen(datei("001.raw"));
+    ASSERT_EQ(roh.size(), 6000);
+    ASSERT_TRUE(QFile::remove(datei("001.raw")));
+    ASSERT_TRUE(schreiben(datei("021.raw"), "MARKE"));
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    EXPECT_EQ(h.uebertragung_fehler, 0);
+    EXPECT_EQ(lesen(datei("001.raw")), roh);
+    EXPECT_EQ(lesen(datei("021.raw")), "MARKE") << "a sound on the card is not converted again";
+}
+
+// A card without the room the whole write needs is left as it is, and the message says
+// how much is needed, how much is free, that nothing changed and what to do.
+TEST_F(Schreibbefehl, ZuWenigPlatzAendertNichts) {
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    ASSERT_EQ(h.uebertragung_fehler, 0);
+    wav(1, "a2.wav", 1, 22050, 8, QByteArray(300000, char(0x91)));
+    const auto vorher = testhilfen::baum(wurzel);
+    struct Fall {
+        const char* name;
+        std::int64_t frei;
+        const char* text;  // the message's pattern; nullptr: written
+    } faelle[] = {
+        {"far too little", 81920, "^<508>[0-9]+,[0-9] KB<509>81,9 KB<510>\r\n\r\n<511>$"},
+        {"none", 0, "^<508>[0-9]+,[0-9] KB<509>0,0 KB<510>\r\n\r\n<511>$"},
+        {"enough", 10000000, nullptr},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        dienste.laufwerke.platz = formular::Laufwerksdienst::Platz{f.frei, 4096};
+        dienste.dialog.aufrufe.clear();
+        h.lab_status.set_caption("vorher");
+        if (f.text) dienste.dialog.antworte_meldung(Antwort::Ok);
+        h.cmd_daten_uebertragen[0].benutzer_klick();
+        if (!f.text) {
+            EXPECT_EQ(h.uebertragung_fehler, 0);
+            EXPECT_EQ(lesen(datei("001.raw")).size(), 600000);
+            continue;
+        }
+        EXPECT_EQ(h.uebertragung_fehler, -1);
+        ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+        EXPECT_TRUE(QRegularExpression(f.text).match(dienste.dialog.aufrufe[0].text).hasMatch())
+            << dienste.dialog.aufrufe[0].text.toStdString();
+        EXPECT_EQ(dienste.dialog.aufrufe[0].symbol, Symbol::Fehler);
+        EXPECT_EQ(h.lab_status.caption(), "");
+        EXPECT_TRUE(testhilfen::baum(wurzel) == vorher) << "nothing on the card changed";
+        EXPECT_TRUE(h.mnu_sdcard.enabled());
+    }
+}
+
+// A write that stops early leaves neither the last write's notice nor a count behind.
+TEST_F(Schreibbefehl, AbgebrochenNichtGezaehltUndNichtGemeldet) {
+    struct Fall {
+        const char* name;
+        std::function<void()> stoeren;
+        int boxen;
+    };
+    const Fall faelle[] = {
+        {"the WAV check refuses a sound",
+         [&] { wav(5, "x.wav", 1, 48000, 8, "abc"); }, 1},
+        {"the image cannot be built", [&] { h.konfig.txt_cv[10].set_text("256"); }, 1},
+        {"too little room", [&] { dienste.laufwerke.platz = formular::Laufwerksdienst::Platz{4096, 4096}; }, 1},
+        {"a folder where config.cfg belongs", [&] {
+             QFile::remove(datei("config.cfg"));
+             ASSERT_TRUE(QDir().mkpath(datei("config.cfg/x")));
+         }, 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QDir(wurzel).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(wurzel));
+        h.soundtabelle[5].filename.clear();
+        h.konfig.txt_cv[10].set_text("0");
+        dienste.laufwerke.platz.reset();
+        dienste.dialog.aufrufe.clear();
+        h.cmd_daten_uebertragen[0].benutzer_klick();
+        ASSERT_EQ(h.lab_status.caption(), "<347>");
+        ASSERT_EQ(lesen(datei("defrag.cfg")), "1\r\n");
+
+        f.stoeren();
+        for (int i = 0; i < f.boxen; ++i) dienste.dialog.antworte_meldung(Antwort::Ok);
+        h.cmd_daten_uebertragen[0].benutzer_klick();
+        EXPECT_EQ(h.uebertragung_fehler, -1);
+        EXPECT_EQ(fehlerboxen(), f.boxen);
+        EXPECT_NE(h.lab_status.caption(), "<347>") << "no success text after a failure";
+        EXPECT_EQ(lesen(datei("defrag.cfg")), "1\r\n") << "only a write that wrote the card is counted";
+    }
 }
 
 TEST_F(Schreibbefehl, KarteGezogenAnJederStelle) {
