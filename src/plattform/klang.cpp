@@ -1,5 +1,7 @@
 #include "plattform/klang.h"
 
+#include "sound/wav_umwandlung.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -11,54 +13,23 @@
 
 namespace plattform {
 
-namespace {
-
-quint32 le32(const char* p) {
-    return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16 |
-           quint32(quint8(p[3])) << 24;
-}
-quint16 le16(const char* p) { return quint16(quint8(p[0]) | quint8(p[1]) << 8); }
-
-}  // namespace
-
 bool wavformat_lesen(QIODevice& datei, Wavformat& f) {
-    char kopf[12];
-    if (datei.read(kopf, 12) != 12) return false;
-    if (std::memcmp(kopf, "RIFF", 4) != 0 || std::memcmp(kopf + 8, "WAVE", 4) != 0) return false;
-    bool fmt_gelesen = false;
-    int formatcode = 0;
-    for (;;) {
-        char chunk[8];
-        if (datei.read(chunk, 8) != 8) return false;
-        const qint64 laenge = le32(chunk + 4);
-        const qint64 anfang = datei.pos();
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (laenge < 16) return false;
-            char fmt[40] = {};
-            const qint64 n = datei.read(fmt, std::min<qint64>(laenge, qint64(sizeof fmt)));
-            if (n < 16) return false;
-            formatcode = le16(fmt);
-            f.kanaele = le16(fmt + 2);
-            f.rate = int(le32(fmt + 4));
-            f.bits = le16(fmt + 14);
-            // WAVE_FORMAT_EXTENSIBLE names the real format in its sub-format's first bytes.
-            if (formatcode == 0xFFFE && n >= 26) formatcode = le16(fmt + 24);
-            fmt_gelesen = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!fmt_gelesen) return false;
-            f.gleitkomma = formatcode == 3;
-            const bool pcm = formatcode == 1 && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
-            const bool flt = f.gleitkomma && f.bits == 32;
-            if (!(pcm || flt) || f.kanaele < 1 || f.kanaele > 8 || f.rate < 1000 || f.rate > 384000)
-                return false;
-            f.daten_anfang = anfang;
-            const qint64 block = qint64(f.kanaele) * (f.bits / 8);
-            f.daten_laenge = std::min(laenge, datei.size() - anfang) / block * block;
-            return f.daten_laenge > 0;
-        }
-        // Chunks are padded to an even length.
-        if (!datei.seek(anfang + laenge + (laenge & 1))) return false;
-    }
+    // The program's one reader of WAV headers; the preview plays more than the controller
+    // takes (24 and 32 bits, floating point, more channels and rates).
+    const sound::WavKopf k = sound::wav_kopf_lesen(datei);
+    if (!k.riff || !k.fmt_gefunden || !k.data_gefunden) return false;
+    f.kanaele = k.kanaele;
+    f.rate = int(k.abtastrate);
+    f.bits = k.bits;
+    f.gleitkomma = k.format == sound::wav_gleitkomma;
+    const bool pcm = k.format == sound::wav_pcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+    const bool flt = f.gleitkomma && f.bits == 32;
+    if (!(pcm || flt) || f.kanaele < 1 || f.kanaele > 8 || k.abtastrate < 1000 || k.abtastrate > 384000)
+        return false;
+    f.daten_anfang = k.datenbeginn;
+    const qint64 block = qint64(f.kanaele) * (f.bits / 8);
+    f.daten_laenge = std::max<qint64>(std::min(k.datengroesse, k.dateigroesse - k.datenbeginn), 0) / block * block;
+    return f.daten_laenge > 0;
 }
 
 WavStrom::WavStrom(std::unique_ptr<QFile> datei, const Wavformat& f)

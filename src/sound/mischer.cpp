@@ -27,13 +27,14 @@ bool klangpuffer_laden(const QString& pfad, Klangpuffer& p, QString& fehler) {
     }
     const QByteArray d = f.readAll();
     const auto* b = reinterpret_cast<const std::uint8_t*>(d.constData());
-    const WavKopf k = wav_kopf_lesen(b, std::min<std::size_t>(std::size_t(d.size()), wav_kopf_laenge));
-    if (!k.riff || !k.data_gefunden || !format_akzeptiert(k.kanaele, k.abtastrate, k.bits)) {
+    const WavKopf k = wav_kopf_lesen(b, std::size_t(d.size()));
+    const WavMangel m = wav_mangel(k);
+    if (m != WavMangel::keiner && !(m == WavMangel::daten && k.data_gefunden)) {
         fehler = QStringLiteral("not a PCM WAV of 8 or 16 bits, mono or stereo, 22050 or 44100 Hz");
         return false;
     }
-    const std::int64_t da = std::min<std::int64_t>(std::max<std::int32_t>(k.datengroesse, 0),
-                                                   d.size() - k.datenbeginn);
+    // Samples cut off by the end of the file are left out.
+    const std::int64_t da = std::min<std::int64_t>(k.datengroesse, d.size() - k.datenbeginn);
     const int breite = k.bits / 8;
     const std::int64_t frames = da / (breite * k.kanaele);
     p.kanaele = k.kanaele;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace sound {
@@ -65,12 +66,17 @@ Umwandlung wav_umwandeln(const QString& quelle, const QString& ziel, int volume,
         u.fehler = lesefehler(quelle, ein.errorString());
         return u;
     }
-    const QByteArray kopf = ein.read(qint64(wav_kopf_laenge));
-    const WavKopf k = wav_kopf_lesen(reinterpret_cast<const std::uint8_t*>(kopf.constData()),
-                                     std::size_t(kopf.size()));
-    // The check refused such files; this one changed since.
-    if (!k.riff || !format_akzeptiert(k.kanaele, k.abtastrate, k.bits) || !k.data_gefunden ||
-        k.datengroesse < 0) {
+    const WavKopf k = wav_kopf_lesen(ein);
+    if (k.lesefehler) {
+        u.fehler = lesefehler(quelle, ein.errorString());
+        return u;
+    }
+    // The check refused such files; this one changed since. A size past the end of the
+    // file is converted until the file ends and reported there.
+    const WavMangel m = wav_mangel(k);
+    const bool abgeschnitten = m == WavMangel::daten && k.data_gefunden &&
+                               k.datengroesse <= std::numeric_limits<std::int32_t>::max();
+    if (m != WavMangel::keiner && !abgeschnitten) {
         u.fehler = {fehlernummer::ungueltiges_format,
                     mit_grund(QStringLiteral("Invalid file format"), quelle, {})};
         return u;

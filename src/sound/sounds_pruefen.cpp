@@ -48,6 +48,21 @@ void ablehnen(Hauptfenster& h, projekt::Soundslot& slot) {
     h.seite_anzeigen();
 }
 
+// The coding of samples that are no PCM, in words.
+QString formatname(const Hauptfenster& h, int format) {
+    switch (format) {
+        case 0x0002: return QStringLiteral("Microsoft ADPCM");
+        case wav_gleitkomma: return h.text(397);
+        case 0x0006: return QStringLiteral("A-law");
+        case 0x0007: return QStringLiteral("\u00B5-law");
+        case 0x0011: return QStringLiteral("IMA ADPCM");
+        case 0x0031: return QStringLiteral("GSM 6.10");
+        case 0x0050: return QStringLiteral("MPEG");
+        case 0x0055: return QStringLiteral("MP3");
+        default: return h.text(398) + QString::number(format);
+    }
+}
+
 enum class Befund { gut, abgelehnt_weiter, abgelehnt_ende };
 
 // Reads the header of an existing file, refuses what the controller cannot play and
@@ -57,13 +72,14 @@ Befund datei_pruefen(Hauptfenster& h, projekt::Soundslot& slot) {
     const QFileInfo fi(name);
     slot.dateidatum = datumstext(fi.lastModified());
 
-    // A folder, a device, a FIFO or a locked file: refused, never waited on.
+    // A folder, a device, a FIFO or a locked file: refused, never waited on. The header
+    // is read chunk by chunk, never the whole file.
     QFile datei(name);
-    QByteArray kopf;
+    WavKopf k;
     bool lesbar = projekt::ist_datei(name) && datei.open(QIODevice::ReadOnly);
     if (lesbar) {
-        kopf = datei.read(qint64(wav_kopf_laenge));
-        lesbar = datei.error() == QFileDevice::NoError;
+        k = wav_kopf_lesen(datei);
+        lesbar = !k.lesefehler;
     }
     if (!lesbar) {
         const QString grund = fi.isFile() ? datei.errorString() : QStringLiteral("not a file");
@@ -72,24 +88,32 @@ Befund datei_pruefen(Hauptfenster& h, projekt::Soundslot& slot) {
         return Befund::abgelehnt_weiter;
     }
 
-    const WavKopf k = wav_kopf_lesen(reinterpret_cast<const std::uint8_t*>(kopf.constData()),
-                                     std::size_t(kopf.size()));
     QString text;
     QString titel = h.text(297);
-    if (!k.riff)
-        text = h.text(292) + name + h.text(296);
-    else if (k.kanaele != 1 && k.kanaele != 2)
-        text = h.text(292) + name + h.text(298) + nl + nl + h.text(305);
-    else if (k.abtastrate != 22050 && k.abtastrate != 44100)
-        text = h.text(292) + name + h.text(299) + QString::number(k.abtastrate) + h.text(300) + nl +
-               nl + h.text(305);
-    else if (k.bits != 8 && k.bits != 16)
-        text = h.text(292) + name + h.text(301) + QString::number(k.bits) + h.text(302) + nl + nl +
-               h.text(305);
-    // No size, a negative one, or one that runs past the end of the file: a broken file.
-    else if (!k.data_gefunden || k.datengroesse < 0 || k.datenbeginn + k.datengroesse > fi.size()) {
-        text = h.text(258) + nl + name;
-        titel.clear();
+    switch (wav_mangel(k)) {
+        case WavMangel::keiner: break;
+        case WavMangel::kein_riff:
+            text = h.text(292) + name + (k.rf64 ? h.text(446) + nl + nl + h.text(305) : h.text(296));
+            break;
+        case WavMangel::kein_pcm:
+            text = h.text(292) + name + h.text(395) + formatname(h, k.format) + h.text(396) + nl + nl +
+                   h.text(305);
+            break;
+        case WavMangel::kanaele: text = h.text(292) + name + h.text(298) + nl + nl + h.text(305); break;
+        case WavMangel::abtastrate:
+            text = h.text(292) + name + h.text(299) + QString::number(k.abtastrate) + h.text(300) + nl +
+                   nl + h.text(305);
+            break;
+        case WavMangel::bits:
+            text = h.text(292) + name + h.text(301) + QString::number(k.bits) + h.text(302) + nl + nl +
+                   h.text(305);
+            break;
+        // No format, no samples, a size that runs past the end of the file: a broken file.
+        case WavMangel::ohne_fmt:
+        case WavMangel::daten:
+            text = h.text(258) + nl + name;
+            titel.clear();
+            break;
     }
     if (!text.isEmpty()) {
         meldung(text, titel, Symbol::Fehler);
@@ -98,7 +122,7 @@ Befund datei_pruefen(Hauptfenster& h, projekt::Soundslot& slot) {
     }
 
     slot.abtastrate = std::int32_t(k.abtastrate);
-    slot.samplezahl = samplezahl_von(k.datengroesse, k.kanaele, k.abtastrate, k.bits);
+    slot.samplezahl = samplezahl_von(std::int32_t(k.datengroesse), k.kanaele, k.abtastrate, k.bits);
     slot.laengentext = laengentext_von(slot.samplezahl);
     return Befund::gut;
 }

@@ -1,8 +1,11 @@
 #include "sound/wav_umwandlung.h"
 
+#include <QIODevice>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace sound {
@@ -94,29 +97,122 @@ struct Stufe {
 
 }  // namespace
 
-WavKopf wav_kopf_lesen(const std::uint8_t* daten, std::size_t laenge) {
+namespace {
+
+// A chunk id in any letter case; id is given in lower case.
+bool ist_id(const std::uint8_t* p, const char* id) {
+    for (int i = 0; i < 4; ++i)
+        if (klein(p[i]) != id[i]) return false;
+    return true;
+}
+
+bool id_lesbar(const std::uint8_t* p) {
+    return std::all_of(p, p + 4, [](std::uint8_t c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+// The standard sub-format GUIDs after their first four bytes, as stored (little-endian fields).
+constexpr std::uint8_t guid_basis[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// Real files have a handful of chunks before the samples; a file of millions of empty
+// chunks is not walked to its end.
+constexpr int max_chunks = 65536;
+
+}  // namespace
+
+WavKopf wav_kopf_lesen(const WavQuelle& lesen, std::int64_t groesse) {
     WavKopf k;
-    if (laenge > wav_kopf_laenge) laenge = wav_kopf_laenge;
-    std::uint8_t kopf[36] = {};
-    std::memcpy(kopf, daten, laenge < sizeof kopf ? laenge : sizeof kopf);
-    k.riff = klein(kopf[0]) == 'r' && klein(kopf[1]) == 'i' && klein(kopf[2]) == 'f' &&
-             klein(kopf[3]) == 'f';
-    k.kanaele = int(le16(kopf + 22));
-    k.abtastrate = std::int64_t(le32(kopf + 24));
-    k.bits = int(le16(kopf + 34));
-    for (std::size_t i = 0; i + 4 <= laenge; ++i) {
-        if (klein(daten[i]) == 'd' && klein(daten[i + 1]) == 'a' && klein(daten[i + 2]) == 't' &&
-            klein(daten[i + 3]) == 'a') {
-            // A size cut off by the end of the header or the file is no size.
-            if (i + 8 <= laenge) {
+    k.dateigroesse = groesse;
+    // Bytes beyond what was read stay 0.
+    auto holen = [&](std::int64_t pos, std::uint8_t* ziel, std::int64_t n) -> std::int64_t {
+        std::memset(ziel, 0, std::size_t(n));
+        if (k.lesefehler || pos >= groesse) return 0;
+        const std::int64_t r = lesen(pos, ziel, std::min(n, groesse - pos));
+        if (r < 0) k.lesefehler = true;
+        return std::max<std::int64_t>(r, 0);
+    };
+    std::uint8_t marke[4];
+    if (holen(0, marke, 4) < 4) return k;
+    k.riff = ist_id(marke, "riff");
+    k.rf64 = ist_id(marke, "rf64");
+    if (!k.riff) return k;
+
+    std::int64_t pos = 12;
+    for (int i = 0; i < max_chunks && !(k.fmt_gefunden && k.data_gefunden); ++i) {
+        std::uint8_t c[8];
+        if (holen(pos, c, 8) < 8) break;
+        const std::int64_t laenge = std::int64_t(le32(c + 4));
+        const std::int64_t inhalt = pos + 8;
+        if (ist_id(c, "data")) {
+            // Its size is judged by the caller: the walk goes on past it only for a
+            // "fmt " behind the samples.
+            if (!k.data_gefunden) {
                 k.data_gefunden = true;
-                k.datengroesse = std::int32_t(le32(daten + i + 4));
-                k.datenbeginn = std::int64_t(i + 8);
+                k.datengroesse = laenge;
+                k.datenbeginn = inhalt;
             }
-            break;
+        } else if (inhalt + laenge > groesse) {
+            break;  // a chunk that runs past the end: the file is cut off or broken
+        } else if (ist_id(c, "fmt ") && !k.fmt_gefunden) {
+            std::uint8_t f[40];
+            const std::int64_t n = std::min<std::int64_t>(laenge, sizeof f);
+            if (laenge < 16 || holen(inhalt, f, n) < n) break;
+            k.fmt_gefunden = true;
+            k.format = int(le16(f));
+            k.kanaele = int(le16(f + 2));
+            k.abtastrate = std::int64_t(le32(f + 4));
+            k.bits = int(le16(f + 14));
+            if (k.format == wav_extensible && n >= 40 && std::equal(guid_basis, guid_basis + 12, f + 28) &&
+                le32(f + 24) <= 0xFFFF)
+                k.format = int(le32(f + 24));
         }
+        std::int64_t weiter = inhalt + laenge + (laenge & 1);
+        // Some writers leave out the pad byte after an odd chunk: where the padded place
+        // holds no chunk id but the place without the pad does, the chunk is taken unpadded.
+        if ((laenge & 1) && weiter < groesse) {
+            std::uint8_t ids[5];
+            if (holen(weiter - 1, ids, 5) == 5 && !id_lesbar(ids + 1) && id_lesbar(ids)) --weiter;
+        }
+        pos = weiter;
     }
     return k;
+}
+
+WavKopf wav_kopf_lesen(const std::uint8_t* daten, std::size_t laenge) {
+    return wav_kopf_lesen(
+        [daten](std::int64_t pos, std::uint8_t* ziel, std::int64_t n) {
+            std::memcpy(ziel, daten + pos, std::size_t(n));
+            return n;
+        },
+        std::int64_t(laenge));
+}
+
+WavKopf wav_kopf_lesen(QIODevice& datei) {
+    return wav_kopf_lesen(
+        [&datei](std::int64_t pos, std::uint8_t* ziel, std::int64_t n) -> std::int64_t {
+            if (!datei.seek(pos)) return -1;
+            std::int64_t gelesen = 0;
+            while (gelesen < n) {
+                const qint64 r = datei.read(reinterpret_cast<char*>(ziel) + gelesen, n - gelesen);
+                if (r < 0) return -1;
+                if (r == 0) break;
+                gelesen += r;
+            }
+            return gelesen;
+        },
+        datei.size());
+}
+
+WavMangel wav_mangel(const WavKopf& k) {
+    if (!k.riff) return WavMangel::kein_riff;
+    if (!k.fmt_gefunden) return WavMangel::ohne_fmt;
+    if (k.format != wav_pcm) return WavMangel::kein_pcm;
+    if (k.kanaele != 1 && k.kanaele != 2) return WavMangel::kanaele;
+    if (k.abtastrate != 22050 && k.abtastrate != 44100) return WavMangel::abtastrate;
+    if (k.bits != 8 && k.bits != 16) return WavMangel::bits;
+    if (!k.data_gefunden || k.datengroesse > std::numeric_limits<std::int32_t>::max() ||
+        k.datenbeginn + k.datengroesse > k.dateigroesse)
+        return WavMangel::daten;
+    return WavMangel::keiner;
 }
 
 bool format_akzeptiert(int kanaele, std::int64_t abtastrate, int bits) {

@@ -11,6 +11,7 @@
 #include "projekt/projektmodell.h"
 #include "sound/sd_karte.h"
 #include "sound/sd_sicherung.h"
+#include "sound/wav_umwandlung.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -65,6 +66,11 @@ TEST(WavKopf, TausendByteWerden1044) {
     EXPECT_EQ(le32(b, 40), 1000u);
     EXPECT_EQ(b.mid(44), roh(1000));
     EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
+    // The check after the import reads it as the sound it is.
+    const auto k = sound::wav_kopf_lesen(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size()));
+    EXPECT_EQ(sound::wav_mangel(k), sound::WavMangel::keiner);
+    EXPECT_EQ(k.datenbeginn, 44);
+    EXPECT_EQ(k.datengroesse, 1000);
 }
 
 TEST(WavKopf, GrosseRohdateiInBloeckenUndLinkAlsZiel) {
