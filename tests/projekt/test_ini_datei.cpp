@@ -388,8 +388,9 @@ TEST(IniDateiLesen, WiederholterAbschnittKostetNurSeinenText) {
 }
 
 // The same limit reached with a few hundred thousand distinct sections of one key each:
-// every section is found, and the whole costs a small multiple of the file (it took
-// 650 MB and seconds, a hash table per section).
+// every section is found, and the whole costs a small multiple of the file (some ten
+// times it; it took 650 MB and seconds, a hash table per section). The bound leaves room
+// for a sanitizer's own cost per allocation.
 TEST(IniDateiLesen, VieleVerschiedeneAbschnitteKostenWenig) {
     QByteArray b;
     int anzahl = 0;
@@ -397,7 +398,7 @@ TEST(IniDateiLesen, VieleVerschiedeneAbschnitteKostenWenig) {
         b += "[S" + QByteArray::number(anzahl) + "]\r\nK=" + QByteArray::number(anzahl % 97) + "\r\n";
     const long vorher = testhilfen::hoechster_speicher_kb();
     IniDatei d = IniDatei::aus_bytes(b);
-    EXPECT_LT(testhilfen::hoechster_speicher_kb() - vorher, 16 * projekt::groesste_ini_datei / 1024);
+    EXPECT_LT(testhilfen::hoechster_speicher_kb() - vorher, 32 * projekt::groesste_ini_datei / 1024);
     ASSERT_GT(anzahl, 250000);
     EXPECT_EQ(d.abschnitte().size(), anzahl);
     for (const int s : {0, 1, anzahl / 2, anzahl - 1}) {
