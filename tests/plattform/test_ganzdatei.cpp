@@ -10,6 +10,7 @@
 #include "hilfen/dateien.h"
 #include "hilfen/fakes.h"
 #include "hilfen/wav.h"
+#include "antwortender_port.h"
 #include "plattform/dateien.h"
 #include "projekt/einstellungen.h"
 #include "projekt/projekt_schreiben.h"
@@ -63,22 +64,6 @@ void fuellen(const QString& ordner) {
     }
     ASSERT_EQ(f.write("f", 1), -1) << "the volume is full";
 }
-
-// A controller that answers every diagnosis poll with a good status record.
-struct AntwortenderPort : datenkabel::SeriellerPort {
-    QByteArray puffer;
-    bool offen = false;
-
-protected:
-    bool oeffnen(const QString&, const datenkabel::Leitung&, QString&) override { return offen = true; }
-    void schliessen() override { offen = false; }
-    bool ist_offen() const override { return offen; }
-    bool leitung_setzen(const datenkabel::Leitung&) override { return true; }
-    void schreiben(const QByteArray&) override { puffer += QByteArray(geraet::Statussatz(0x02).u8(70, 0)); }
-    QByteArray lesen() override { return std::exchange(puffer, {}); }
-    int wartend() const override { return int(puffer.size()); }
-    Rate rate_setzen(int) override { return Rate::Gesetzt; }
-};
 
 // A started window with the system's file layer, the PC's temporary folder and a card on
 // tmpfs volumes of their own, and a sound on the (not full) disk.
@@ -205,7 +190,7 @@ TEST_F(Volumes, JederSchreiberAufVollemDatentraeger) {
              dienste.dialog.antworte_meldung(Antwort::Ok);
          },
          [&] {
-             h.Comm1 = std::make_unique<AntwortenderPort>();
+             h.Comm1 = std::make_unique<testhilfen::AntwortenderPort>();
              h.Comm1->set_comm_port("/dev/ttyTEST");
              h.Comm1->set_port_open(true);
              datenkabel::Diagnose d(h);

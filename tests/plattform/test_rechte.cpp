@@ -11,6 +11,7 @@
 #include "hilfen/dateien.h"
 #include "hilfen/fakes.h"
 #include "hilfen/wav.h"
+#include "antwortender_port.h"
 #include "plattform/dateien.h"
 #include "projekt/einstellungen.h"
 #include "projekt/projekt_schreiben.h"
@@ -41,22 +42,6 @@ using testhilfen::schreiben;
 class OhneVolumes : public plattform::SystemDateien {
 public:
     std::optional<std::uint64_t> volume(const QString&) const override { return std::nullopt; }
-};
-
-// A controller that answers every diagnosis poll with a good status record.
-struct AntwortenderPort : datenkabel::SeriellerPort {
-    QByteArray puffer;
-    bool offen = false;
-
-protected:
-    bool oeffnen(const QString&, const datenkabel::Leitung&, QString&) override { return offen = true; }
-    void schliessen() override { offen = false; }
-    bool ist_offen() const override { return offen; }
-    bool leitung_setzen(const datenkabel::Leitung&) override { return true; }
-    void schreiben(const QByteArray&) override { puffer += QByteArray(geraet::Statussatz(0x02).u8(70, 0)); }
-    QByteArray lesen() override { return std::exchange(puffer, {}); }
-    int wartend() const override { return int(puffer.size()); }
-    Rate rate_setzen(int) override { return Rate::Gesetzt; }
 };
 
 QByteArray firmware(const char* version) {
@@ -143,7 +128,7 @@ TEST_P(Rechte, ErsetzteDateiBehaeltIhreRechte) {
         {"card: projekt.bak", karte + "projekt.bak", {}, [&] { ASSERT_TRUE(sound::sd_projekt_sichern(h)); }},
         {"diagnosis recording", pc + "x.dat", [&] { dienste.dialog.antworte_speichern(pc + "x.dat"); },
          [&] {
-             h.Comm1 = std::make_unique<AntwortenderPort>();
+             h.Comm1 = std::make_unique<testhilfen::AntwortenderPort>();
              h.Comm1->set_comm_port("/dev/ttyTEST");
              h.Comm1->set_port_open(true);
              datenkabel::Diagnose d(h);
