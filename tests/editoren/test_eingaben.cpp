@@ -52,7 +52,9 @@ struct Befehl {
     std::function<void()> ausloesen;
 };
 
-class Eingaben : public testhilfen::KartenTest {
+// A card, a port that counts its openings and a project folder: where every command may
+// write, so that a test sees whether it did.
+class Befehlsumgebung : public testhilfen::KartenTest {
 protected:
     void SetUp() override {
         KartenTest::SetUp();
@@ -63,6 +65,17 @@ protected:
         projekt = ordner.path() + "/projekt/";
         ASSERT_TRUE(QDir().mkpath(projekt));
         h.zustand.projektdatei = projekt + "lkw.qtx-4-m";
+    }
+
+    int oeffnungen = 0;
+    QString projekt;
+};
+
+class Eingaben : public Befehlsumgebung {
+protected:
+    void SetUp() override {
+        Befehlsumgebung::SetUp();
+        if (HasFatalFailure()) return;
         h.zustand.sequenz_ordner = projekt;
         feld(10).set_text("5");
         // The fields and grids are on pages that are shown.
@@ -126,8 +139,6 @@ protected:
         return m;
     }
 
-    int oeffnungen = 0;
-    QString projekt;
 };
 
 // A value out of range stops every command before it writes, asks or opens anything,
@@ -313,16 +324,11 @@ std::vector<Fall> alle_faelle() {
     return l;
 }
 
-class Uebernahme : public testhilfen::KartenTest, public testing::WithParamInterface<Fall> {
+class Uebernahme : public Befehlsumgebung, public testing::WithParamInterface<Fall> {
 protected:
     void SetUp() override {
-        KartenTest::SetUp();
-        wav(21, "b.wav", 1, 22050, 8, QByteArray(500, char(0x70)));
-        h.Comm1 = std::make_unique<ZaehlenderPort>(oeffnungen);
-        h.rs232_port = 1;
-        projekt = ordner.path() + "/projekt/";
-        ASSERT_TRUE(QDir().mkpath(projekt));
-        h.zustand.projektdatei = projekt + "lkw.qtx-4-m";
+        Befehlsumgebung::SetUp();
+        if (HasFatalFailure()) return;
         h.zustand.projektordner = projekt;
         ASSERT_TRUE(testhilfen::wav_anlegen(projekt + "hupe.wav",
                                             testhilfen::wav_bytes(1, 22050, 8, QByteArray(500, char(0x70)))));
@@ -424,8 +430,7 @@ protected:
     }
 
     NachsichtigerDialog dialog;
-    int oeffnungen = 0;
-    QString projekt, alt;
+    QString alt;
     int zeile = 0, slot = 0, volume = 0;
 };
 
