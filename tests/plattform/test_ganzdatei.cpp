@@ -190,16 +190,8 @@ TEST_F(Volumes, JederSchreiberAufVollemDatentraeger) {
              dienste.dialog.antworte_meldung(Antwort::Ok);
          },
          [&] {
-             h.Comm1 = std::make_unique<testhilfen::AntwortenderPort>();
-             h.Comm1->set_comm_port("/dev/ttyTEST");
-             h.Comm1->set_port_open(true);
              datenkabel::Diagnose d(h);
-             datenkabel::diagnose_aktivieren(d);
-             datenkabel::diagnose_aufnahme_klick(d);
-             for (int i = 0; i < 3; ++i) {
-                 datenkabel::diagnose_tick(d);
-                 dienste.uhr.vorstellen(50);
-             }
+             testhilfen::drei_saetze_aufnehmen(h, d, dienste.uhr);
              // Still recording: the failed record went unnoticed.
              const bool laeuft = d.aufzeichnung_laeuft;
              if (laeuft) datenkabel::diagnose_aufnahme_klick(d);

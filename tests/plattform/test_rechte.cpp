@@ -128,16 +128,8 @@ TEST_P(Rechte, ErsetzteDateiBehaeltIhreRechte) {
         {"card: projekt.bak", karte + "projekt.bak", {}, [&] { ASSERT_TRUE(sound::sd_projekt_sichern(h)); }},
         {"diagnosis recording", pc + "x.dat", [&] { dienste.dialog.antworte_speichern(pc + "x.dat"); },
          [&] {
-             h.Comm1 = std::make_unique<testhilfen::AntwortenderPort>();
-             h.Comm1->set_comm_port("/dev/ttyTEST");
-             h.Comm1->set_port_open(true);
              datenkabel::Diagnose d(h);
-             datenkabel::diagnose_aktivieren(d);
-             datenkabel::diagnose_aufnahme_klick(d);
-             for (int i = 0; i < 3; ++i) {
-                 datenkabel::diagnose_tick(d);
-                 dienste.uhr.vorstellen(50);
-             }
+             testhilfen::drei_saetze_aufnehmen(h, d, dienste.uhr);
              ASSERT_TRUE(d.aufzeichnung_laeuft);
              datenkabel::diagnose_aufnahme_klick(d);
          }},
