@@ -609,9 +609,10 @@ void diagnose_wiedergabe_klick(Diagnose& d) {
         formular::meldung(pfad, d.caption(), formular::Symbol::Fehler);
         return;
     }
-    const QString karte = QDir::fromNativeSeparators(h.sd_laufwerk);
-    d.saetze_pro_sekunde =
-        !karte.isEmpty() && QDir::fromNativeSeparators(pfad).startsWith(karte, Qt::CaseInsensitive) ? 100 : 20;
+    // A file from the card is the controller's log, 100 records a second. On the card means
+    // what it means to every reader and writer of the card: inside its folder, with the
+    // system's letter-case rule, not merely a path that begins with the same letters.
+    d.saetze_pro_sekunde = projekt::karte_fuer(h, pfad) ? 100 : 20;
     d.cmd_diagnose_play.set_caption(h.text(682));
     d.cmd_diagnose_record.set_enabled(false);
     d.wiedergabe_laeuft = true;

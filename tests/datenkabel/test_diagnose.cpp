@@ -310,23 +310,34 @@ TEST_F(DiagnoseTest, DieKarteZeigtIhrProtokollMit100SaetzenJeSekunde) {
     EXPECT_TRUE(port->gesendet.empty());
 }
 
-// A recording played from the SD drive counts 100 records a second, any other 20.
+// A recording played from the SD drive counts 100 records a second, any other 20. On the
+// card means inside its folder as the rest of the program holds it: a sibling whose name
+// begins with the card's, or one that differs in letter case on a system that tells
+// letter case apart, is another folder.
 TEST_F(DiagnoseTest, WiedergabeVonDerKarteZaehlt100SaetzeJeSekunde) {
-    QDir(ordner.path()).mkdir("karte");
-    h->sd_laufwerk = datei("karte") + "/";
+    for (const char* o : {"karte", "karte/unter", "karte2", "KARTE"}) ASSERT_TRUE(QDir(ordner.path()).mkpath(o));
     QByteArray b;
     for (int i = 0; i < 120; ++i) b += Statussatz(0x02).u8(70, i).bytes();
     auto& f = fenster();
-    for (auto [name, zeit] : {std::pair{"karte/aufnahme.dat", "001.000 s"}, {"aufnahme.dat", "005.000 s"}}) {
-        SCOPED_TRACE(name);
-        schreiben(datei(name), b);
-        dienste.dialog.antworte_oeffnen(datei(name));
-        datenkabel::diagnose_wiedergabe_klick(f);
-        ASSERT_TRUE(f.wiedergabe_laeuft);
-        f.sli_diagnose.benutzer_scrollt(101);
-        EXPECT_EQ(f.txt_tabelle.text(), "100");
-        EXPECT_EQ(f.lab_time.caption(), zeit);
-        datenkabel::diagnose_wiedergabe_klick(f);
+    // The drive as the menu sets it, and as a settings file may hold it.
+    const std::pair<const char*, const char*> faelle[] = {
+        {"karte/aufnahme.dat", "001.000 s"}, {"karte/unter/aufnahme.dat", "001.000 s"},
+        {"aufnahme.dat", "005.000 s"},       {"karte2/aufnahme.dat", "005.000 s"},
+        {"KARTE/aufnahme.dat", "005.000 s"},
+    };
+    for (const QString& laufwerk : {datei("karte") + "/", datei("karte")}) {
+        h->sd_laufwerk = laufwerk;
+        for (auto [name, zeit] : faelle) {
+            SCOPED_TRACE(laufwerk.toStdString() + " " + name);
+            schreiben(datei(name), b);
+            dienste.dialog.antworte_oeffnen(datei(name));
+            datenkabel::diagnose_wiedergabe_klick(f);
+            ASSERT_TRUE(f.wiedergabe_laeuft);
+            f.sli_diagnose.benutzer_scrollt(101);
+            EXPECT_EQ(f.txt_tabelle.text(), "100");
+            EXPECT_EQ(f.lab_time.caption().toStdString(), zeit);
+            datenkabel::diagnose_wiedergabe_klick(f);
+        }
     }
 }
 
