@@ -272,6 +272,8 @@ TEST_F(Chunkfolgen, WoSieStehen) {
         {"data before fmt", riff_wave(chunk("data", s8m22) + fmt_s8m22), {-32768, 0, 32512}},
         {"EXTENSIBLE PCM 16 bit", riff_wave(chunk("fmt ", testhilfen::fmt_extensible(2, 44100, 16, 1)) +
                                             chunk("data", s16s44)), {400, -2}},
+        {"ids in capitals", riff_wave(chunk("FMT ", fmt_inhalt(1, 1, 22050, 16)) + chunk("DATA", s16m22)),
+         {1234, -1234}},
         {"odd chunk with its pad byte", riff_wave(fmt_s16m22 + chunk("LIST", "abc") + chunk("data", s16m22)),
          {1234, -1234}},
         {"odd chunk without its pad byte",
@@ -294,6 +296,9 @@ TEST_F(Chunkfolgen, WoSieStehen) {
         {"chunk running past the end", riff_wave(fmt_s16m22 + "LIST" + testhilfen::le_bytes(1000, 4) +
                                                  QByteArray(10, 'x')), {}},
         {"no fmt", riff_wave(info + chunk("data", s16m22)), {}},
+        // A format without its bits field: not a header to guess the samples from.
+        {"fmt shorter than 16 bytes", riff_wave(chunk("fmt ", fmt_inhalt(1, 1, 22050, 16).left(14)) +
+                                                chunk("data", s16m22)), {}},
         {"ends inside fmt", riff_wave(fmt_s16m22 + chunk("data", s16m22)).left(30), {}},
         {"data size past the end", riff_wave(fmt_s16m22 + chunk("data", s16m22)).chopped(1), {}, {}, true},
     };
