@@ -46,6 +46,29 @@ TEST(AnsiText, LiestBytesAlsWindows1252) {
     EXPECT_EQ(aus_ansi(QByteArray("a\0b", 3)).size(), 3);
 }
 
+// The upper control range as the published code page has it; the five bytes it leaves
+// undefined stand for the C1 control of the same number.
+TEST(AnsiText, Bytes80Bis9FInBeideRichtungen) {
+    constexpr char16_t windows_1252[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80..87
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88..8F
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
+    };
+    auto code = [](const QString& t) {
+        QString c;
+        for (const QChar z : t) c += QStringLiteral("U+%1 ").arg(z.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        return c.trimmed().toStdString();
+    };
+    for (int i = 0; i < 32; ++i) {
+        const QByteArray byte(1, char(0x80 + i));
+        const QString zeichen(QChar(windows_1252[i]));
+        SCOPED_TRACE("byte 0x" + byte.toHex().toUpper().toStdString());
+        EXPECT_EQ(code(aus_ansi(byte)), code(zeichen));
+        EXPECT_EQ("0x" + in_ansi(zeichen).toHex().toUpper().toStdString(), "0x" + byte.toHex().toUpper().toStdString());
+    }
+}
+
 // Every byte string survives reading and writing, and no two bytes read as the same
 // character (else a file could not be written back as it was read).
 TEST(AnsiText, JedesByteUeberstehtDenRundweg) {
