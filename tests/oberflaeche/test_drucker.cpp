@@ -194,7 +194,7 @@ TEST(DruckdialogX11, DateinameAusDemDialog) {
     suche.start(50);
     h->mnu_datei_print_funktionsbelegung.klick();
     formular::dienste().drucker = nullptr;
-    EXPECT_EQ(QFileInfo(vorschlag).fileName(), h->tonarix_version + ".pdf");
+    EXPECT_EQ(QFileInfo(vorschlag).fileName().toStdString(), (h->tonarix_version + ".pdf").toStdString());
 }
 
 }  // namespace

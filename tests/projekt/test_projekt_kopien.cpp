@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -30,6 +30,10 @@ using hauptfenster::Hauptfenster;
 namespace {
 
 using testhilfen::lesen;
+
+// Failures print texts, not their code units.
+std::string s(const QString& t) { return t.toStdString(); }
+std::string s(const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); }
 
 // A WAV of its own for each mark.
 QByteArray klang(char zeichen) { return testhilfen::wav_bytes(1, 22050, 8, QByteArray(6, zeichen)); }
@@ -80,16 +84,23 @@ protected:
         ASSERT_EQ(h->soundtabelle[slot].filename, pfad(relativ));
     }
 
-    // Each slot's bytes as they are now, to be found again after the save.
-    std::map<int, QByteArray> klaenge(const Hauptfenster& f) const {
-        std::map<int, QByteArray> k;
-        for (int s = 1; s <= projekt::anzahl_slots; ++s)
-            if (!f.soundtabelle[s].filename.isEmpty()) k[s] = lesen(f.soundtabelle[s].filename);
+    // Each slot's sound as it is now, to be found again after the save: "111:A 115:B" for
+    // the marks of klang, "?" for other bytes, "-" for no file.
+    std::string klaenge(const Hauptfenster& f) const {
+        std::string k;
+        for (int slot = 1; slot <= projekt::anzahl_slots; ++slot) {
+            if (f.soundtabelle[slot].filename.isEmpty()) continue;
+            const QByteArray b = lesen(f.soundtabelle[slot].filename);
+            char zeichen = b.isEmpty() ? '-' : b.back();
+            if (b != klang(zeichen)) zeichen = b.isEmpty() ? '-' : '?';
+            k += std::to_string(slot) + ":" + zeichen + " ";
+        }
         return k;
     }
 
     // The slots hold the same bytes in this window and in a fresh one that opens the file.
-    void jeder_slot_behaelt(const std::map<int, QByteArray>& vorher) {
+    void jeder_slot_behaelt(const std::string& vorher) {
+        ASSERT_EQ(vorher.find_first_of("?-"), std::string::npos) << vorher;
         EXPECT_EQ(klaenge(*h), vorher) << "after the save";
         auto b = fenster();
         ASSERT_TRUE(projekt::projekt_laden(*b, projektdatei()));
@@ -130,15 +141,15 @@ TEST_F(Kopien, GleicherNameAusZweiOrdnernUeberZweiSpeicherungen) {
     dienste.dialog.antworte_speichern(projektdatei());
     dienste.dialog.antworte_meldung(Antwort::Ja);  // copy the sounds
     h->mnu_datei_speichernunter.klick();
-    EXPECT_EQ(fragen(), QStringList{"<306>"});
-    EXPECT_EQ(h->soundtabelle[111].filename, proj() + "shot.wav");
-    EXPECT_EQ(h->soundtabelle[115].filename, proj() + "shot_2.wav");
+    EXPECT_EQ(s(fragen()), s(QStringList{"<306>"}));
+    EXPECT_EQ(s(h->soundtabelle[111].filename), s(proj() + "shot.wav"));
+    EXPECT_EQ(s(h->soundtabelle[115].filename), s(proj() + "shot_2.wav"));
     jeder_slot_behaelt(vorher);
 
     dienste.dialog.aufrufe.clear();
     h->mnu_datei_speichern.klick();
-    EXPECT_EQ(fragen(), QStringList{});
-    EXPECT_EQ(ordner_inhalt(), (QStringList{"lkw.qtx-4-m", "shot.wav", "shot_2.wav"}));
+    EXPECT_EQ(s(fragen()), s(QStringList{}));
+    EXPECT_EQ(s(ordner_inhalt()), s(QStringList{"lkw.qtx-4-m", "shot.wav", "shot_2.wav"}));
     jeder_slot_behaelt(vorher);
     EXPECT_FALSE(h->zustand.projekt_geaendert);
 }
@@ -156,9 +167,9 @@ TEST_F(Kopien, DateiImProjektordnerDieEinAndererSlotNutzt) {
     dienste.dialog.aufrufe.clear();
     dienste.dialog.antworte_meldung(Antwort::Ja);
     h->mnu_datei_speichern.klick();
-    EXPECT_EQ(fragen(), QStringList{"<306>"});
+    EXPECT_EQ(s(fragen()), s(QStringList{"<306>"}));
     EXPECT_EQ(lesen(proj() + "shot.wav"), klang('A'));
-    EXPECT_EQ(h->soundtabelle[115].filename, proj() + "shot_2.wav");
+    EXPECT_EQ(s(h->soundtabelle[115].filename), s(proj() + "shot_2.wav"));
     jeder_slot_behaelt(vorher);
 }
 
@@ -175,12 +186,12 @@ TEST_F(Kopien, FrageNenntDenSlot) {
     dienste.dialog.antworte_meldung(Antwort::Ja);  // copy the sounds
     dienste.dialog.antworte_meldung(Antwort::Ja);  // replace
     h->mnu_datei_speichern.klick();
-    ASSERT_EQ(fragen(), (QStringList{"<306>", "<307>"}));
-    EXPECT_EQ(dienste.dialog.aufrufe[1].text, "<292>" + QDir::toNativeSeparators(proj() + "shot.wav") +
+    ASSERT_EQ(s(fragen()), s(QStringList{"<306>", "<307>"}));
+    EXPECT_EQ(s(dienste.dialog.aufrufe[1].text), s("<292>" + QDir::toNativeSeparators(proj() + "shot.wav") +
                                                   "<311><244>\r\n\r\n<312>" +
                                                   QDir::toNativeSeparators(pfad("sounds2/shot.wav")) +
-                                                  "<270><125> 12<282>");
-    EXPECT_EQ(h->soundtabelle[115].filename, proj() + "shot.wav");
+                                                  "<270><125> 12<282>"));
+    EXPECT_EQ(s(h->soundtabelle[115].filename), s(proj() + "shot.wav"));
     jeder_slot_behaelt(vorher);
 }
 
@@ -212,7 +223,7 @@ TEST_F(Kopien, FrageInDenSprachen) {
         dienste.dialog.antworte_meldung(Antwort::Nein);
         ASSERT_TRUE(projekt::projekt_speichern(*h, projektdatei(), false));
         ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
-        EXPECT_EQ(dienste.dialog.aufrufe[1].text, f.text);
+        EXPECT_EQ(s(dienste.dialog.aufrufe[1].text), s(f.text));
         EXPECT_EQ(lesen(proj() + "shot.wav"), klang('X'));
     }
 }
@@ -251,19 +262,19 @@ TEST_F(Kopien, KeineKopieErsetztWasEinSlotNutzt) {
          {},
          {{111, "proj/Shot.WAV"}, {115, "proj/shot_2.wav"}},
          {{"proj/Shot.WAV", 'A'}}},
-        {"one source in two belegung",
+        {"one source in two slots",
          {{"sounds/shot.wav", 'A'}},
          {{111, "sounds/shot.wav"}, {115, "sounds/shot.wav"}},
          {},
          {{111, "proj/shot.wav"}, {115, "proj/shot.wav"}},
          {}},
-        {"one source in two belegung, its name on a file no slot uses: replaced once",
+        {"one source in two slots, its name on a file no slot uses: replaced once",
          {{"sounds/shot.wav", 'A'}, {"proj/shot.wav", 'X'}},
          {{111, "sounds/shot.wav"}, {115, "sounds/shot.wav"}},
          {Antwort::Ja},
          {{111, "proj/shot.wav"}, {115, "proj/shot.wav"}},
          {}},
-        {"one source in two belegung, its name on a file no slot uses: kept",
+        {"one source in two slots, its name on a file no slot uses: kept",
          {{"sounds/shot.wav", 'A'}, {"proj/shot.wav", 'X'}},
          {{111, "sounds/shot.wav"}, {115, "sounds/shot.wav"}},
          {Antwort::Nein},
@@ -315,7 +326,7 @@ TEST_F(Kopien, KeineKopieErsetztWasEinSlotNutzt) {
         for (const Antwort a : f.ersetzen) dienste.dialog.antworte_meldung(a);
         ASSERT_TRUE(projekt::projekt_speichern(*h, projektdatei(), false));
         EXPECT_EQ(fragen().size(), 1 + f.ersetzen.size());
-        for (const auto& [slot, datei] : f.danach) EXPECT_EQ(h->soundtabelle[slot].filename, pfad(datei)) << slot;
+        for (const auto& [slot, datei] : f.danach) EXPECT_EQ(s(h->soundtabelle[slot].filename), s(pfad(datei))) << slot;
         for (const Datei& d : f.unberuehrt) EXPECT_EQ(lesen(pfad(d.pfad)), klang(d.klang)) << d.pfad;
         jeder_slot_behaelt(vorher);
     }
