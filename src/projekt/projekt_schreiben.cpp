@@ -269,9 +269,13 @@ std::vector<Haltbarer_name> haltbare_namen(const Hauptfenster& h, const QString&
         [&](size_t i, const QString& name) {
             return !da.count(name.toCaseFolded()) || gleicher_inhalt(zielordner + name, quelle(i));
         });
+    // The first slot of a sound in slot order makes its copy.
+    std::set<size_t> gemacht;
     std::vector<Haltbarer_name> l;
-    for (size_t i = 0; i < plaetze.size(); ++i)
-        l.push_back({plaetze[i], namen[i].name, namen[i].besitzer == i && !da.count(namen[i].name.toCaseFolded())});
+    for (size_t i = 0; i < plaetze.size(); ++i) {
+        const bool erster = gemacht.insert(namen[i].besitzer).second;
+        l.push_back({plaetze[i], namen[i].name, erster && !da.count(namen[i].name.toCaseFolded())});
+    }
     return l;
 }
 
