@@ -151,7 +151,8 @@ TEST_F(Druck, AbbrechenDrucktNichts) {
 // "V1"). Only the dialog on X11 offers one, so the test runs itself again there, under Xvfb.
 TEST(Druckdialog, PdfNameBehaeltDieGanzeVersion) {
     const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    if (xvfb.isEmpty()) GTEST_SKIP() << "xvfb-run not installed";
+    if (xvfb.isEmpty() || QStandardPaths::findExecutable("xauth").isEmpty())
+        GTEST_SKIP() << "xvfb-run or xauth not installed";
     QProcess p;
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.insert("QT_QPA_PLATFORM", "xcb");
