@@ -166,7 +166,7 @@ TEST_F(Dateisicherheit, AenderungWaehrendDesSpeichernsBleibtUngespeichert) {
 
 // Two slots whose sounds have the same name in different folders: the second copy would
 // replace the first one a moment after it was made, and the first slot would play the
-// second slot's sound. The second slot keeps its own file.
+// second slot's sound. The second sound is copied under a name of its own.
 TEST_F(Dateisicherheit, GleichnamigeSoundsAusZweiOrdnernErsetzenSichNicht) {
     const QString proj = ordner() + "proj/";
     ASSERT_TRUE(QDir().mkpath(proj));
