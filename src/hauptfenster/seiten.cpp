@@ -1,6 +1,8 @@
 // The main pages: five sound pages sharing the 22 sound rows, the configuration page
 // with its sub-pages, and the project notes; the refresh of the tab strips.
 
+#include "hauptfenster/seiten.h"
+
 #include "hauptfenster/hauptfenster.h"
 
 #include "projekt/projekt_laden.h"
@@ -226,6 +228,23 @@ bool modus_sichtbar(int seite, int slot) {
 }
 
 }  // namespace
+
+QString soundzeilen_name(const Hauptfenster& h, int slot) {
+    int seite = 0;
+    if (slot >= 10 && slot < 10 + zeilen_der_seite(2))
+        seite = 2;
+    else if (slot >= 90 && slot < 90 + zeilen_der_seite(4))
+        seite = 4;
+    else
+        for (int s : {1, 3, 5})
+            if (const auto& l = slotliste(s); std::find(l.begin(), l.end(), slot) != l.end()) seite = s;
+    QString name = seite ? Zeilentexte(h).fuer(seite, slot).beschriftung : QString();
+    if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+    if (!name.trimmed().isEmpty()) return name;
+    const QString& beschreibung = h.soundtabelle[slot].beschreibung;
+    return QStringLiteral("%1").arg(slot, 3, 10, QLatin1Char('0')) +
+           (beschreibung.isEmpty() ? QString() : QLatin1Char(' ') + beschreibung);
+}
 
 void Hauptfenster::seite_anzeigen() {
     seite = xts_main.aktiver_tab() + 1;

@@ -54,7 +54,10 @@ bool posten_zeichnen(QPagedPaintDevice& geraet, const std::vector<formular::Druc
 
 bool QtDrucker::drucken(const QString& dokumentname, const std::vector<formular::Druckposten>& posten) {
     QPrinter drucker(QPrinter::HighResolution);
-    drucker.setDocName(dokumentname);
+    // The print dialog offers the document's name as the name of a PDF file, with what
+    // follows its last "." taken for an extension: "V1.00a" would become "V1.pdf". Until
+    // the dialog is done the name carries the extension it is to have.
+    drucker.setDocName(dokumentname + QStringLiteral(".pdf"));
     bool eingerichtet = false;
     if (einrichten) {
         eingerichtet = einrichten(drucker);
@@ -65,6 +68,7 @@ bool QtDrucker::drucken(const QString& dokumentname, const std::vector<formular:
         eingerichtet = dialog.exec() == QDialog::Accepted;
     }
     if (!eingerichtet) return false;
+    drucker.setDocName(dokumentname);  // the job's and the PDF's title
     return posten_zeichnen(drucker, posten);
 }
 

@@ -2,6 +2,7 @@
 
 #include "formular/dienste.h"
 #include "hauptfenster/hauptfenster.h"
+#include "hauptfenster/seiten.h"
 #include "projekt/ansi_text.h"
 #include "projekt/cv_katalog.h"
 #include "projekt/einstellungen.h"
@@ -19,7 +20,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -187,48 +190,136 @@ QStringList texte_ausserhalb(Hauptfenster& h) {
     return zeilen;
 }
 
+// Two names of the same sound: one file, or two files with the same bytes.
+bool gleicher_klang(const QString& a, const QString& b) { return gleiche_datei(a, b) || gleicher_inhalt(a, b); }
+
+// The folder's entries by their names without regard to letter case.
+std::set<QString> eintraege(const QString& ordner) {
+    std::set<QString> da;
+    for (const QString& n : QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                                   QDir::System))
+        da.insert(n.toCaseFolded());
+    return da;
+}
+
+struct Vergeben {
+    QString name;
+    size_t besitzer;  // the first wish that has this name (itself, or one of the same sound)
+};
+
+// The rule every copy of the project's sounds is named by, in the project folder and on
+// the card: a wish keeps its name unless a wish of a different sound has it (letter case
+// ignored, as the card and Windows compare names); then it takes the name of a wish of
+// the same sound, or the first "name_2.wav", "name_3.wav", ... nobody has and `frei`
+// leaves it. A name belongs to the first wish that has it and that `frei` leaves it to,
+// so no renamed sound takes a name a later wish keeps.
+std::vector<Vergeben> namen_vergeben(const QStringList& wuensche, const std::function<bool(size_t, size_t)>& gleich,
+                                     const std::function<bool(size_t, const QString&)>& frei) {
+    const auto schluessel = [](const QString& name) { return name.toCaseFolded(); };
+    std::map<QString, size_t> besitzer;
+    for (size_t i = 0; i < size_t(wuensche.size()); ++i)
+        if (frei(i, wuensche[qsizetype(i)])) besitzer.try_emplace(schluessel(wuensche[qsizetype(i)]), i);
+    std::vector<Vergeben> namen;
+    for (size_t i = 0; i < size_t(wuensche.size()); ++i) {
+        const QString& name = wuensche[qsizetype(i)];
+        const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
+        const QString stamm = punkt > 0 ? name.left(punkt) : name;
+        const QString endung = punkt > 0 ? name.mid(punkt) : QString();
+        for (int n = 1;; ++n) {
+            const QString kandidat = n == 1 ? name : stamm + QLatin1Char('_') + QString::number(n) + endung;
+            const auto it = besitzer.find(schluessel(kandidat));
+            if (it != besitzer.end()) {
+                if (it->second != i && !gleich(it->second, i)) continue;
+                namen.push_back({kandidat, it->second});
+                break;
+            }
+            if (frei(i, kandidat)) {
+                besitzer.emplace(schluessel(kandidat), i);
+                namen.push_back({kandidat, i});
+                break;
+            }
+        }
+    }
+    return namen;
+}
+
 // A sound whose FILENAME the file cannot hold, and the name of its copy in the target
 // folder.
 struct Haltbarer_name {
     int slot;
     QString name;
-    bool kopieren;  // false: a file of that name with the same bytes is there already
+    bool kopieren;  // false: the copy is there already, made for an earlier slot or found
 };
 
-// Names the file can hold, unique in the target folder without regard to letter case (the
-// card and Windows ignore it) and never a different file that is there: a sound chosen
-// twice gets one copy.
+// Names the file can hold, never a different file that is in the target folder: a sound
+// chosen twice gets one copy, a file there with the same bytes is the copy.
 std::vector<Haltbarer_name> haltbare_namen(const Hauptfenster& h, const QString& zielordner) {
-    std::set<QString> belegt;
-    for (const QString& n : QDir(zielordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                                       QDir::System))
-        belegt.insert(n.toCaseFolded());
-    std::vector<Haltbarer_name> l;
-    std::map<QString, size_t> nach_quelle;
+    const std::set<QString> da = eintraege(zielordner);
+    std::vector<int> plaetze;
+    QStringList wuensche;
     for (int s = 1; s <= anzahl_slots; ++s) {
         const QString& datei = h.soundtabelle[s].filename;
         if (datei.isEmpty() || in_ansi_haltbar(geschriebener_name(datei, zielordner))) continue;
-        if (const auto it = nach_quelle.find(datei); it != nach_quelle.end()) {
-            l.push_back({s, l[it->second].name, false});
-            continue;
-        }
-        const QString name = ansi_dateiname(dateiname_von(datei));
-        const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
-        const QString stamm = punkt > 0 ? name.left(punkt) : name;
-        const QString endung = punkt > 0 ? name.mid(punkt) : QString();
-        for (int n = 1;; ++n) {
-            const QString neu = n == 1 ? name : stamm + QLatin1Char('_') + QString::number(n) + endung;
-            if (belegt.insert(neu.toCaseFolded()).second) {
-                nach_quelle.emplace(datei, l.size());
-                l.push_back({s, neu, true});
-                break;
-            }
-            if (gleicher_inhalt(zielordner + neu, datei)) {
-                nach_quelle.emplace(datei, l.size());
-                l.push_back({s, neu, false});
-                break;
-            }
-        }
+        plaetze.push_back(s);
+        wuensche << ansi_dateiname(dateiname_von(datei));
+    }
+    const auto quelle = [&](size_t i) -> const QString& { return h.soundtabelle[plaetze[i]].filename; };
+    const auto namen = namen_vergeben(
+        wuensche, [&](size_t a, size_t b) { return gleicher_klang(quelle(a), quelle(b)); },
+        [&](size_t i, const QString& name) {
+            return !da.count(name.toCaseFolded()) || gleicher_inhalt(zielordner + name, quelle(i));
+        });
+    // The first slot of a sound in slot order makes its copy.
+    std::set<size_t> gemacht;
+    std::vector<Haltbarer_name> l;
+    for (size_t i = 0; i < plaetze.size(); ++i) {
+        const bool erster = gemacht.insert(namen[i].besitzer).second;
+        l.push_back({plaetze[i], namen[i].name, erster && !da.count(namen[i].name.toCaseFolded())});
+    }
+    return l;
+}
+
+// A sound from another folder and where the save puts it in the target folder.
+struct Kopie {
+    int slot;
+    QString name;
+    // The slot of the target folder whose file is this sound already, or 0.
+    int dort;
+    // The sound from elsewhere that takes the same place: the first of the same sound.
+    size_t erste;
+    // The name is that sound's own file name: a file there is one no slot uses. Any other
+    // name is either free or a file with this sound's bytes.
+    bool eigener_name;
+};
+
+// The copies of the sounds from other folders (slots `fremde`, in that order): a sound
+// keeps its file name unless a slot's file in the target folder or an earlier copy of a
+// different sound has it; then it takes the name of the same sound there, or a name of
+// its own that no file in the folder has. A file of its own name that no slot uses is
+// left to the question whether to replace it.
+std::vector<Kopie> kopien_planen(const Hauptfenster& h, const QString& zielordner, const std::vector<int>& fremde) {
+    std::vector<int> plaetze;
+    for (int s = 1; s <= anzahl_slots; ++s) {
+        const QString& datei = h.soundtabelle[s].filename;
+        if (!datei.isEmpty() && gleicher_ordner(pfad_von(datei), zielordner)) plaetze.push_back(s);
+    }
+    const size_t eigene = plaetze.size();
+    plaetze.insert(plaetze.end(), fremde.begin(), fremde.end());
+    QStringList wuensche;
+    for (int s : plaetze) wuensche << dateiname_von(h.soundtabelle[s].filename);
+    const std::set<QString> da = eintraege(zielordner);
+    const auto quelle = [&](size_t i) -> const QString& { return h.soundtabelle[plaetze[i]].filename; };
+    const auto namen = namen_vergeben(
+        wuensche, [&](size_t a, size_t b) { return gleicher_klang(quelle(a), quelle(b)); },
+        [&](size_t i, const QString& name) {
+            if (name == wuensche[qsizetype(i)]) return true;
+            return !da.count(name.toCaseFolded()) || (i >= eigene && gleicher_inhalt(zielordner + name, quelle(i)));
+        });
+    std::vector<Kopie> l;
+    for (size_t i = eigene; i < plaetze.size(); ++i) {
+        const size_t b = namen[i].besitzer;
+        l.push_back({plaetze[i], namen[i].name, b < eigene ? plaetze[b] : 0, b < eigene ? i - eigene : b - eigene,
+                     namen[i].name == wuensche[qsizetype(b)]});
     }
     return l;
 }
@@ -275,41 +366,25 @@ void projektordner_zeigen(Hauptfenster& h) {
 }
 
 std::array<QString, anzahl_slots + 1> kartennamen(const Soundtabelle& t) {
-    std::array<QString, anzahl_slots + 1> namen;
-    const auto schluessel = [](const QString& name) { return name.toCaseFolded(); };
-    const auto klang = [&t](int s) { return t[s].filename + QLatin1Char('\n') + QString::number(t[s].volume); };
-    // A name the file cannot hold is written as one it can: "?" in its place would make
-    // two sounds one, under a name Windows refuses.
-    const auto bar = [&t](int s) { return ansi_dateiname(dateiname_von(t[s].filename)); };
-    // Every bare name belongs to the first slot that has it, so that no renamed sound
-    // takes a name another slot keeps.
-    std::map<QString, QString> besitzer;  // name -> sound
+    std::vector<int> plaetze;
+    QStringList wuensche;
     for (int s = 1; s <= anzahl_slots; ++s)
-        if (!t[s].filename.isEmpty()) besitzer.try_emplace(schluessel(bar(s)), klang(s));
-    std::map<QString, QString> umbenannt;  // sound -> its new name
-    for (int s = 1; s <= anzahl_slots; ++s) {
-        if (t[s].filename.isEmpty()) continue;
-        const QString name = bar(s);
-        if (besitzer.at(schluessel(name)) == klang(s)) {
-            namen[size_t(s)] = name;
-            continue;
+        if (!t[s].filename.isEmpty()) {
+            plaetze.push_back(s);
+            // A name the file cannot hold is written as one it can: "?" in its place would
+            // make two sounds one, under a name Windows refuses.
+            wuensche << ansi_dateiname(dateiname_von(t[s].filename));
         }
-        if (const auto it = umbenannt.find(klang(s)); it != umbenannt.end()) {
-            namen[size_t(s)] = it->second;
-            continue;
-        }
-        const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
-        const QString stamm = punkt > 0 ? name.left(punkt) : name;
-        const QString endung = punkt > 0 ? name.mid(punkt) : QString();
-        QString neu;
-        for (int n = 2;; ++n) {
-            neu = stamm + QLatin1Char('_') + QString::number(n) + endung;
-            if (besitzer.try_emplace(schluessel(neu), klang(s)).second) break;
-        }
-        umbenannt.emplace(klang(s), neu);
-        namen[size_t(s)] = neu;
-    }
-    return namen;
+    const auto namen = namen_vergeben(
+        wuensche,
+        [&](size_t a, size_t b) {
+            const Soundslot &x = t[plaetze[a]], &y = t[plaetze[b]];
+            return x.filename == y.filename && x.volume == y.volume;
+        },
+        [](size_t, const QString&) { return true; });
+    std::array<QString, anzahl_slots + 1> ergebnis;
+    for (size_t i = 0; i < plaetze.size(); ++i) ergebnis[size_t(plaetze[i])] = namen[i].name;
+    return ergebnis;
 }
 
 IniDatei projekt_dokument(Hauptfenster& h, const QString& zielordner, bool stumm) {
@@ -428,10 +503,6 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
         return false;
     };
 
-    // Copies made by this save, by target: a second sound of the same name from another
-    // folder must not replace one a slot was just pointed to.
-    std::vector<std::pair<QString, QString>> kopiert;
-
     // What the file cannot hold is named before anything is written. A typed text keeps
     // the rest of it with '?' in place of the characters named, or the save stops so the
     // text can be changed; a sound is kept by a copy under a name the file holds, or is
@@ -470,7 +541,6 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
                     const QString kopie = zielordner + n.name;
                     Dateifehler f;
                     if (n.kopieren && !datei_kopieren(h, slot.filename, kopie, f)) return fehlschlag(f.nummer, f.text);
-                    kopiert.emplace_back(kopie, slot.filename);
                     slot.filename = kopie;
                     h.zustand.projekt_geaendert = true;
                 }
@@ -495,22 +565,38 @@ bool projekt_speichern(Hauptfenster& h, const QString& pfad, bool stumm) {
     if (!stumm && !fremde.empty() &&
         frage(h.text(308) + QStringLiteral("\r\n\r\n") + h.text(309) + zeigbar(zielordner) + h.text(310),
               h.text(306))) {
-        for (int s : fremde) {
-            Soundslot& slot = h.soundtabelle[s];
-            const QString kopie = zielordner + dateiname_von(slot.filename);
-            const auto frueher = std::find_if(kopiert.cbegin(), kopiert.cend(), [&](const auto& k) {
-                return gleicher_ordner(k.first, kopie);
-            });
-            if (frueher != kopiert.cend() && !gleiche_datei(frueher->second, slot.filename)) continue;
-            if (QFileInfo::exists(kopie) &&
-                !frage(h.text(292) + zeigbar(kopie) + h.text(311) + QStringLiteral("\r\n\r\n") +
-                           h.text(312) + zeigbar(slot.filename) + h.text(313),
-                       h.text(307)))
-                continue;
-            Dateifehler f;
-            if (!datei_kopieren(h, slot.filename, kopie, f)) return fehlschlag(f.nummer, f.text);
-            kopiert.emplace_back(kopie, slot.filename);
-            slot.filename = kopie;
+        // No copy replaces a file a slot uses or this save has written: a sound whose name
+        // another one has there is copied under a name of its own, the same sound in two
+        // slots once, and a file nobody uses is replaced only when the user says so.
+        const std::vector<Kopie> plan = kopien_planen(h, zielordner, fremde);
+        std::map<size_t, std::optional<QString>> gelegt;  // first of a sound -> its place, or declined
+        for (size_t i = 0; i < plan.size(); ++i) {
+            const Kopie& k = plan[i];
+            Soundslot& slot = h.soundtabelle[k.slot];
+            std::optional<QString> ziel;
+            if (k.dort) {
+                ziel = h.soundtabelle[k.dort].filename;
+            } else if (const auto frueher = gelegt.find(k.erste); frueher != gelegt.end()) {
+                ziel = frueher->second;
+            } else {
+                const QString kopie = zielordner + k.name;
+                if (!QFileInfo::exists(kopie) || !k.eigener_name) {
+                    ziel = kopie;
+                } else if (frage(h.text(292) + zeigbar(kopie) + h.text(311) + h.text(244) + QStringLiteral("\r\n\r\n") +
+                                     h.text(312) + zeigbar(slot.filename) + h.text(270) +
+                                     hauptfenster::soundzeilen_name(h, k.slot) + h.text(282),
+                                 h.text(307))) {
+                    ziel = kopie;
+                }
+                // A file under a name of its own that is there already holds this sound.
+                Dateifehler f;
+                if (ziel && (k.eigener_name || !QFileInfo::exists(kopie)) &&
+                    !datei_kopieren(h, slot.filename, kopie, f))
+                    return fehlschlag(f.nummer, f.text);
+                gelegt.emplace(k.erste, ziel);
+            }
+            if (!ziel) continue;
+            slot.filename = *ziel;
             h.zustand.projekt_geaendert = true;
         }
         h.zustand.projektordner = zielordner;

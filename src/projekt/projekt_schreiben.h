@@ -6,7 +6,11 @@
 // interactive form names the typed texts the Windows-1252 file cannot hold (saved with
 // "?" or the save stops), offers a sound whose name it cannot hold a copy in the target
 // folder under a name it holds, and offers to copy sounds from other folders into the
-// target folder. It builds the file in memory and puts it in place through a temporary
+// target folder. No copy replaces a file a slot uses or the save has just written: a
+// sound whose name a different one has there is copied under a name of its own, by the
+// rule of kartennamen ("shot_2.wav"), one sound is copied once, and a file of that name
+// that no slot uses is replaced only when the user, told which slot it is for, says so.
+// It builds the file in memory and puts it in place through a temporary
 // file in the target folder, so that the old file stays as it was until the new one is
 // complete. Refusals and failures are shown in a box; the result says whether the file
 // was written.
@@ -41,7 +45,8 @@ IniDatei projekt_dokument(hauptfenster::Hauptfenster& h, const QString& zielordn
 // The names without folder under which the silent copies (the card's projekt.bak, the
 // backup) name the slots' sounds, index 1..163, empty for a slot without one. The import
 // rebuilds one WAV per name from the slot's raw sound, which carries the slot's volume:
-// two slots share a name only when they hold the same file at the same volume. A sound
+// two slots share a name only when they hold the same file at the same volume. The save's
+// copies into the project folder are named by the same rule. A sound
 // whose file name (letter case ignored, as on the card) an earlier slot's other sound
 // has, or another slot's file has anywhere, gets the first free "name_2.wav",
 // "name_3.wav", ...; every other slot keeps its bare file name. A name the Windows-1252

@@ -9,14 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -140,6 +145,57 @@ TEST_F(Druck, AbbrechenDrucktNichts) {
     };
     h->mnu_datei_print_funktionsbelegung.klick();
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The file name the print dialog offers for a PDF keeps the whole version ("V1.00a", not
+// "V1"). Only the dialog on X11 offers one, so the test runs itself again there, under Xvfb.
+TEST(Druckdialog, PdfNameBehaeltDieGanzeVersion) {
+    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
+    if (xvfb.isEmpty() || QStandardPaths::findExecutable("xauth").isEmpty())
+        GTEST_SKIP() << "xvfb-run or xauth not installed";
+    QProcess p;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert("QT_QPA_PLATFORM", "xcb");
+    p.setProcessEnvironment(umgebung);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(xvfb, {"-a", QCoreApplication::applicationFilePath(), "--gtest_filter=DruckdialogX11.*"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString ausgabe = QString::fromLocal8Bit(p.readAll());
+    EXPECT_EQ(p.exitCode(), 0) << ausgabe.toStdString();
+    EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << ausgabe.toStdString();
+}
+
+TEST(DruckdialogX11, DateinameAusDemDialog) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "run by Druckdialog.PdfNameBehaeltDieGanzeVersion";
+    testhilfen::DiensteFuerTest dienste;
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    oberflaeche::QtDrucker drucker;
+    formular::dienste().programmordner = ordner.path() + "/";
+    formular::dienste().drucker = &drucker;
+    auto h = std::make_unique<hauptfenster::Hauptfenster>();
+    h->form_load();
+    ASSERT_TRUE(h->tonarix_version.contains(QRegularExpression("V[0-9]+\\.[0-9]+[a-z]$")))
+        << h->tonarix_version.toStdString();
+
+    // The dialog's own file field, read while it is open; then Cancel.
+    QString vorschlag;
+    QTimer suche;
+    int runden = 0;
+    QObject::connect(&suche, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++runden > 200) suche.stop();
+            return;
+        }
+        if (const auto* feld = dialog->findChild<QLineEdit*>("filename")) vorschlag = feld->text();
+        suche.stop();
+        dialog->reject();
+    });
+    suche.start(50);
+    h->mnu_datei_print_funktionsbelegung.klick();
+    formular::dienste().drucker = nullptr;
+    EXPECT_EQ(QFileInfo(vorschlag).fileName().toStdString(), (h->tonarix_version + ".pdf").toStdString());
 }
 
 }  // namespace

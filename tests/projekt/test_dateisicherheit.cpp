@@ -166,7 +166,7 @@ TEST_F(Dateisicherheit, AenderungWaehrendDesSpeichernsBleibtUngespeichert) {
 
 // Two slots whose sounds have the same name in different folders: the second copy would
 // replace the first one a moment after it was made, and the first slot would play the
-// second slot's sound. The second slot keeps its own file.
+// second slot's sound. The second sound is copied under a name of its own.
 TEST_F(Dateisicherheit, GleichnamigeSoundsAusZweiOrdnernErsetzenSichNicht) {
     const QString proj = ordner() + "proj/";
     ASSERT_TRUE(QDir().mkpath(proj));
@@ -182,11 +182,13 @@ TEST_F(Dateisicherheit, GleichnamigeSoundsAusZweiOrdnernErsetzenSichNicht) {
     EXPECT_EQ(dienste.dialog.aufrufe.size(), 1u);
     EXPECT_EQ(s(h().soundtabelle[1].filename), s(proj + "hupe.wav"));
     EXPECT_EQ(lesen(proj + "hupe.wav"), "RIFF-lkw");
-    EXPECT_EQ(s(h().soundtabelle[2].filename), s(ordner() + "bus/hupe.wav"));
+    // The other sound of that name gets one of its own beside it.
+    EXPECT_EQ(s(h().soundtabelle[2].filename), s(proj + "hupe_2.wav"));
+    EXPECT_EQ(lesen(proj + "hupe_2.wav"), "RIFF-bus");
     EXPECT_EQ(s(h().soundtabelle[3].filename), s(proj + "motor.wav"));
     const projekt::IniDatei datei = projekt::IniDatei::lesen(proj + "x.qtx-4-m");
     EXPECT_EQ(s(datei.wert("SOUND001", "FILENAME")), "hupe.wav");
-    EXPECT_EQ(s(datei.wert("SOUND002", "FILENAME")), s(ordner() + "bus/hupe.wav"));
+    EXPECT_EQ(s(datei.wert("SOUND002", "FILENAME")), "hupe_2.wav");
 }
 
 #ifdef Q_OS_UNIX

@@ -127,8 +127,8 @@ protected:
         formular::dienste().programme_ordner.clear();
         h.tonarix_version = version;
         h.set_caption(version);
-        for (int i : {21, 51, 275, 276, 277, 278, 292, 306, 307, 308, 309, 310, 311, 312, 313, 314, 315, 316, 317,
-                      318, 319, 320, 505})
+        for (int i : {21, 51, 244, 270, 275, 276, 277, 278, 282, 292, 306, 307, 308, 309, 310, 311, 312, 313, 314,
+                      315, 316, 317, 318, 319, 320, 505})
             h.sprachtexte[size_t(i)] = QStringLiteral("<%1>").arg(i);
         wie_neu();
     }
@@ -378,7 +378,7 @@ TEST_F(Schreiben, SoundsAusAnderenOrdnernWerdenAufWunschKopiert) {
     ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
     EXPECT_EQ(dienste.dialog.aufrufe[1].titel, "<307>");
     EXPECT_EQ(dienste.dialog.aufrufe[1].text,
-              "<292>" + proj + "b.wav<311>\r\n\r\n<312>" + zielordner() + "quelle/b.wav<313>");
+              "<292>" + proj + "b.wav<311><244>\r\n\r\n<312>" + zielordner() + "quelle/b.wav<270>002<282>");
     EXPECT_EQ(lesen(proj + "a.wav"), "AAAA");
     EXPECT_EQ(lesen(proj + "b.wav"), "alt");
     EXPECT_EQ(lesen(proj + "c.wav"), "CCCC");
