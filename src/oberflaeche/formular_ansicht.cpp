@@ -6,6 +6,7 @@
 #include "oberflaeche/symbole.h"
 #include "oberflaeche/twips.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -511,10 +512,29 @@ private:
     Optionsfeld& o_;
 };
 
+// A drop-down that says when the user opens it, before its entries show (the list may
+// change them then), and whose open list is wide enough for its longest entry.
+class Aufklappliste : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beim_aufklappen;
+    void showPopup() override {
+        if (beim_aufklappen) beim_aufklappen();
+        QAbstractItemView* v = view();
+        int breite = v->sizeHintForColumn(0) + 2 * v->frameWidth();
+        if (count() > maxVisibleItems()) breite += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+        v->setMinimumWidth(breite);
+        QComboBox::showPopup();
+    }
+};
+
 class ListenAnsicht : public Ansicht {
 public:
-    ListenAnsicht(Liste& l, QWidget* eltern) : Ansicht(l, new QComboBox(eltern)), l_(l) {
-        auto* c = static_cast<QComboBox*>(widget_);
+    ListenAnsicht(Liste& l, QWidget* eltern) : Ansicht(l, new Aufklappliste(eltern)), l_(l) {
+        auto* c = static_cast<Aufklappliste*>(widget_);
+        c->beim_aufklappen = [this] {
+            if (modell_) l_.benutzer_aufklappen();
+        };
         // Choosing the same entry again reaches the model only through activated.
         QObject::connect(c, &QComboBox::activated, this, [this](int i) {
             if (modell_) l_.benutzer_waehlt(i);
