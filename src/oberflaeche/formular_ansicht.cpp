@@ -6,7 +6,6 @@
 #include "oberflaeche/symbole.h"
 #include "oberflaeche/twips.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -513,17 +512,13 @@ private:
 };
 
 // A drop-down that says when the user opens it, before its entries show (the list may
-// change them then), and whose open list is wide enough for its longest entry.
+// change them then). The program's style opens it as wide as its longest entry.
 class Aufklappliste : public QComboBox {
 public:
     using QComboBox::QComboBox;
     std::function<void()> beim_aufklappen;
     void showPopup() override {
         if (beim_aufklappen) beim_aufklappen();
-        QAbstractItemView* v = view();
-        int breite = v->sizeHintForColumn(0) + 2 * v->frameWidth();
-        if (count() > maxVisibleItems()) breite += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
-        v->setMinimumWidth(breite);
         QComboBox::showPopup();
     }
 };

@@ -16,6 +16,7 @@
 #include "oberflaeche/twips.h"
 #include "plattform/seriell.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QStyleOptionComboBox>
@@ -125,10 +126,14 @@ TEST_F(EchtesFenster, BuslistenZeigenIhreEintraegeGanz) {
     }
 }
 
-// The port list shows a device path whole ("/dev/ttyUSB10", not a cut "/dev/ttyUSI").
+// The port list shows a device path whole ("/dev/ttyUSB10", not a cut "/dev/ttyUSI"), and
+// opened, a long one too.
 TEST_F(EchtesFenster, PortlisteZeigtDenGeraetepfadGanz) {
     struct Ports : plattform::SystemSchnittstellen {
-        QStringList ports() const override { return {"/dev/ttyACM10", "/dev/ttyUSB9", "/dev/ttyUSB10"}; }
+        QStringList ports() const override {
+            return {"/dev/ttyACM10", "/dev/ttyUSB9", "/dev/ttyUSB10",
+                    "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"};
+        }
     } ports;
     formular::dienste().schnittstellen = &ports;
     auto& h = *this->h;
@@ -148,6 +153,13 @@ TEST_F(EchtesFenster, PortlisteZeigtDenGeraetepfadGanz) {
         EXPECT_LE(liste->fontMetrics().horizontalAdvance(liste->itemText(i)), platz) << liste->itemText(i).toStdString();
     for (const QString& b : seitenbilder::befunde(fenster->flaeche()))
         if (b.startsWith("cmb_port") || b.startsWith("fra_m_lnk_3")) ADD_FAILURE() << b.toStdString();
+    liste->showPopup();
+    QAbstractItemView* offen = liste->view();
+    ASSERT_TRUE(offen->isVisible());
+    for (int i = 0; i < liste->count(); ++i)
+        EXPECT_GE(offen->viewport()->width(), offen->sizeHintForIndex(offen->model()->index(i, 0)).width())
+            << liste->itemText(i).toStdString();
+    liste->hidePopup();
     formular::dienste().schnittstellen = nullptr;
 }
 
