@@ -81,6 +81,7 @@ bool rate_erlaubt(double rate) {
 
 void verbinden(Hauptfenster& h) {
     h.cmb_port.bei_klick = [&h] { cmb_port_geaendert(h); };
+    h.cmb_port.bei_aufklappen = [&h] { port_liste_auffrischen(h); };
     for (int i = 0; i < int(menue_raten.size()); ++i)
         h.mnu_datenkabel_baud[i].bei_klick = [&h, i] { rate_menue_klick(h, i); };
     befehle_verbinden(h);
@@ -167,60 +168,107 @@ void anderes_geraet_waehlen(Hauptfenster& h) {
     h.cmb_port.set_list_index(eintrag_fuer(h, pfad));
 }
 
+// One entry after entry 0: the device it stands for and what it is.
+struct Porteintrag {
+    QString geraet;
+    int art;
+};
+
+bool gleiches_geraet(const QString& a, const QString& b) {
+    return a.compare(b, com_nummern() ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+}
+
+// The entries after entry 0: the system's ports in the service's order, then each device
+// of `behalten` the system does not list (there: a udev link, a pty; else absent), and
+// last, where ports have names, "Other device…". COM ports stand by their numbers, an
+// absent one among them.
+std::vector<Porteintrag> eintraege_bilden(const QStringList& system, const QStringList& behalten) {
+    const auto* s = formular::dienste().schnittstellen;
+    std::vector<Porteintrag> l;
+    const auto schon_da = [&l](const QString& n) {
+        return std::any_of(l.begin(), l.end(), [&n](const Porteintrag& e) { return gleiches_geraet(e.geraet, n); });
+    };
+    for (const QString& n : system)
+        if (!schon_da(n)) l.push_back({n, eintrag_geraet});
+    for (const QString& n : behalten) {
+        if (n.isEmpty() || schon_da(n)) continue;
+        // Every COM name passes the system's test: one it does not enumerate is absent.
+        const bool da = !com_nummern() && s && s->vorhanden(n);
+        l.push_back({n, da ? eintrag_geraet : eintrag_fehlt});
+    }
+    if (com_nummern())
+        std::stable_sort(l.begin(), l.end(), [](const Porteintrag& a, const Porteintrag& b) {
+            return com_nummer(a.geraet) < com_nummer(b.geraet);
+        });
+    else
+        l.push_back({QString(), eintrag_anderes});
+    return l;
+}
+
+// Puts the entries into the list, with no selection and no click; gives the entry of
+// `gewaehlt` (0 for none).
+int eintraege_setzen(Hauptfenster& h, const std::vector<Porteintrag>& l, const QString& gewaehlt) {
+    QStringList texte{h.text(579)};
+    h.rs232_geraete = QStringList{QString()};
+    int auswahl = 0;
+    for (const Porteintrag& e : l) {
+        texte << eintrag_text(h, e.geraet, e.art);
+        h.rs232_geraete << e.geraet;
+        if (auswahl == 0 && e.art != eintrag_anderes && !gewaehlt.isEmpty() && gleiches_geraet(e.geraet, gewaehlt))
+            auswahl = int(h.rs232_geraete.size()) - 1;
+    }
+    h.cmb_port.set_eintraege(texte);
+    for (size_t i = 0; i < l.size(); ++i) h.cmb_port.set_eintrag_daten(int(i) + 1, l[i].art);
+    return auswahl;
+}
+
 }  // namespace
 
 void port_liste_fuellen(Hauptfenster& h) {
     const auto* s = formular::dienste().schnittstellen;
-    QStringList namen = s ? s->ports() : QStringList{};
-    std::vector<int> arten(size_t(namen.size()), eintrag_geraet);
-    int auswahl = 0;
+    // The stored port stays chosen even while it is absent (the cable not plugged in yet),
+    // and so does a device the enumeration misses (a udev link under /dev/serial/by-id, a
+    // pseudo-terminal).
+    QString gespeichert;
     if (com_nummern()) {
-        // The stored number keeps its meaning even while that port is missing.
-        if (h.rs232_port >= 1) {
-            const QString name = "COM" + QString::number(h.rs232_port);
-            if (!namen.contains(name, Qt::CaseInsensitive)) {
-                namen << name;
-                arten.push_back(eintrag_fehlt);
-            }
-            std::vector<std::pair<QString, int>> paare;
-            for (qsizetype i = 0; i < namen.size(); ++i) paare.push_back({namen[i], arten[size_t(i)]});
-            std::stable_sort(paare.begin(), paare.end(),
-                             [](const auto& a, const auto& b) { return com_nummer(a.first) < com_nummer(b.first); });
-            for (size_t i = 0; i < paare.size(); ++i) {
-                namen[qsizetype(i)] = paare[i].first;
-                arten[i] = paare[i].second;
-                if (paare[i].first.compare(name, Qt::CaseInsensitive) == 0) auswahl = int(i) + 1;
-            }
-        }
-    } else if (h.rs232_port != 0 && !h.rs232_geraet.isEmpty()) {
-        // The stored device stays chosen: one the enumeration misses (a udev link under
-        // /dev/serial/by-id, a pseudo-terminal) is offered, and one absent now (the cable
-        // not plugged in yet) is offered as such.
-        qsizetype i = namen.indexOf(h.rs232_geraet);
-        if (i < 0) {
-            namen << h.rs232_geraet;
-            arten.push_back(s && s->vorhanden(h.rs232_geraet) ? eintrag_geraet : eintrag_fehlt);
-            i = namen.size() - 1;
-        }
-        auswahl = int(i) + 1;
+        if (h.rs232_port >= 1) gespeichert = "COM" + QString::number(h.rs232_port);
+    } else if (h.rs232_port != 0) {
+        gespeichert = h.rs232_geraet;
     }
-    if (!com_nummern()) {
-        namen << QString();
-        arten.push_back(eintrag_anderes);
-    }
-
-    QStringList eintraege{h.text(579)};
-    h.rs232_geraete = QStringList{QString()};
-    for (qsizetype i = 0; i < namen.size(); ++i) {
-        eintraege << eintrag_text(h, namen[i], arten[size_t(i)]);
-        h.rs232_geraete << namen[i];
-    }
-    h.cmb_port.set_eintraege(eintraege);
-    for (int i = 1; i < h.cmb_port.anzahl(); ++i) h.cmb_port.set_eintrag_daten(i, arten[size_t(i - 1)]);
+    const int auswahl = eintraege_setzen(h, eintraege_bilden(s ? s->ports() : QStringList{}, {gespeichert}), gespeichert);
     h.rs232_listenwahl = 0;
     start_nummer = h.rs232_port;
     h.cmb_port.set_list_index(auswahl);
     start_nummer = -1;
+}
+
+void port_liste_auffrischen(Hauptfenster& h) {
+    const auto* s = formular::dienste().schnittstellen;
+    if (!s) return;
+    const auto& l = h.cmb_port;
+    const QString gewaehlt = eintrag_geraet_von(h, h.rs232_listenwahl);
+    // Kept besides what the system lists: the device chosen, and one typed in with "Other
+    // device…" while it is there.
+    QStringList behalten;
+    for (int i = 1; i < l.anzahl(); ++i) {
+        const QString g = eintrag_geraet_von(h, i);
+        if (i == h.rs232_listenwahl ||
+            (!com_nummern() && l.eintrag_daten(i) == eintrag_geraet && s->vorhanden(g)))
+            behalten << g;
+    }
+    behalten << gewaehlt;
+    const int auswahl = eintraege_setzen(h, eintraege_bilden(s->ports(), behalten), gewaehlt);
+    nur_zeigen(h, auswahl);
+    h.rs232_listenwahl = auswahl;
+    // The port the next open uses (the one chosen, or one a search found) where it still
+    // stands; a found one that is gone is searched for again, as after a failed open.
+    if (h.rs232_port == 0) return;
+    int i = int(h.rs232_geraete.size()) - 1;
+    while (i > 0 && !gleiches_geraet(h.rs232_geraete[i], h.rs232_geraet)) --i;
+    if (i == 0)
+        h.rs232_port = 0;
+    else if (!com_nummern())
+        h.rs232_port = i;
 }
 
 void port_liste_texte(Hauptfenster& h) {

@@ -38,6 +38,11 @@ void verbinden(Hauptfenster& h);
 // is absent), and last, where ports have names, "Other device…"; selects the stored port,
 // whose click stores it again as it was.
 void port_liste_fuellen(Hauptfenster& h);
+// The user opens the list: it becomes the system's ports of now (plugged in or pulled
+// since), with the chosen device and the one the next open uses kept (marked "(not
+// connected)" while absent) and "Other device…" last, in start-up's order. The chosen
+// entry stays chosen; nothing is stored.
+void port_liste_auffrischen(Hauptfenster& h);
 // The entries' language texts again (after a change of language).
 void port_liste_texte(Hauptfenster& h);
 // Click of cmb_port: rs232_port (and the device name) from the entry, stored at once.

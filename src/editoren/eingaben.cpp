@@ -53,7 +53,31 @@ bool fokus_feld_uebernehmen(Hauptfenster& h) {
     return true;
 }
 
+// Field n's own range check on its text (no message, nothing written).
+bool im_bereich(Hauptfenster& h, int n) {
+    if (!h.konfig.txt_cv.hat(n)) return true;
+    const auto text = [&h](int m) { return h.konfig.txt_cv.hat(m) ? h.konfig.txt_cv[m].text() : QString(); };
+    return cv_felder::pruefen(n, text(n), {text, false}).angenommen;
+}
+
 }  // namespace
+
+bool eingabe_abgelehnt(Hauptfenster& h) {
+    // What the takeover writes before a check (a loop field clamped, a partner set) lies
+    // within its field's range, so a value in range now is never refused later.
+    if (auto* f = dynamic_cast<formular::Textfeld*>(h.fokus())) {
+        if (gehoert_zu(h.konfig.txt_cv, *f) && h.cv_text_beim_fokus.count(f->index()) && !im_bereich(h, f->index()))
+            return true;
+        if (gehoert_zu(h.zeilen.txt_volume, *f) && !sound::volumen_gueltig(f->text())) return true;
+    }
+    const bool a_gezeigt = h.a_seq_nr >= 1 && h.a_seq_nr <= projekt::anzahl_sequenzen;
+    const bool f_gezeigt = h.f_seq_nr >= 1 && h.f_seq_nr <= projekt::anzahl_sequenzen;
+    for (int n : {350, 351, 352})
+        if (a_gezeigt && !im_bereich(h, n)) return true;
+    for (int n : {353, 354, 355})
+        if (f_gezeigt && !im_bereich(h, n)) return true;
+    return false;
+}
 
 bool eingaben_uebernehmen(Hauptfenster& h) {
     // The open lists first: the checks below may rebuild the grids under them.

@@ -22,4 +22,9 @@ namespace editoren {
 // nothing, so a command may run it again.
 bool eingaben_uebernehmen(hauptfenster::Hauptfenster& h);
 
+// True when eingaben_uebernehmen would refuse a value open now (the focused CV field or
+// volume, a header field of a sequence editor shown, outside its range); shows and changes
+// nothing. The close asks its question before that refusal.
+bool eingabe_abgelehnt(hauptfenster::Hauptfenster& h);
+
 }  // namespace editoren

@@ -169,6 +169,9 @@ public:
         benutzer_waehlt(i);
         ausloesen(bei_doppelklick);
     }
+    // The user opens the drop-down: bei_aufklappen runs before it shows the entries, so
+    // the handler may change them.
+    void benutzer_aufklappen() { ausloesen(bei_aufklappen); }
     // A list box showing its entries, rather than a drop-down list.
     bool listenfeld() const { return listenfeld_; }
     void set_listenfeld(bool l) { aendern(listenfeld_, l, Aenderung::Eigenschaft); }
@@ -179,6 +182,7 @@ public:
 
     std::function<void()> bei_klick;
     std::function<void()> bei_doppelklick;
+    std::function<void()> bei_aufklappen;
 
 private:
     bool listenfeld_ = false;

@@ -306,10 +306,16 @@ bool Hauptfenster::form_unload() {
         schliessen_angefragt = true;
         return false;
     }
-    // A value typed and not yet left is part of what the question offers to save; a refused
-    // one keeps the window open.
-    if (!editoren::eingaben_uebernehmen(*this)) return false;
-    if (!projekt::aenderungen_fragen(*this)) return false;
+    // A value typed and not yet left is part of what the question offers to save. One out of
+    // range is not checked first, or its box would keep the window open even for a user who
+    // wants to discard it: No discards it with the other changes, Yes saves, and the save's
+    // check shows the box and keeps the window. Typing marks the project changed, so in an
+    // unchanged project such a value came from the file, and the window closes unasked.
+    if (editoren::eingabe_abgelehnt(*this)) {
+        if (!projekt::aenderungen_fragen(*this)) return false;
+    } else if (!editoren::eingaben_uebernehmen(*this) || !projekt::aenderungen_fragen(*this)) {
+        return false;
+    }
     auto& d = formular::dienste();
     projekt::einstellungen_speichern(*this);
     if (d.klang) d.klang->stop_alle();

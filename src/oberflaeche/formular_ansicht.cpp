@@ -511,10 +511,25 @@ private:
     Optionsfeld& o_;
 };
 
+// A drop-down that says when the user opens it, before its entries show (the list may
+// change them then). The program's style opens it as wide as its longest entry.
+class Aufklappliste : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beim_aufklappen;
+    void showPopup() override {
+        if (beim_aufklappen) beim_aufklappen();
+        QComboBox::showPopup();
+    }
+};
+
 class ListenAnsicht : public Ansicht {
 public:
-    ListenAnsicht(Liste& l, QWidget* eltern) : Ansicht(l, new QComboBox(eltern)), l_(l) {
-        auto* c = static_cast<QComboBox*>(widget_);
+    ListenAnsicht(Liste& l, QWidget* eltern) : Ansicht(l, new Aufklappliste(eltern)), l_(l) {
+        auto* c = static_cast<Aufklappliste*>(widget_);
+        c->beim_aufklappen = [this] {
+            if (modell_) l_.benutzer_aufklappen();
+        };
         // Choosing the same entry again reaches the model only through activated.
         QObject::connect(c, &QComboBox::activated, this, [this](int i) {
             if (modell_) l_.benutzer_waehlt(i);

@@ -1,12 +1,12 @@
 #include "plattform/seriell.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
 #include <algorithm>
+#include <utility>
 
 #if !defined(Q_OS_WIN)
 #include <sys/stat.h>
@@ -101,23 +101,51 @@ bool zeichengeraet(const QString& pfad) {
 #if defined(Q_OS_LINUX)
 // USB serial adapters and ACM devices by their device nodes: where the enumeration sees
 // no udev or sysfs (a container, a sandbox) they are still there to choose.
-QStringList usb_geraeteknoten() {
+QStringList usb_geraeteknoten(const QString& ordner) {
     QStringList namen;
-    const QDir dev(QStringLiteral("/dev"));
+    const QDir dev(ordner);
     for (const QString& n : dev.entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")}, QDir::System))
         if (zeichengeraet(dev.filePath(n))) namen << dev.filePath(n);
     return namen;
 }
 #endif
 
+// Names in the order of the numbers in them (ttyUSB2 before ttyUSB10), else by character;
+// QCollator's numeric mode is no help where Qt has no ICU (it then compares plainly).
+bool natuerlich_vor(const QString& a, const QString& b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && a[ei].isDigit()) ++ei;
+            while (ej < b.size() && b[ej].isDigit()) ++ej;
+            // Without leading zeros, the longer number is the larger.
+            qsizetype ni = i, nj = j;
+            while (ni + 1 < ei && a[ni] == QLatin1Char('0')) ++ni;
+            while (nj + 1 < ej && b[nj] == QLatin1Char('0')) ++nj;
+            if (ei - ni != ej - nj) return ei - ni < ej - nj;
+            const int c = QStringView(a).sliced(ni, ei - ni).compare(QStringView(b).sliced(nj, ej - nj));
+            if (c != 0) return c < 0;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        if (a[i] != b[j]) return a[i] < b[j];
+        ++i;
+        ++j;
+    }
+    if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+    return a < b;
+}
+
 void sortieren(QStringList& namen) {
     namen.removeDuplicates();
-    QCollator c;
-    c.setNumericMode(true);
-    std::sort(namen.begin(), namen.end(), [&](const QString& a, const QString& b) { return c.compare(a, b) < 0; });
+    std::sort(namen.begin(), namen.end(), natuerlich_vor);
 }
 
 }  // namespace
+
+SystemSchnittstellen::SystemSchnittstellen(QString geraeteordner) : geraeteordner_(std::move(geraeteordner)) {}
 
 QStringList SystemSchnittstellen::ports() const {
     QStringList namen;
@@ -132,7 +160,7 @@ QStringList SystemSchnittstellen::ports() const {
 #endif
     }
 #if defined(Q_OS_LINUX)
-    namen << usb_geraeteknoten();
+    namen << usb_geraeteknoten(geraeteordner_);
 #endif
     sortieren(namen);
     return namen;
@@ -151,7 +179,7 @@ QStringList SystemSchnittstellen::usb_ports() const {
             if ((name == n || name == i.systemLocation()) && !usb.contains(name)) usb << name;
     }
 #if defined(Q_OS_LINUX)
-    for (const QString& name : usb_geraeteknoten())
+    for (const QString& name : usb_geraeteknoten(geraeteordner_))
         if (!usb.contains(name)) usb << name;
 #endif
     // In the order of the port list.

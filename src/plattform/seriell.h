@@ -3,6 +3,8 @@
 
 #include "datenkabel/schnittstelle.h"
 
+#include <QString>
+
 #include <memory>
 
 class QSerialPort;
@@ -30,11 +32,17 @@ private:
 
 class SystemSchnittstellen : public datenkabel::Schnittstellendienst {
 public:
+    // geraeteordner: where the USB serial and ACM device nodes are looked for on Linux
+    // (a test gives a folder of its own).
+    explicit SystemSchnittstellen(QString geraeteordner = QStringLiteral("/dev"));
     QStringList ports() const override;
     QStringList usb_ports() const override;
     bool vorhanden(const QString& name) const override;
     bool com_nummern() const override;
     std::unique_ptr<datenkabel::SeriellerPort> port_anlegen() const override;
+
+private:
+    QString geraeteordner_;
 };
 
 }  // namespace plattform

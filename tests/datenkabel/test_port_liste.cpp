@@ -115,6 +115,114 @@ INSTANTIATE_TEST_SUITE_P(
         Liste{"ComKeiner", true, {"COM3"}, "0", "", {"COM3"}, 0, "", "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A list that is current each time it is opened.
+struct Aufklappen {
+    const char* name;
+    bool com;
+    QStringList beim_start;  // what the enumeration lists at start-up
+    QByteArray port;         // stored PORT
+    QString geraet;          // stored DEVICE
+    QStringList jetzt;       // what it lists when the list is opened
+    QStringList eintraege;   // after entry 0 ("Other device…" follows where ports have names)
+    int auswahl;
+    QString gewaehlt;        // the device the next open uses
+};
+
+void PrintTo(const Aufklappen& a, std::ostream* os) { *os << a.name; }
+
+class PortListeAufklappen : public Portliste, public ::testing::WithParamInterface<Aufklappen> {};
+
+// Devices plugged in and pulled since start-up show when the list is opened; the chosen one
+// stays chosen, marked "(not connected)" while it is gone, as at start-up, and the device
+// the next open uses is its own. Opening stores nothing and asks nothing.
+TEST_P(PortListeAufklappen, ZeigtDieGeraeteVonJetzt) {
+    const Aufklappen& a = GetParam();
+    schnittstellen.com = a.com;
+    schnittstellen.alle = a.beim_start;
+    QByteArray ini = "[RS232]\r\nPORT=" + a.port + "\r\n";
+    if (!a.geraet.isEmpty()) ini += "DEVICE=" + a.geraet.toUtf8() + "\r\n";
+    ini_schreiben(ini);
+    starten(*h);
+    const QString port_vorher = einstellung("PORT"), geraet_vorher = einstellung("DEVICE");
+
+    schnittstellen.alle = a.jetzt;
+    h->cmb_port.benutzer_aufklappen();
+
+    QStringList erwartet = QStringList{"-"} + a.eintraege;
+    if (!a.com) erwartet << "Other device...";
+    EXPECT_EQ(h->cmb_port.eintraege(), erwartet);
+    EXPECT_EQ(h->cmb_port.list_index(), a.auswahl);
+    EXPECT_EQ(datenkabel::port_name(*h), a.gewaehlt);
+    if (!a.com && h->rs232_port != 0) EXPECT_EQ(h->rs232_geraete[h->rs232_port], a.gewaehlt);
+    EXPECT_EQ(einstellung("PORT"), port_vorher);
+    EXPECT_EQ(einstellung("DEVICE"), geraet_vorher);
+    EXPECT_TRUE(dienste.dialog.aufrufe.empty());
+
+    // Opened again with nothing changed, it stays as it is; the entry chosen next is the
+    // device it shows.
+    const QStringList einmal = h->cmb_port.eintraege();
+    h->cmb_port.benutzer_aufklappen();
+    EXPECT_EQ(h->cmb_port.eintraege(), einmal);
+    const int letzter = a.com ? h->cmb_port.anzahl() - 1 : anderes() - 1;
+    h->cmb_port.benutzer_waehlt(letzter);
+    EXPECT_EQ(datenkabel::port_name(*h), QString(h->rs232_geraete[letzter]));
+}
+
+const QString usb0 = "/dev/ttyUSB0", usb1 = "/dev/ttyUSB1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, PortListeAufklappen,
+    ::testing::Values(
+        // Plugged in after the start, in the order the system gives.
+        Aufklappen{"Eingesteckt", false, {usb0}, "0", "",
+                   {"/dev/ttyACM0", usb0, "/dev/ttyUSB2", "/dev/ttyUSB10"},
+                   {"/dev/ttyACM0", usb0, "/dev/ttyUSB2", "/dev/ttyUSB10"}, 0, ""},
+        // Another one pulled: gone from the list; the chosen one moves up and is still used.
+        Aufklappen{"AndererGezogen", false, {usb0, usb1}, "2", usb1, {usb1}, {usb1}, 1, usb1},
+        // The chosen one pulled: kept and chosen, marked.
+        Aufklappen{"GewaehlterGezogen", false, {usb0, usb1}, "1", usb0, {usb1},
+                   {usb1, usb0 + " (not connected)"}, 2, usb0},
+        // Absent at the start, plugged in now: no longer marked.
+        Aufklappen{"GewaehlterZurueck", false, {usb1}, "1", usb0, {usb0, usb1}, {usb0, usb1}, 1, usb0},
+        Aufklappen{"AllesGezogen", false, {usb0, usb1}, "0", "", {}, {}, 0, ""},
+        // COM ports by their numbers.
+        Aufklappen{"ComZurueck", true, {"COM3"}, "7", "", {"COM3", "COM7", "COM10"}, {"COM3", "COM7", "COM10"}, 2,
+                   "COM7"},
+        Aufklappen{"ComGezogen", true, {"COM3", "COM10"}, "10", "", {"COM3"}, {"COM3", "COM10 (not connected)"}, 2,
+                   "COM10"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A device typed in with "Other device…" stays in the list while it is there, also when
+// another entry is chosen; a port a search found that is gone is searched for again.
+TEST_F(Portliste, AufklappenBehaeltDasEingegebeneGeraetUndVergisstEinGefundenesDasFehlt) {
+    schnittstellen.alle = {usb0};
+    h->rs232_port = 0;
+    h->rs232_geraet.clear();
+    datenkabel::port_liste_fuellen(*h);
+    dienste.dialog.antworte_eingabe(geraet.pfad());
+    h->cmb_port.benutzer_waehlt(anderes());
+    ASSERT_EQ(h->cmb_port.eintraege(), (QStringList{"-", usb0, geraet.pfad(), "Other device..."}));
+    h->cmb_port.benutzer_waehlt(0);
+
+    schnittstellen.alle = {usb0, usb1};
+    h->cmb_port.benutzer_aufklappen();
+    EXPECT_EQ(h->cmb_port.eintraege(), (QStringList{"-", usb0, usb1, geraet.pfad(), "Other device..."}));
+    EXPECT_EQ(h->cmb_port.list_index(), 0);
+
+    // As a search leaves it: the list's choice stays "-", the next open uses usb1.
+    h->rs232_port = 2;
+    h->rs232_geraet = usb1;
+    schnittstellen.alle = {usb1, usb0};
+    h->cmb_port.benutzer_aufklappen();
+    EXPECT_EQ(h->rs232_port, 1);
+    EXPECT_EQ(datenkabel::port_name(*h), usb1);
+    schnittstellen.alle = {usb0};
+    h->cmb_port.benutzer_aufklappen();
+    EXPECT_EQ(h->cmb_port.eintraege(), (QStringList{"-", usb0, geraet.pfad(), "Other device..."}));
+    EXPECT_EQ(h->rs232_port, 0) << "the next open searches";
+    EXPECT_EQ(h->cmb_port.list_index(), 0);
+}
+
 // The whole start-up and exit of the window, with the program's language files: a cable
 // not plugged in yet stays chosen, shown as not connected in either language.
 TEST_F(Portliste, AbwesendesKabelBleibtUeberStartUndEndeGewaehlt) {

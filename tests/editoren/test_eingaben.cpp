@@ -189,6 +189,84 @@ TEST_F(Eingaben, AbgelehnterWertHaeltJedenBefehlAuf) {
             }
 }
 
+// Closing the window with a value out of range still asks whether to save: No discards the
+// changes and ends, Cancel keeps the window as it was, Yes shows the range box from the
+// save's check and keeps the window, with nothing saved. A project nobody changed (the
+// value came from the file: typing marks the project changed) closes unasked.
+TEST_F(Eingaben, AbgelehnterWertLaesstDasFensterSchliessen) {
+    auto& volume = h.zeilen.txt_volume[0];
+    for (formular::Steuerelement* e = &volume; e; e = e->eltern()) e->set_visible(true);
+    struct Wert {
+        const char* name;
+        std::function<void()> setzen;
+        formular::Textfeld* feld;
+        const char* bereich;
+        QString danach;  // the field's text after the range box
+    };
+    const Wert werte[] = {
+        {"CV010 being typed", [this] { eingeben(10, "0"); }, &feld(10), "1 - 30", "5"},
+        {"volume being typed",
+         [&volume] {
+             volume.benutzer_fokus_erhalten();
+             volume.benutzer_text("5");
+         },
+         &volume, "10 - 300", "5"},
+        {"steps put there without a check",
+         [this] {
+             h.cmb_port.benutzer_fokus_erhalten();
+             feld(350).set_text("37");
+         },
+         &feld(350), "1 - 36", "10"},
+    };
+    const QString frage = "<273>" + h.zustand.projektdatei + "<274>";
+    const int vol_vorher = h.soundtabelle[h.zeilen_slot[0]].volume;
+    for (const Wert& w : werte)
+        for (Antwort a : {Antwort::Abbrechen, Antwort::Ja, Antwort::Nein}) {
+            SCOPED_TRACE(std::string(w.name) + ", answer " + std::to_string(int(a)));
+            h.set_sichtbar(true);
+            h.zustand.projekt_geaendert = false;
+            const QString alt = w.feld->text();
+            w.setzen();
+            ASSERT_TRUE(h.zustand.projekt_geaendert);
+            dienste.dialog.aufrufe.clear();
+            dienste.dialog.antworte_meldung(a);
+            if (a == Antwort::Ja) dienste.dialog.antworte_meldung(Antwort::Ok);
+
+            const bool endet = h.benutzer_schliessen();
+
+            EXPECT_EQ(endet, a == Antwort::Nein);
+            EXPECT_EQ(h.sichtbar(), !endet);
+            QStringList erwartet{frage};
+            if (a == Antwort::Ja) erwartet << "<328>" + QString(w.bereich) + "<330>";
+            EXPECT_EQ(meldungen(), erwartet);
+            EXPECT_TRUE(im_projektordner().isEmpty()) << "nothing saved";
+            EXPECT_EQ(h.soundtabelle[h.zeilen_slot[0]].volume, vol_vorher);
+            if (a == Antwort::Ja) {
+                EXPECT_EQ(w.feld->text(), w.danach);
+            } else if (a == Antwort::Abbrechen) {
+                EXPECT_NE(w.feld->text(), alt) << "as typed";
+                EXPECT_TRUE(h.zustand.projekt_geaendert);
+            }
+            if (w.feld != &feld(350) && !endet) EXPECT_TRUE(w.feld->hat_fokus());
+            // Back to a value in range, left.
+            w.feld->set_text(alt);
+            if (w.feld->hat_fokus()) w.feld->benutzer_fokus_verloren();
+            h.cmb_port.benutzer_fokus_erhalten();
+        }
+
+    // The same value from the file in a project nobody changed: closed unasked.
+    h.set_sichtbar(true);
+    h.zustand.laden_aktiv = true;
+    feld(10).set_text("0");
+    h.zustand.laden_aktiv = false;
+    feld(10).benutzer_fokus_erhalten();
+    h.zustand.projekt_geaendert = false;
+    dienste.dialog.aufrufe.clear();
+    EXPECT_TRUE(h.benutzer_schliessen());
+    EXPECT_TRUE(meldungen().isEmpty());
+    EXPECT_FALSE(h.sichtbar());
+}
+
 // What is open and valid goes into what each command writes.
 TEST_F(Eingaben, OffeneEingabenErreichenDieDatei) {
     const QString karte_bak = wurzel + "projekt.bak";
@@ -453,6 +531,14 @@ TEST_P(Uebernahme, VorJedemWechselUndBefehl) {
             h.xts_main.benutzer_waehlt(vorher.seite);
             EXPECT_EQ(feld().text(), a.gut);
         }
+        return;
+    }
+    if (f.weg == Schliessen) {
+        // The close asks first (answered No) and ends without taking the value.
+        EXPECT_EQ(dialog.meldungen, QStringList{"<273>" + h.zustand.projektdatei + "<274>"});
+        EXPECT_TRUE(geschehen(f.weg, vorher));
+        EXPECT_EQ(h.soundtabelle[slot].volume, volume);
+        EXPECT_EQ(feld().text(), a.schlecht);
         return;
     }
     EXPECT_EQ(dialog.meldungen, QStringList{"<328>" + QString(a.bereich) + "<330>"});

@@ -5,6 +5,7 @@
 #include "oberflaeche/formular_ansicht.h"
 #include "oberflaeche/qt_dialogdienst.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,11 +25,18 @@ protected:
         fenster->show();
         fenster->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
-        // Every box that comes up is counted and closed.
+        // Every box that comes up is counted and closed: by the next button of `knoepfe`
+        // where it has it, else accepted.
         QObject::connect(&schliesser, &QTimer::timeout, [this] {
             if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 boxen << b->text();
-                b->accept();
+                QAbstractButton* k = knoepfe.isEmpty() ? nullptr : b->button(knoepfe.front());
+                if (k) {
+                    knoepfe.removeFirst();
+                    k->click();
+                } else {
+                    b->accept();
+                }
             }
         });
         schliesser.start(20);
@@ -63,6 +71,7 @@ protected:
     std::unique_ptr<oberflaeche::FormularFenster> fenster;
     QTimer schliesser;
     QStringList boxen;
+    QList<QMessageBox::StandardButton> knoepfe;
 };
 
 // Driving sound page, idle volume 250, then "Extra sounds" and back: the slot took it.
@@ -115,6 +124,46 @@ TEST_F(EingabenFenster, AbgelehnterCvWertHaeltDieUnterseite) {
     EXPECT_EQ(boxen.size(), 1);
     EXPECT_EQ(h.xts_konfig.aktiver_tab(), 1);
     EXPECT_EQ(cv210.text(), "50");
+}
+
+// A volume out of range, then the window's close box: the question whether to save comes
+// (not the range box); Cancel keeps the window, Yes shows the range box from the save and
+// keeps it, No ends the program.
+TEST_F(EingabenFenster, AbgelehnteLautstaerkeHindertDasSchliessenNicht) {
+    const QString frage = "The project was changed. Save it?";
+    h.sprachtexte[272] = frage;
+    h.zustand.projektdatei.clear();
+    const bool beenden = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QLineEdit* w = tippen(h.zeilen.txt_volume[0], "5");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(h.zustand.projekt_geaendert);
+
+    knoepfe = {QMessageBox::Cancel};
+    EXPECT_FALSE(fenster->close());
+    EXPECT_EQ(boxen, QStringList{frage});
+    EXPECT_TRUE(fenster->isVisible());
+    EXPECT_TRUE(h.sichtbar());
+    EXPECT_EQ(w->text(), "5");
+
+    boxen.clear();
+    knoepfe = {QMessageBox::Yes, QMessageBox::Ok};
+    EXPECT_FALSE(fenster->close());
+    ASSERT_EQ(boxen.size(), 2);
+    EXPECT_EQ(boxen[0], frage);
+    EXPECT_TRUE(boxen[1].contains("10 - 300")) << boxen[1].toStdString();
+    EXPECT_TRUE(fenster->isVisible());
+    EXPECT_EQ(w->text(), "5");
+    QTest::qWait(50);
+    EXPECT_EQ(fenster->focusWidget(), w);
+
+    boxen.clear();
+    knoepfe = {QMessageBox::No};
+    EXPECT_TRUE(fenster->close());
+    EXPECT_EQ(boxen, QStringList{frage});
+    EXPECT_FALSE(fenster->isVisible());
+    EXPECT_FALSE(h.sichtbar());
+    QGuiApplication::setQuitOnLastWindowClosed(beenden);
 }
 
 }  // namespace

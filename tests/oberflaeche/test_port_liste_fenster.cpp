@@ -1,6 +1,6 @@
 // The port list as a user works it in the real window: the emulated controller's pty,
 // which no enumeration lists, is chosen with "Other device…" and the input box, and the
-// transfer then reaches it.
+// transfer then reaches it; opened, the list shows the devices there now, whole.
 
 #include "datenkabel/schnittstelle.h"
 #include "datenkabel/verbindung.h"
@@ -13,6 +13,7 @@
 #include "plattform/seriell.h"
 #include "projekt/ini_datei.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -97,6 +98,73 @@ TEST(PortListeFenster, AnderesGeraetMitDerEingabeboxWaehlen) {
     EXPECT_TRUE(datenkabel::rs232_port_open(h)) << "the emulator answers on the path chosen";
     h.Comm1->set_port_open(false);
     bediener.stop();
+}
+
+// Ports the test plugs in and pulls.
+struct Wechselnde : plattform::SystemSchnittstellen {
+    QStringList jetzt;
+    QStringList ports() const override { return jetzt; }
+    QStringList usb_ports() const override { return jetzt; }
+};
+
+// A cable plugged in and the chosen one pulled after the start: opening the real list shows
+// them (the chosen one kept, marked), with "Other device…" last; the open list is wide
+// enough for its longest entry.
+TEST(PortListeFenster, AufklappenZeigtDieGeraeteVonJetzt) {
+    testhilfen::DiensteFuerTest dienste;
+    Wechselnde schnittstellen;
+    schnittstellen.jetzt = {QStringLiteral("/dev/ttyUSB0")};
+    QTemporaryDir programm;
+    ASSERT_TRUE(programm.isValid());
+    for (const char* name : {"English.lang", "Deutsch.lang"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TONARIX_QUELLEN "/sprachen/") + name, programm.filePath(name)));
+    {
+        QFile ini(programm.filePath("soundmodul.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[SETTINGS]\r\nLANGUAGE=English\r\n[RS232]\r\nPORT=1\r\nDEVICE=/dev/ttyUSB0\r\n");
+    }
+    auto& d = formular::dienste();
+    d.schnittstellen = &schnittstellen;
+    d.programmordner = programm.path() + "/";
+
+    hauptfenster::Hauptfenster h;
+    h.form_load();
+    for (formular::Steuerelement* e = &h.cmb_port; e; e = e->eltern()) e->set_visible(true);
+    oberflaeche::FormularFenster fenster(h);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    auto* liste = qobject_cast<QComboBox*>(fenster.widget_von(&h.cmb_port));
+    ASSERT_NE(liste, nullptr);
+    const auto eintraege = [liste] {
+        QStringList l;
+        for (int i = 0; i < liste->count(); ++i) l << liste->itemText(i);
+        return l;
+    };
+    const QString keins = h.text(579);
+    ASSERT_EQ(eintraege(), (QStringList{keins, "/dev/ttyUSB0", "Other device\u2026"}));
+
+    const QString lang = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    schnittstellen.jetzt = {"/dev/ttyUSB9", lang};
+    liste->showPopup();
+    EXPECT_EQ(eintraege(),
+              (QStringList{keins, "/dev/ttyUSB9", lang, "/dev/ttyUSB0 (not connected)", "Other device\u2026"}));
+    EXPECT_EQ(liste->currentIndex(), 3);
+    EXPECT_EQ(h.cmb_port.list_index(), 3);
+    EXPECT_EQ(datenkabel::port_name(h), "/dev/ttyUSB0");
+    QAbstractItemView* offen = liste->view();
+    ASSERT_TRUE(offen->isVisible());
+    for (int i = 0; i < liste->count(); ++i)
+        EXPECT_GE(offen->viewport()->width(), offen->sizeHintForIndex(offen->model()->index(i, 0)).width())
+            << liste->itemText(i).toStdString();
+    liste->hidePopup();
+
+    // Plugged in again, it is no longer marked.
+    schnittstellen.jetzt = {"/dev/ttyUSB0", "/dev/ttyUSB9"};
+    liste->showPopup();
+    EXPECT_EQ(eintraege(), (QStringList{keins, "/dev/ttyUSB0", "/dev/ttyUSB9", "Other device\u2026"}));
+    EXPECT_EQ(liste->currentText(), "/dev/ttyUSB0");
+    liste->hidePopup();
+    EXPECT_TRUE(dienste.dialog.aufrufe.empty());
 }
 
 }  // namespace

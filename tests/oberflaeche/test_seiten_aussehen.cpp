@@ -3,6 +3,7 @@
 // no control on its frame's border, none lying on top of another. The same check the
 // picture tool prints.
 
+#include "datenkabel/verbindung.h"
 #include "editoren/funktionsauswahl.h"
 #include "formular/gitter.h"
 #include "hauptfenster/hauptfenster.h"
@@ -13,7 +14,9 @@
 #include "oberflaeche/schrift.h"
 #include "oberflaeche/seitenbilder/seitengang.h"
 #include "oberflaeche/twips.h"
+#include "plattform/seriell.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QStyleOptionComboBox>
@@ -121,6 +124,43 @@ TEST_F(EchtesFenster, BuslistenZeigenIhreEintraegeGanz) {
                     << h.sprache.toStdString() << " cmb_sbus(" << n << "): " << liste->itemText(i).toStdString();
         }
     }
+}
+
+// The port list shows a device path whole ("/dev/ttyUSB10", not a cut "/dev/ttyUSI"), and
+// opened, a long one too.
+TEST_F(EchtesFenster, PortlisteZeigtDenGeraetepfadGanz) {
+    struct Ports : plattform::SystemSchnittstellen {
+        QStringList ports() const override {
+            return {"/dev/ttyACM10", "/dev/ttyUSB9", "/dev/ttyUSB10",
+                    "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"};
+        }
+    } ports;
+    formular::dienste().schnittstellen = &ports;
+    auto& h = *this->h;
+    h.rs232_port = 1;
+    h.rs232_geraet = "/dev/ttyUSB10";
+    datenkabel::port_liste_fuellen(h);
+    QCoreApplication::processEvents();
+    auto* liste = qobject_cast<QComboBox*>(fenster->widget_von(&h.cmb_port));
+    ASSERT_NE(liste, nullptr);
+    ASSERT_TRUE(liste->isVisibleTo(fenster));
+    QStyleOptionComboBox opt;
+    opt.initFrom(liste);
+    opt.frame = liste->hasFrame();
+    const int platz =
+        liste->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, liste).width() - 2;
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_LE(liste->fontMetrics().horizontalAdvance(liste->itemText(i)), platz) << liste->itemText(i).toStdString();
+    for (const QString& b : seitenbilder::befunde(fenster->flaeche()))
+        if (b.startsWith("cmb_port") || b.startsWith("fra_m_lnk_3")) ADD_FAILURE() << b.toStdString();
+    liste->showPopup();
+    QAbstractItemView* offen = liste->view();
+    ASSERT_TRUE(offen->isVisible());
+    for (int i = 0; i < liste->count(); ++i)
+        EXPECT_GE(offen->viewport()->width(), offen->sizeHintForIndex(offen->model()->index(i, 0)).width())
+            << liste->itemText(i).toStdString();
+    liste->hidePopup();
+    formular::dienste().schnittstellen = nullptr;
 }
 
 // A tab strip gives its tabs the style's own room beside their captions while they fit,

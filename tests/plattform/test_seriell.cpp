@@ -7,6 +7,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -132,5 +136,31 @@ TEST_F(Seriell, AufgelegtSchliesstDenPortSofortUndDasNaechsteLesenMeldetEs) {
     EXPECT_EQ(fehler_von([&] { port.input(); }), datenkabel::fehler_lesen);
     EXPECT_EQ(fehler_von([&] { port.input(); }), datenkabel::fehler_nicht_offen) << "reported once";
 }
+
+#if defined(Q_OS_LINUX)
+// The port list holds every USB serial and ACM device node, a cable plugged in as either,
+// in the order of their numbers (ttyUSB2 before ttyUSB10); other nodes and names that are
+// no device are not offered as USB ports.
+TEST(Schnittstellen, UsbUndAcmGeraeteInDerReihenfolgeIhrerNummern) {
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const QString dev = ordner.path() + "/";
+    // Links to a character device stand for the nodes.
+    for (const char* n : {"ttyUSB10", "ttyACM1", "ttyUSB2", "ttyACM0", "ttyUSB1", "ttyS0"})
+        ASSERT_TRUE(QFile::link("/dev/null", dev + n)) << n;
+    {
+        QFile keins(dev + "ttyUSB3");
+        ASSERT_TRUE(keins.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dev).mkdir("ttyACM7"));
+    const plattform::SystemSchnittstellen s(ordner.path());
+    const auto eigene = [&dev](const QStringList& l) {
+        return l.filter(QRegularExpression("^" + QRegularExpression::escape(dev)));
+    };
+    const QStringList erwartet{dev + "ttyACM0", dev + "ttyACM1", dev + "ttyUSB1", dev + "ttyUSB2", dev + "ttyUSB10"};
+    EXPECT_EQ(eigene(s.ports()).join(' ').toStdString(), erwartet.join(' ').toStdString());
+    EXPECT_EQ(eigene(s.usb_ports()).join(' ').toStdString(), erwartet.join(' ').toStdString());
+}
+#endif
 
 }  // namespace
