@@ -33,11 +33,11 @@ protected:
         QApplication::processEvents();
     }
     QAction* eintrag(FormularFenster& f, int i) { return f.findChild<QAction*>(QStringLiteral("mnu_sdcard_lw(%1)").arg(i)); }
-    QStringList gehakt(FormularFenster& f) {
+    std::string gehakt(FormularFenster& f) {
         QStringList l;
         for (int i = 0; i <= 22; ++i)
             if (QAction* a = eintrag(f, i); a && a->isVisible() && a->isChecked()) l << a->text();
-        return l;
+        return l.join(" | ").toStdString();
     }
 
     testhilfen::DiensteFuerTest dienste;
@@ -56,33 +56,39 @@ TEST_F(SdMenueFenster, HakenLabelUndBalkenBeiDerGewaehltenKarte) {
 
     menue_oeffnen(f);
     ASSERT_NE(eintrag(f, 0), nullptr);
-    EXPECT_EQ(eintrag(f, 0)->text(), "/media/CARD1: [CARD1] (4,0 GB)");
+    EXPECT_EQ(eintrag(f, 0)->text().toStdString(), "/media/CARD1: [CARD1] (4,0 GB)");
     eintrag(f, 0)->trigger();
     QApplication::processEvents();
     EXPECT_EQ(h.sd_laufwerk, "/media/CARD1/");
     auto* label = qobject_cast<QLabel*>(f.widget_von(&h.lab_sdcard));
     auto* prozent = qobject_cast<QLabel*>(f.widget_von(&h.Label1[266]));
     ASSERT_TRUE(label && prozent);
-    EXPECT_EQ(label->text(), "CARD1");
-    EXPECT_EQ(prozent->text(), "25,00 %");
+    EXPECT_EQ(label->text().toStdString(), "CARD1");
+    EXPECT_EQ(prozent->text().toStdString(), "25,00 %");
 
     // A second card, mounted before the first in the list, without a label the system knows.
     l.wechsel_hinzufuegen("/media/AAA/", "", 8e9);
     menue_oeffnen(f);
-    EXPECT_EQ(eintrag(f, 0)->text(), "/media/AAA (8,0 GB)");
-    EXPECT_EQ(gehakt(f), QStringList{"/media/CARD1: [CARD1] (4,0 GB)"});
+    EXPECT_EQ(eintrag(f, 0)->text().toStdString(), "/media/AAA (8,0 GB)");
+    EXPECT_EQ(gehakt(f), "/media/CARD1: [CARD1] (4,0 GB)");
     h.Timer1.bei_tick();
     QApplication::processEvents();
-    EXPECT_EQ(label->text(), "CARD1");
-    EXPECT_EQ(prozent->text(), "25,00 %");
+    EXPECT_EQ(label->text().toStdString(), "CARD1");
+    EXPECT_EQ(prozent->text().toStdString(), "25,00 %");
 
     // The other card chosen: tick, label and bar move with it at once.
     eintrag(f, 0)->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(label->text(), "AAA");
-    EXPECT_EQ(prozent->text(), "12,50 %");
+    EXPECT_EQ(label->text().toStdString(), "AAA");
+    EXPECT_EQ(prozent->text().toStdString(), "12,50 %");
     menue_oeffnen(f);
-    EXPECT_EQ(gehakt(f), QStringList{"/media/AAA (8,0 GB)"});
+    EXPECT_EQ(gehakt(f), "/media/AAA (8,0 GB)");
+    // The ticked card chosen again: Qt would untick the action on its own; the tick stays.
+    eintrag(f, 0)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(gehakt(f), "/media/AAA (8,0 GB)");
+    menue_oeffnen(f);
+    EXPECT_EQ(gehakt(f), "/media/AAA (8,0 GB)");
 }
 
 }  // namespace

@@ -129,7 +129,10 @@ protected:
             QFile f(abbild);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(16 << 20));
         }
-        ASSERT_EQ(QProcess::execute(mkfs, {"-n", "QTXKARTE", abbild}), 0);
+        QProcess formatieren;
+        formatieren.start(mkfs, {"-n", "QTXKARTE", abbild});
+        ASSERT_TRUE(formatieren.waitForFinished(20000));
+        ASSERT_EQ(formatieren.exitCode(), 0) << formatieren.readAllStandardError().toStdString();
         wurzel = QStringLiteral("/media/tonarix-fat-%1/").arg(getpid());
         ASSERT_TRUE(QDir().mkpath(wurzel));
         auto& d = formular::dienste();
@@ -154,7 +157,11 @@ protected:
         return false;
     }
     void aushaengen() {
-        if (eingehaengt) QProcess::execute(fusermount, {"-u", wurzel});
+        if (eingehaengt) {
+            QProcess p;
+            p.start(fusermount, {"-u", wurzel});
+            p.waitForFinished(20000);
+        }
         eingehaengt = false;
     }
     void TearDown() override {
@@ -181,7 +188,7 @@ TEST_F(FatKarte, NamenUndSchreibschutz) {
     const projekt::Karte karte{wurzel, dateien.volume(wurzel)};
     EXPECT_FALSE(projekt::ganz_schreiben(wurzel + "config.cfg", "abc", karte));
     EXPECT_FALSE(projekt::ordner_anlegen(karte, wurzel + "backup"));
-    for (const QString name : {QString("Se\u00f1al \u00fc.wav"), QString("a:b.wav")}) {
+    for (const QString& name : {QString("Se\u00f1al \u00fc.wav"), QString("a:b.wav")}) {
         SCOPED_TRACE(name.toStdString());
         const projekt::Ablagefehler f = projekt::ganz_schreiben(wurzel + "backup/" + name, "RIFF", karte);
         EXPECT_EQ(f.grund, Dateigrund::NameAbgelehnt) << f.systemtext.toStdString();
@@ -218,6 +225,8 @@ TEST_F(FatKarte, SoundnameDenDieKarteNichtNimmt) {
     h.sd_laufwerk = wurzel;
     h.Timer1.bei_tick();
     ASSERT_TRUE(h.sd_karte_vorhanden);
+    // However many boxes the write shows, each is read and closed.
+    dienste.dialog.unbenutzte_pruefen = false;
     for (int i = 0; i < 4; ++i) dienste.dialog.antworte_meldung(formular::Antwort::Ok);
     h.cmd_daten_uebertragen[0].benutzer_klick();
     QString alle;
