@@ -172,7 +172,9 @@ public:
 enum class Dateigrund {
     Keiner,
     Voll,               // no space left on the volume (or the user's quota)
-    Schreibgeschuetzt,  // a read-only volume or a folder the program may not write in
+    Schreibgeschuetzt,  // access denied: a folder or file the program may not write
+    Nurlesbar,          // the volume is mounted read-only (a card's write-protect switch)
+    NameAbgelehnt,      // the file system takes no file of that name (its characters, its length)
     Verknuepfung,       // a symbolic link where a file or folder belongs
     KeineDatei,         // something other than a regular file (folder, FIFO, device)
     Fehlt,              // the folder or the file is not there

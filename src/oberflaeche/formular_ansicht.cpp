@@ -1013,8 +1013,12 @@ public:
     MenueAnsicht(Menueeintrag& m, QAction* a) : m_(&m), a_(a) {
         m.anmelden(this);
         zeigen();
+        // Qt flips a checkable action's tick itself when it is chosen; the tick is the
+        // model's, which may keep it (a chosen drive chosen again).
+        if (a) ausgeloest_ = QObject::connect(a, &QAction::triggered, a, [this] { zeigen(); });
     }
     ~MenueAnsicht() override {
+        QObject::disconnect(ausgeloest_);
         if (m_) m_->abmelden(this);
     }
     void modell_geaendert(Steuerelement&, Aenderung was) override {
@@ -1039,6 +1043,7 @@ public:
 private:
     Menueeintrag* m_;
     QPointer<QAction> a_;
+    QMetaObject::Connection ausgeloest_;
 };
 
 namespace {

@@ -21,7 +21,7 @@ using formular::Dateigrund;
 
 #ifdef Q_OS_UNIX
 
-Dateiergebnis ergebnis_von(int fehler) {
+Dateiergebnis ergebnis_von(int fehler, bool neuer_name) {
     Dateiergebnis e;
     if (fehler == 0) return e;
     e.systemtext = QString::fromLocal8Bit(std::strerror(fehler));
@@ -31,9 +31,20 @@ Dateiergebnis ergebnis_von(int fehler) {
         e.grund = Dateigrund::Voll;
         break;
     case EROFS:
-    case EACCES:
+        e.grund = Dateigrund::Nurlesbar;
+        break;
     case EPERM:
+    case EINVAL:
+        // Creating a name: a file system that cannot hold its characters says so this way.
+        e.grund = neuer_name ? Dateigrund::NameAbgelehnt
+                             : (fehler == EPERM ? Dateigrund::Schreibgeschuetzt : Dateigrund::Sonstiger);
+        break;
+    case EACCES:
         e.grund = Dateigrund::Schreibgeschuetzt;
+        break;
+    case ENAMETOOLONG:
+    case EILSEQ:
+        e.grund = Dateigrund::NameAbgelehnt;
         break;
     case ELOOP:
         e.grund = Dateigrund::Verknuepfung;
@@ -49,6 +60,10 @@ Dateiergebnis ergebnis_von(int fehler) {
         break;
     case ENODEV:
     case ESTALE:
+    case ENOTCONN:  // a FUSE volume whose process is gone
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+#endif
         e.grund = Dateigrund::Gewechselt;
         break;
     case EIO:
@@ -153,7 +168,13 @@ public:
         if (::close(fd) != 0 && errno != EINTR) return ergebnis_von(errno);
         const QByteArray zielname = QFile::encodeName(QFileInfo(ziel).fileName());
         if (zielname.isEmpty()) return ergebnis_von(EINVAL);
-        if (::renameat(ordner_, name_.constData(), ordner_, zielname.constData()) != 0) return ergebnis_von(errno);
+        if (::renameat(ordner_, name_.constData(), ordner_, zielname.constData()) != 0) {
+            const int fehler = errno;
+            // Renamed to a name the folder does not hold yet, it is that name that was refused.
+            struct stat st {};
+            const bool neu = ::fstatat(ordner_, zielname.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+            return ergebnis_von(fehler, neu);
+        }
         eingesetzt_ = true;
         if (sperre_ >= 0) ::close(sperre_);
         sperre_ = -1;
@@ -227,14 +248,14 @@ Dateiergebnis SystemDateien::loeschen(const QString& pfad) {
 }
 
 Dateiergebnis SystemDateien::ordner_anlegen(const QString& pfad) {
-    if (::mkdir(QFile::encodeName(pfad).constData(), 0777) != 0) return ergebnis_von(errno);
+    if (::mkdir(QFile::encodeName(pfad).constData(), 0777) != 0) return ergebnis_von(errno, true);
     return {};
 }
 
 #else
 
 // Elsewhere the writers use Qt's file classes (dienste().dateien stays empty).
-Dateiergebnis ergebnis_von(int fehler) {
+Dateiergebnis ergebnis_von(int fehler, bool) {
     Dateiergebnis e;
     if (fehler != 0) e.grund = Dateigrund::Sonstiger;
     return e;

@@ -17,7 +17,9 @@ public:
     formular::Dateiergebnis ordner_anlegen(const QString& pfad) override;
 };
 
-// The reason of an errno value.
-formular::Dateiergebnis ergebnis_von(int fehler);
+// The reason of an errno value. neuer_name: the call was to create that name (a file, a
+// folder, a file renamed to a name not there yet), where a file system that refuses the
+// name's characters or length says EPERM or EINVAL (a FAT volume through FUSE, vfat).
+formular::Dateiergebnis ergebnis_von(int fehler, bool neuer_name = false);
 
 }  // namespace plattform

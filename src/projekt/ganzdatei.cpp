@@ -25,8 +25,15 @@ Dateiergebnis qt_ergebnis(const QFileDevice& f) {
         t.contains(QLatin1String("quota"), Qt::CaseInsensitive))
         e.grund = Dateigrund::Voll;
     else if (t.contains(QLatin1String("Read-only"), Qt::CaseInsensitive) ||
-             t.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive))
+             t.contains(QLatin1String("write protected"), Qt::CaseInsensitive))
+        e.grund = Dateigrund::Nurlesbar;
+    else if (t.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive) ||
+             t.contains(QLatin1String("Access is denied"), Qt::CaseInsensitive))
         e.grund = Dateigrund::Schreibgeschuetzt;
+    else if (t.contains(QLatin1String("name too long"), Qt::CaseInsensitive) ||
+             t.contains(QLatin1String("multibyte"), Qt::CaseInsensitive) ||
+             t.contains(QLatin1String("syntax is incorrect"), Qt::CaseInsensitive))
+        e.grund = Dateigrund::NameAbgelehnt;
     else if (t.contains(QLatin1String("No such file"), Qt::CaseInsensitive))
         e.grund = Dateigrund::Fehlt;
     else
@@ -158,7 +165,10 @@ int Ablagefehler::nummer() const {
     case Dateigrund::Voll:
         return 61;
     case Dateigrund::Schreibgeschuetzt:
+    case Dateigrund::Nurlesbar:
         return 70;
+    case Dateigrund::NameAbgelehnt:
+        return 52;
     case Dateigrund::Gewechselt:
         return 71;
     case Dateigrund::Fehlt:
@@ -183,6 +193,9 @@ QString Ablagefehler::zeile() const {
         break;
     case 70:
         art = QStringLiteral("Permission denied");
+        break;
+    case 52:
+        art = QStringLiteral("Bad file name");
         break;
     case 71:
         art = QStringLiteral("Disk not ready");
@@ -211,6 +224,10 @@ QString ursache_text(const hauptfenster::Hauptfenster& h, const Ablagefehler& f)
         return h.text(f.auf_karte ? 741 : 742);
     case Dateigrund::Schreibgeschuetzt:
         return h.text(743);
+    case Dateigrund::Nurlesbar:
+        return h.text(f.auf_karte ? 227 : 242);
+    case Dateigrund::NameAbgelehnt:
+        return h.text(237);
     case Dateigrund::Verknuepfung:
         return h.text(736);
     case Dateigrund::KeineDatei:

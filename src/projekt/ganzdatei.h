@@ -34,8 +34,9 @@ struct Ablagefehler {
     QString systemtext;  // the system's own words, where it gave them
     bool auf_karte = false;
     explicit operator bool() const { return grund != formular::Dateigrund::Keiner; }
-    // The error number of the program's boxes: 61 full, 70 read-only, 71 card gone,
-    // 75 a link or no regular file, 76 not there, 57 a device error.
+    // The error number of the program's boxes: 61 full, 70 read-only or access denied,
+    // 52 a name the file system refuses, 71 card gone, 75 a link or no regular file,
+    // 76 not there, 57 a device error.
     int nummer() const;
     // The kind and the path as the boxes' error line shows them: "Disk full: E:\001.raw".
     QString zeile() const;

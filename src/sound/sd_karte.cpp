@@ -63,6 +63,15 @@ void sd_befehle_freigeben(Hauptfenster& h, bool frei) {
     h.cmd_daten_uebertragen[0].set_enabled(frei && !gesperrt);
 }
 
+// A drive item: the letter with the volume label in brackets; a mount folder names the
+// card itself, so its brackets only come with a label the system knows.
+QString menuetext(const QString& laufwerk, const QString& volume, double groesse) {
+    const QString zahl = QStringLiteral("(") + groessenzahl(groesse) + QStringLiteral(" GB)");
+    if (volume.isEmpty() && !projekt::ist_laufwerksbuchstabe(laufwerk))
+        return anzeige(laufwerk) + QLatin1Char(' ') + zahl;
+    return anzeige(laufwerk) + QStringLiteral(": [") + volume + QStringLiteral("] ") + zahl;
+}
+
 QString rahmentitel(const Hauptfenster& h, double bytes) {
     return h.text(333) + QStringLiteral(" (") + groessenzahl(bytes) + QStringLiteral(" GB)");
 }
@@ -159,14 +168,15 @@ void sd_menue_aufbauen(Hauptfenster& h) {
         projekt::laufwerk_daten(w);
         if (projekt::laufwerk_typ == QLatin1String("Removable") &&
             projekt::laufwerk_name != QLatin1String("USB-STICK")) {
-            item.set_caption(anzeige(w) + QStringLiteral(": [") + projekt::laufwerk_name + QStringLiteral("] (") +
-                             groessenzahl(projekt::laufwerk_groesse) + QStringLiteral(" GB)"));
+            item.set_caption(menuetext(w, projekt::laufwerk_name, projekt::laufwerk_groesse));
             item.set_enabled(true);
         } else {
             item.set_caption(anzeige(w) + QStringLiteral(":"));
             item.set_enabled(false);
         }
     }
+    // The list is the volumes of this moment, in their order: the tick goes with the path.
+    sd_laufwerk_markieren(h);
 }
 
 void sd_laufwerk_waehlen(Hauptfenster& h, int i) {
@@ -175,6 +185,8 @@ void sd_laufwerk_waehlen(Hauptfenster& h, int i) {
     if (w.isEmpty()) return;
     h.sd_laufwerk = w;
     sd_laufwerk_markieren(h);
+    // Label, size and memory bar follow the card chosen now, not a second later.
+    sd_laufwerk_pruefen(h);
 }
 
 void sd_laufwerk_markieren(Hauptfenster& h) {
@@ -216,7 +228,10 @@ void sd_laufwerk_pruefen(Hauptfenster& h) {
     projekt::laufwerk_daten(h.sd_laufwerk);
     if (projekt::laufwerk_typ == QLatin1String("Removable") && projekt::laufwerk_groesse > 0) {
         sd_label_setzen(h, sd_labeltext(h.sd_laufwerk, true, projekt::laufwerk_name, h.text(340)));
+        const bool andere_groesse = h.sd_groesse != projekt::laufwerk_groesse;
         h.sd_groesse = projekt::laufwerk_groesse;
+        // Another card (or another size): the memory bar shows this card's share.
+        if (andere_groesse) speicherbelegung_anzeigen(h);
         h.sd_karte_vorhanden = true;
         sd_befehle_freigeben(h, true);
         const QString titel = rahmentitel(h, h.sd_groesse);

@@ -70,7 +70,9 @@ QString laengentext_von(std::int64_t samples);
 // Text of the transfer's error box: step, error number and text; for a permission error
 // also the hint at the card's write protection.
 QString fehlermeldung(const hauptfenster::Hauptfenster& h, int nummer, const QString& text);
-// The same for a file failure, with its reason in the user's language after its text.
+// The same for a file failure, with its reason in the user's language after its text;
+// where the file layer tells the reason, the hint only for a volume the system calls
+// read-only.
 QString fehlermeldung(const hauptfenster::Hauptfenster& h, const Dateifehler& f);
 
 // Reads the lines of a sounds.cfg into sounds_cfg_alt, line k into entry k; `zeile` gets

@@ -340,17 +340,28 @@ Lauf kartenlauf_fuer(Hauptfenster& h) {
 
 }  // namespace
 
+namespace {
+
+QString fehlerbox(const Hauptfenster& h, int nummer, const QString& text, bool schreibschutz) {
+    QString t = QStringLiteral("State: ") + QString::number(h.fehler_status) + nl +
+                QStringLiteral("Error: ") + QString::number(nummer) + nl + text;
+    if (schreibschutz) t += nl + nl + h.text(449) + nl + h.text(450) + nl + h.text(451);
+    return t;
+}
+
+}  // namespace
+
 QString fehlermeldung(const Hauptfenster& h, const Dateifehler& f) {
+    if (!f.ursache) return fehlermeldung(h, f.nummer, f.text);
+    // The file layer knows what the system said: the write-protect hint only where it
+    // said the volume is read-only, never for a refused name or a folder's permissions.
     const QString worte = projekt::ursache_text(h, f.ursache);
-    return fehlermeldung(h, f.nummer, worte.isEmpty() ? f.text : f.text + nl + worte);
+    return fehlerbox(h, f.nummer, worte.isEmpty() ? f.text : f.text + nl + worte,
+                     f.ursache.grund == formular::Dateigrund::Nurlesbar);
 }
 
 QString fehlermeldung(const Hauptfenster& h, int nummer, const QString& text) {
-    QString t = QStringLiteral("State: ") + QString::number(h.fehler_status) + nl +
-                QStringLiteral("Error: ") + QString::number(nummer) + nl + text;
-    if (nummer == fehlernummer::zugriff_verweigert)
-        t += nl + nl + h.text(449) + nl + h.text(450) + nl + h.text(451);
-    return t;
+    return fehlerbox(h, nummer, text, nummer == fehlernummer::zugriff_verweigert);
 }
 
 bool sounds_frisch_pruefen(Hauptfenster& h) {

@@ -237,7 +237,7 @@ TEST_F(Karte, LaufwerksmenueUndWahl) {
         bool enabled;
     } erwartet[] = {{"/media/a: [KARTE] (8,0 GB)", true},
                     {"/media/b:", false},
-                    {"/media/c: [] (0,0 GB)", true},
+                    {"/media/c (0,0 GB)", true},
                     {"/media/d: [ZWEI] (2,0 GB)", true}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(h.mnu_sdcard_lw[i].caption(), erwartet[i].caption);
@@ -251,6 +251,63 @@ TEST_F(Karte, LaufwerksmenueUndWahl) {
     h.mnu_sdcard_lw[0].benutzer_klick();
     EXPECT_EQ(h.sd_laufwerk, "/media/a/");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(h.mnu_sdcard_lw[i].checked(), i == 0) << i;
+}
+
+// The tick, the label and the memory bar go with the card chosen, by its path: another
+// card mounted before it in the list, a card that leaves the list and comes back, start-up.
+TEST_F(Karte, HakenUndBalkenFolgenDerGewaehltenKarte) {
+    auto& l = dienste.laufwerke;
+    l.laufwerke.clear();
+    h.sound.sounds_speicherbedarf = 1000000000;
+    l.wechsel_hinzufuegen("/media/CARD1/", "CARD1", 4e9);
+    h.mnu_sdcard.benutzer_klick();
+    h.mnu_sdcard_lw[0].benutzer_klick();
+    EXPECT_EQ(h.sd_laufwerk, "/media/CARD1/");
+    EXPECT_EQ(h.lab_sdcard.caption().toStdString(), "CARD1");
+    EXPECT_EQ(h.Label1[266].caption().toStdString(), "25,00 %") << "the bar follows the choice at once";
+
+    const auto gehakt = [&] {
+        QStringList l;
+        for (int i = 0; i <= 22; ++i)
+            if (h.mnu_sdcard_lw[i].checked()) l << h.mnu_sdcard_lw[i].caption();
+        return l.join(" | ").toStdString();
+    };
+    const struct {
+        const char* name;
+        std::vector<std::tuple<const char*, const char*, double>> karten;
+        const char* haken;
+    } schritte[] = {
+        {"a card mounted before it", {{"/media/AAA/", "", 8e9}, {"/media/CARD1/", "CARD1", 4e9}},
+         "/media/CARD1: [CARD1] (4,0 GB)"},
+        {"its card gone", {{"/media/AAA/", "", 8e9}}, ""},
+        {"back behind two others",
+         {{"/media/AAA/", "", 8e9}, {"/media/BBB/", "B", 2e9}, {"/media/CARD1/", "CARD1", 4e9}},
+         "/media/CARD1: [CARD1] (4,0 GB)"},
+    };
+    for (const auto& s : schritte) {
+        SCOPED_TRACE(s.name);
+        l.laufwerke.clear();
+        for (const auto& [w, name, groesse] : s.karten) l.wechsel_hinzufuegen(w, name, groesse);
+        h.mnu_sdcard.benutzer_klick();
+        EXPECT_EQ(gehakt(), s.haken);
+        EXPECT_EQ(h.sd_laufwerk, "/media/CARD1/");
+    }
+    // Choosing the other card moves tick, label, size and bar together.
+    h.mnu_sdcard_lw[0].benutzer_klick();
+    EXPECT_EQ(gehakt(), "/media/AAA (8,0 GB)");
+    EXPECT_EQ(h.lab_sdcard.caption().toStdString(), "AAA");
+    EXPECT_EQ(h.sd_groesse, 8e9);
+    EXPECT_EQ(h.Label1[266].caption().toStdString(), "12,50 %");
+    // The same folder with a larger card in it: the watch's next look redraws the bar.
+    l.wechsel_hinzufuegen("/media/AAA/", "", 16e9);
+    h.Timer1.bei_tick();
+    EXPECT_EQ(h.Label1[266].caption().toStdString(), "6,25 %");
+    // At start-up, before the menu was opened, the items hold drive letters only.
+    for (int i = 0; i <= 22; ++i) h.mnu_sdcard_lw[i].set_caption(QString(QChar('D' + i)) + ":");
+    h.sound.sd_menue_wurzeln.fill(QString());
+    h.sd_laufwerk = "F";
+    sound::sd_laufwerk_markieren(h);
+    EXPECT_EQ(gehakt(), "F:");
 }
 
 TEST_F(Karte, LaufwerkswaechterJedeSekunde) {
