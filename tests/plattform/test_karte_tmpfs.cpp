@@ -432,6 +432,7 @@ TEST_F(Kartenschreiben, PlanUndSchreibenBrauchenGleichVielPlatz) {
         const char* name;
         std::function<void()> vorbereiten;  // the card and the project before the write looked at
         std::int64_t steuer_bloecke;        // the controller's files' room worked out by hand (0: not)
+        const char* nie = nullptr;          // a file the write has no reason to make
     };
     const Fall faelle[] = {
         // Both sounds give room back: the smaller goes first (+5, then -5 + 20), so at its
@@ -484,7 +485,7 @@ TEST_F(Kartenschreiben, PlanUndSchreibenBrauchenGleichVielPlatz) {
              ASSERT_TRUE(schreiben_lassen(0)) << boxen().toStdString();
              sound(1, "a2.wav", 4000);
          },
-         0},
+         0, "backup/b.wav"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -498,6 +499,9 @@ TEST_F(Kartenschreiben, PlanUndSchreibenBrauchenGleichVielPlatz) {
         ASSERT_TRUE(schreiben_lassen(0)) << boxen().toStdString();
         dateien.nach_schreiben = nullptr;
         const int kopie = int(dateien.eingesetzt.indexOf(wurzel + "projekt.bak"));
+        if (f.nie) {
+            EXPECT_FALSE(dateien.eingesetzt.contains(wurzel + f.nie)) << f.nie;
+        }
         ASSERT_GT(kopie, 0);
         std::int64_t steuer = 0, ganz = 0;
         for (const auto& [eingesetzt, bytes] : proben) {
