@@ -128,6 +128,7 @@ public:
     struct Platz {
         std::int64_t frei = 0;
         std::int64_t block = 1;
+        std::int64_t gesamt = 0;  // the volume's data area; 0 when not told
     };
     virtual std::optional<Platz> freier_platz(const QString& wurzel) const {
         (void)wurzel;

@@ -213,7 +213,7 @@ QString SystemLaufwerke::wurzel_von(const QString& ordner) const {
 std::optional<formular::Laufwerksdienst::Platz> SystemLaufwerke::freier_platz(const QString& wurzel) const {
     QStorageInfo s(wurzel);
     if (!s.isValid() || !s.isReady() || s.bytesAvailable() < 0) return std::nullopt;
-    return Platz{s.bytesAvailable(), std::max(1, s.blockSize())};
+    return Platz{s.bytesAvailable(), std::max(1, s.blockSize()), std::max<qint64>(s.bytesTotal(), 0)};
 }
 
 bool SystemLaufwerke::auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) {

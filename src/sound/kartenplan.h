@@ -1,17 +1,26 @@
 #pragma once
-// The room a write onto the SD card takes, worked out before its first byte. Every file is
-// written whole: a new file beside the one it replaces, which goes only once the new one
-// is complete, so at that moment both take room. The plan follows the write's own order
-// and keeps the highest room taken at any moment, file sizes rounded up to the volume's
-// blocks.
+// The write onto the SD card as one ordered list of its steps, built before its first byte.
+// The room check and the write both read that list, so what is planned is what is done.
+//
+// Every file is written whole: a new file beside the one it replaces, which goes only once
+// the new one is complete, so at that moment both take room. The room a list takes is the
+// highest room taken at any moment of it, in the list's order, file sizes rounded up to the
+// volume's blocks.
+//
+// The controller's files (the sounds, sounds.cfg, config.cfg and the other configuration
+// files, the firmware) are what must fit. The project copy projekt.bak, the backup and the
+// count follow them, each only when it fits after what comes before it.
 
 #include "formular/dienste.h"
+#include "sound/rohdatei.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace hauptfenster {
 class Hauptfenster;
@@ -19,10 +28,53 @@ class Hauptfenster;
 
 namespace sound {
 
+// The part of the write a step belongs to (bits, so that parts can be chosen together).
+enum Kartenteil : int {
+    steuergeraet = 1,  // what the controller reads; must fit
+    projektkopie = 2,  // projekt.bak in the root, for the import
+    sicherung = 4,     // the folder backup
+    zaehler = 8,       // defrag.cfg
+    alle_teile = 15,
+};
+
+struct Kartenschritt {
+    enum class Art {
+        datei,        // `inhalt` written whole
+        umwandeln,    // the WAV of `slot` converted into a raw sound
+        kopieren,     // the file `quelle` copied whole
+        projekt,      // the project saved in its silent form
+        loeschen,     // a file (or link) removed
+        ordner,       // a folder made when missing
+    };
+    Art art;
+    Kartenteil teil;
+    int zustand;          // the state code the box names when this step fails
+    QString name;         // the path inside the card: "001.raw", "backup/a.wav"
+    std::int64_t bytes = 0;  // what lies at `name` afterwards
+    QByteArray inhalt{};  // datei
+    QString quelle{};     // kopieren
+    int slot = 0;         // umwandeln
+    int zustand_pfad = 0;  // datei: the state code while its folder is checked (0: zustand)
+    bool fehler_egal = false;   // a failure leaves the old file and goes on silently
+    bool firmware_hinweis = false;  // after it, the box that the card's firmware was replaced
+};
+
+struct Kartenschreiben {
+    std::vector<Kartenschritt> schritte;
+    // Planned for the card as it will be once formatted: nothing on it counts.
+    bool leer = false;
+    // The backup could not even be planned (reported): it is left out.
+    bool sicherung_gescheitert = false;
+
+    void hinzu(Kartenschritt s) { schritte.push_back(std::move(s)); }
+};
+
+// The room arithmetic of a plan, one step after the other.
 class Kartenplan {
 public:
-    // block: the volume's allocation unit in bytes (1 when unknown).
-    explicit Kartenplan(std::int64_t block = 1);
+    // block: the volume's allocation unit in bytes (1 when unknown). leer: the card as it
+    // will be once formatted, holding nothing.
+    explicit Kartenplan(std::int64_t block = 1, bool leer = false);
 
     // A file of `bytes` written whole at pfad, replacing what lies there.
     void schreiben(const QString& pfad, std::int64_t bytes);
@@ -39,6 +91,7 @@ public:
 
 private:
     std::int64_t block_;
+    bool leer_;
     std::map<QString, std::int64_t> stand_;
     std::int64_t jetzt_ = 0;
     std::int64_t spitze_ = 0;
@@ -47,10 +100,33 @@ private:
 // The room on the card in the window's SD drive, as the drives service tells it.
 std::optional<formular::Laufwerksdienst::Platz> kartenplatz(const hauptfenster::Hauptfenster& h);
 
-// The parts of the SD command's write, each in its own order: the sounds and sounds.cfg
-// (reads the card's sounds.cfg as the transfer does; false when that failed, reported),
-// and projekt.bak with the backup.
-bool sounds_einplanen(hauptfenster::Hauptfenster& h, Kartenplan& plan);
-void sicherung_einplanen(hauptfenster::Hauptfenster& h, Kartenplan& plan);
+// The most room the steps of the parts `teile` take on the card at `wurzel`, in order.
+std::int64_t bedarf(const Kartenschreiben& k, const QString& wurzel, std::int64_t block, int teile);
+
+// The parts that fit into `frei`: the controller's files always (the caller refuses when
+// they do not fit), then projekt.bak, the backup and the count, each only when it fits
+// after the parts taken before it.
+int passende_teile(const Kartenschreiben& k, const QString& wurzel, std::int64_t block, std::int64_t frei);
+
+// Runs the steps of the parts `teile` in the list's order on the card in the window's SD
+// drive. A failed step shows the State/Error box with its state code and empties the status
+// line; a controller file's failure sets uebertragung_fehler = -1 and ends the run, one of
+// projekt.bak or the backup ends that part and every part after it. The count's failure
+// is silent. True when every step that may not fail went through.
+bool schritte_ausfuehren(hauptfenster::Hauptfenster& h, const Kartenschreiben& k, int teile);
+
+// The planning parts, in the write's order: the sounds with sounds.cfg (reads the card's
+// sounds.cfg as the transfer does; false when that failed, reported), the raw files of
+// emptied slots, and projekt.bak with the backup (a backup that cannot be planned is
+// reported and left out).
+bool sounds_einplanen(hauptfenster::Hauptfenster& h, Kartenschreiben& k);
+void leere_einplanen(hauptfenster::Hauptfenster& h, Kartenschreiben& k);
+void projektkopie_einplanen(hauptfenster::Hauptfenster& h, Kartenschreiben& k);
+void sicherung_einplanen(hauptfenster::Hauptfenster& h, Kartenschreiben& k);
+
+// Converts the WAV of a slot into the raw sound `ziel` on the card, with the status line
+// naming it and the clipping warning afterwards. (The runner's conversion step.)
+Dateifehler sound_umwandeln(hauptfenster::Hauptfenster& h, int slot, const QString& ziel,
+                            const std::optional<projekt::Karte>& karte);
 
 }  // namespace sound

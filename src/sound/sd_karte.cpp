@@ -76,28 +76,18 @@ QString rahmentitel(const Hauptfenster& h, double bytes) {
     return h.text(333) + QStringLiteral(" (") + groessenzahl(bytes) + QStringLiteral(" GB)");
 }
 
-// Writes the file whole: the old one stays until the new one is complete on the card.
-Dateifehler ganz_schreiben(Hauptfenster& h, int schritt, const QString& pfad, const char* daten, qint64 laenge) {
-    h.fehler_status = schritt;
-    const auto karte = projekt::karte_fuer(h, pfad);
-    if (karte)
-        if (const projekt::Ablagefehler f = projekt::karte_pruefen(*karte, projekt::pfad_von(pfad))) return dateifehler(f);
-    if (!QFileInfo(QFileInfo(pfad).absolutePath()).isDir()) return schreibfehler(pfad, {});
-    h.fehler_status = schritt + 2;
-    return dateifehler(projekt::ganz_schreiben(pfad, QByteArrayView(daten, laenge), karte));
-}
-
 // The one line of defrag.cfg.
 QByteArray zaehlerzeile(long long n) { return QByteArray::number(n) + "\r\n"; }
 
 // The controller's own settings files on the card are small.
 constexpr qint64 kartendatei_max = 1 << 20;
 
-// Bytes 4 and 5 of the controller's own settings file, every other byte kept.
-Dateifehler plk_schreiben(Hauptfenster& h, const QString& pfad, std::uint8_t volume) {
+// The controller's own settings file with bytes 4 and 5 set, every other byte kept.
+Dateifehler plk_inhalt(Hauptfenster& h, const QString& pfad, bool leer, std::uint8_t volume, QByteArray& inhalt) {
+    inhalt.clear();
     const auto karte = projekt::karte_fuer(h, pfad);
-    QByteArray inhalt;
-    const projekt::Ablagefehler lesbar = projekt::lesbar_pruefen(karte, pfad);
+    const projekt::Ablagefehler lesbar = leer ? projekt::Ablagefehler{formular::Dateigrund::Fehlt, pfad, {}, true}
+                                              : projekt::lesbar_pruefen(karte, pfad);
     if (lesbar && lesbar.grund != formular::Dateigrund::Fehlt) return dateifehler(lesbar);
     if (!lesbar) {
         QFile f(pfad);
@@ -110,7 +100,7 @@ Dateifehler plk_schreiben(Hauptfenster& h, const QString& pfad, std::uint8_t vol
     if (inhalt.size() < 6) inhalt.append(6 - inhalt.size(), '\0');
     inhalt[4] = char(volume);
     inhalt[5] = char(1);
-    return dateifehler(projekt::ganz_schreiben(pfad, inhalt, karte));
+    return {};
 }
 
 }  // namespace
@@ -302,86 +292,86 @@ Dateifehler kartenversion(Hauptfenster& h, const QString& pfad, QString& version
     return {};
 }
 
-// Steps 31..43 with the image built.
-void konfigurationsdateien_schreiben(Hauptfenster& h) {
-    formular::Sanduhr sanduhr;
+// The configuration files with the image built: config.cfg, a_seq.cfg, f_seq.cfg, the
+// volume in plk.cfg and, when the card holds another version, firmware.bin. False when the
+// card's plk.cfg or firmware.bin cannot be read (reported).
+bool konfiguration_einplanen(Hauptfenster& h, Kartenschreiben& k) {
     const QString w = sd_wurzel(h);
+    const auto datei = [&k](int pfad, int zustand, const QString& name, const QByteArray& inhalt) {
+        Kartenschritt s{Kartenschritt::Art::datei, steuergeraet, zustand, name};
+        s.zustand_pfad = pfad;
+        s.inhalt = inhalt;
+        s.bytes = inhalt.size();
+        k.hinzu(s);
+        return &k.schritte.back();
+    };
+    const auto bytes = [](const auto& feld) {
+        return QByteArray(reinterpret_cast<const char*>(feld.data()), qsizetype(feld.size()));
+    };
     const auto& bild = h.konfigurationsabbild;
-    const auto& seq = h.sequenzen;
-    if (Dateifehler f = ganz_schreiben(h, 31, w + QStringLiteral("config.cfg"),
-                                       reinterpret_cast<const char*>(bild.data()), qint64(bild.size())))
-        return fehlschlag(h, f);
-    if (Dateifehler f = ganz_schreiben(h, 34, w + QStringLiteral("a_seq.cfg"),
-                                       reinterpret_cast<const char*>(seq.a_seq_daten.data()),
-                                       qint64(seq.a_seq_daten.size())))
-        return fehlschlag(h, f);
-    if (Dateifehler f = ganz_schreiben(h, 37, w + QStringLiteral("f_seq.cfg"),
-                                       reinterpret_cast<const char*>(seq.f_seq_daten.data()),
-                                       qint64(seq.f_seq_daten.size())))
-        return fehlschlag(h, f);
+    datei(31, 33, QStringLiteral("config.cfg"), bytes(bild));
+    datei(34, 36, QStringLiteral("a_seq.cfg"), bytes(h.sequenzen.a_seq_daten));
+    datei(37, 39, QStringLiteral("f_seq.cfg"), bytes(h.sequenzen.f_seq_daten));
 
     h.fehler_status = 40;
     // Image byte 210 is the volume as the controller takes it: 100 + CV210 * 140 / 100.
-    if (Dateifehler f = plk_schreiben(h, w + QStringLiteral("plk.cfg"), bild[210])) return fehlschlag(h, f);
+    QByteArray plk;
+    if (Dateifehler f = plk_inhalt(h, w + QStringLiteral("plk.cfg"), k.leer, bild[210], plk)) {
+        fehlschlag(h, f);
+        return false;
+    }
+    datei(40, 40, QStringLiteral("plk.cfg"), plk);
     // The firmware beside the program. Without it (or with a damaged one) the card's
     // firmware is left as it is.
     const QByteArray firmware = firmware_laden();
-    if (firmware.isEmpty()) {
-        h.fehler_status = 43;
-        return;
-    }
-    const QString karten_pfad = w + QStringLiteral("firmware.bin");
-    QString karte;
-    if (Dateifehler f = kartenversion(h, karten_pfad, karte)) return fehlschlag(h, f);
-    const bool anders = karte != version_von(firmware);
-    h.fehler_status = 41;
-    if (anders) {
-        if (Dateifehler f = ganz_schreiben(h, 41, karten_pfad, firmware.constData(), firmware.size())) {
-            h.fehler_status = 41;
-            return fehlschlag(h, f);
+    if (firmware.isEmpty()) return true;
+    QString karte = fuenf_leer;
+    if (!k.leer)
+        if (Dateifehler f = kartenversion(h, w + QStringLiteral("firmware.bin"), karte)) {
+            fehlschlag(h, f);
+            return false;
         }
-        h.fehler_status = 41;
-    }
-    h.fehler_status = 42;
-    formular::mauszeiger(formular::Mauszeiger::Normal);
-    if (anders && karte != fuenf_leer)
-        meldung(h.text(452) + nl + nl + h.text(453) + nl + h.text(454) + nl + nl + h.text(455) + nl + nl +
-                    h.text(456),
-                QString(), Symbol::Fehler);
-    h.fehler_status = 43;
+    if (karte != version_von(firmware))
+        datei(41, 41, QStringLiteral("firmware.bin"), firmware)->firmware_hinweis = karte != fuenf_leer;
+    return true;
 }
 
 // The count of write runs in defrag.cfg, and from the hundredth on the suggestion to
-// format. The count the run is to leave, less one; nullopt when a format that was chosen
-// left no card (uebertragung_fehler = -1, reported).
-std::optional<long long> formatfrage(Hauptfenster& h) {
-    const QString pfad = sd_wurzel(h) + QStringLiteral("defrag.cfg");
-    long long n = 0;
+// format. Yes (confirmed) leaves the formatting to the caller; No puts the question off
+// by 50 runs and stores that count, this run included, at once.
+struct Zaehlstand {
+    long long n = 0;           // the count read
+    bool formatieren = false;  // the user chose to format the card
+    bool gespeichert = false;  // this run's count is on the card already
+};
+
+QString zaehlerpfad(const Hauptfenster& h) { return sd_wurzel(h) + QStringLiteral("defrag.cfg"); }
+
+// Writes the count; a card that cannot take it keeps its old one.
+void zaehler_schreiben(Hauptfenster& h, long long n) { (void)projekt::ganz_schreiben(h, zaehlerpfad(h), zaehlerzeile(n)); }
+
+Zaehlstand formatfrage(Hauptfenster& h) {
+    const QString pfad = zaehlerpfad(h);
+    Zaehlstand z;
     {
         QFile f(pfad);
         if (!projekt::lesbar_pruefen(h, pfad) && f.open(QIODevice::ReadOnly)) {
             const QRegularExpressionMatch m =
                 QRegularExpression(QStringLiteral("\\d+")).match(QString::fromLatin1(f.read(64)));
-            if (m.hasMatch()) n = m.captured().left(12).toLongLong();
+            if (m.hasMatch()) z.n = m.captured().left(12).toLongLong();
         }
     }
-    if (n < 100) return n;
+    if (z.n < 100) return z;
     const Antwort a = meldung(h.text(260) + nl + h.text(261) + nl + h.text(262) + nl + nl + h.text(263),
                               QString(), Symbol::Frage, Knoepfe::JaNein);
-    if (a != Antwort::Ja) return n - 50;
-    if (sd_karte_formatieren(h)) return 0;
-    if (!h.sd_karte_vorhanden) {
-        // The format failed half-way or the card is gone: nothing more is written.
-        h.uebertragung_fehler = -1;
-        return std::nullopt;
+    if (a == Antwort::Ja && sd_formatieren_fragen(h)) {
+        z.formatieren = true;
+        return z;
     }
-    return n - 50;
-}
-
-// Writes the count; a card that cannot take it keeps its old one.
-void zaehler_schreiben(Hauptfenster& h, long long n) {
-    const QString pfad = sd_wurzel(h) + QStringLiteral("defrag.cfg");
-    (void)projekt::ganz_schreiben(h, pfad, zaehlerzeile(n));
+    z.n -= 50;
+    zaehler_schreiben(h, z.n + 1);
+    z.gespeichert = true;
+    return z;
 }
 
 // A size as the room message shows it; `genau` gives every byte.
@@ -392,41 +382,65 @@ QString platztext(std::int64_t bytes, bool genau) {
     return ort.toString(double(bytes) / 1e3, 'f', 1) + QStringLiteral(" KB");
 }
 
-// Whether the card has room for the whole write, planned in its order before anything is
-// written: the sounds with sounds.cfg, the configuration files, the raw files of emptied
-// slots deleted, projekt.bak and the backup, the count. When it has not, the message says
-// so and nothing is written. A system that tells no free room leaves the full card to
-// the writes, which stop without naming a sound the card lacks.
-bool platz_pruefen(Hauptfenster& h, long long zaehler) {
-    const auto platz = kartenplatz(h);
-    if (!platz) return true;
-    Kartenplan plan(platz->block);
-    if (!sounds_einplanen(h, plan)) return false;
-    const QString w = sd_wurzel(h);
-    plan.schreiben(w + QStringLiteral("config.cfg"), std::int64_t(h.konfigurationsabbild.size()));
-    plan.schreiben(w + QStringLiteral("a_seq.cfg"), std::int64_t(h.sequenzen.a_seq_daten.size()));
-    plan.schreiben(w + QStringLiteral("f_seq.cfg"), std::int64_t(h.sequenzen.f_seq_daten.size()));
-    const QString plk = w + QStringLiteral("plk.cfg");
-    plan.schreiben(plk, std::max<std::int64_t>(plan.groesse(plk), 6));
-    if (const QByteArray firmware = firmware_laden(); !firmware.isEmpty()) {
-        QString karte;
-        // A firmware.bin that cannot be read stops the write there; counted as replaced.
-        if (kartenversion(h, w + QStringLiteral("firmware.bin"), karte) || karte != version_von(firmware))
-            plan.schreiben(w + QStringLiteral("firmware.bin"), firmware.size());
-    }
-    for (int s = 1; s <= projekt::anzahl_slots; ++s)
-        if (h.soundtabelle[s].filename.isEmpty()) plan.loeschen(w + rohname(s));
-    sicherung_einplanen(h, plan);
-    plan.schreiben(w + QStringLiteral("defrag.cfg"), zaehlerzeile(zaehler + 1).size());
-    if (plan.spitze() <= platz->frei) return true;
+// "needs X free; the card has Y", with every byte where the rounded figures look alike.
+QString bedarfstext(const Hauptfenster& h, int vor, std::int64_t braucht, int mitte, std::int64_t frei) {
+    const bool genau = platztext(braucht, false) == platztext(frei, false);
+    return h.text(vor) + platztext(braucht, genau) + h.text(mitte) + platztext(frei, genau);
+}
 
-    const bool genau = platztext(plan.spitze(), false) == platztext(platz->frei, false);
-    meldung(h.text(508) + platztext(plan.spitze(), genau) + h.text(509) + platztext(platz->frei, genau) +
-                h.text(510) + nl + nl + h.text(511),
-            QString(), Symbol::Fehler);
-    h.lab_status.set_caption(QString());
-    h.uebertragung_fehler = -1;
-    return false;
+// The whole write in its order, before its first byte: the sounds with sounds.cfg, the
+// configuration files, the raw files of emptied slots deleted, projekt.bak and the backup,
+// the count (`zaehlerwert`; none when 0). False when something on the card could not be
+// read (reported).
+bool karte_planen(Hauptfenster& h, Kartenschreiben& k, long long zaehlerwert) {
+    if (!sounds_einplanen(h, k)) return false;
+    if (!konfiguration_einplanen(h, k)) return false;
+    leere_einplanen(h, k);
+    projektkopie_einplanen(h, k);
+    sicherung_einplanen(h, k);
+    if (zaehlerwert > 0) {
+        Kartenschritt z{Kartenschritt::Art::datei, zaehler, 0, QStringLiteral("defrag.cfg")};
+        z.inhalt = zaehlerzeile(zaehlerwert);
+        z.bytes = z.inhalt.size();
+        z.fehler_egal = true;
+        k.hinzu(z);
+    }
+    return true;
+}
+
+// What the room allows: the parts to write, or nullopt when the controller's files do not
+// fit (reported). A system that tells no free room leaves the full card to the writes,
+// which stop without naming a sound the card lacks. `gemacht`: the card was formatted
+// already, so the box does not say that nothing changed.
+struct Raumwahl {
+    int teile = alle_teile;
+    std::int64_t ganz = 0;  // what the controller's files with projekt.bak and the backup need
+    std::int64_t frei = 0;
+};
+
+std::optional<Raumwahl> platz_waehlen(Hauptfenster& h, const Kartenschreiben& k,
+                                      const std::optional<formular::Laufwerksdienst::Platz>& platz, bool gemacht) {
+    Raumwahl r;
+    if (!platz) return r;
+    const QString w = sd_wurzel(h);
+    r.frei = platz->frei;
+    // The card as it will be once formatted: its whole data area but the root folder.
+    if (k.leer && !gemacht) {
+        if (platz->gesamt <= 0) return r;
+        r.frei = std::max<std::int64_t>(platz->gesamt - platz->block, 0);
+    }
+    const std::int64_t noetig = bedarf(k, w, platz->block, steuergeraet);
+    if (noetig > r.frei) {
+        meldung(gemacht ? bedarfstext(h, 508, noetig, 509, r.frei) + nl + nl + h.text(511)
+                        : bedarfstext(h, 508, noetig, 509, r.frei) + h.text(510) + nl + nl + h.text(511),
+                QString(), Symbol::Fehler);
+        h.lab_status.set_caption(QString());
+        h.uebertragung_fehler = -1;
+        return std::nullopt;
+    }
+    r.teile = passende_teile(k, w, platz->block, r.frei);
+    r.ganz = bedarf(k, w, platz->block, steuergeraet | projektkopie | sicherung);
+    return r;
 }
 
 }  // namespace
@@ -444,14 +458,30 @@ void sd_konfiguration_schreiben(Hauptfenster& h) {
         return;
     }
     const projekt::Kartenlauf kartenlauf(h);
-    if (abbild_fuer_karte(h)) konfigurationsdateien_schreiben(h);
+    if (!abbild_fuer_karte(h)) return;
+    Kartenschreiben k;
+    if (!konfiguration_einplanen(h, k) || !schritte_ausfuehren(h, k, steuergeraet)) return;
+    h.fehler_status = 43;
 }
 
 void sd_defrag_zaehler(Hauptfenster& h) {
-    if (const auto n = formatfrage(h)) zaehler_schreiben(h, *n + 1);
+    Zaehlstand z = formatfrage(h);
+    if (z.gespeichert) return;
+    if (z.formatieren) {
+        if (sd_formatieren_ausfuehren(h)) {
+            z.n = 0;
+        } else if (!h.sd_karte_vorhanden) {
+            // The format failed half-way or the card is gone: nothing more is written.
+            h.uebertragung_fehler = -1;
+            return;
+        } else {
+            z.n -= 50;
+        }
+    }
+    zaehler_schreiben(h, z.n + 1);
 }
 
-bool sd_karte_formatieren(Hauptfenster& h) {
+bool sd_formatieren_fragen(Hauptfenster& h) {
     auto* d = formular::dienste().laufwerke;
     const QString w = sd_wurzel(h);
     if (!d || w.isEmpty()) return false;
@@ -462,7 +492,13 @@ bool sd_karte_formatieren(Hauptfenster& h) {
     }
     const QString frage = h.text(263) + nl + nl + ziel.geraet + QStringLiteral("  [") + ziel.name +
                           QStringLiteral("]  ") + groessenzahl(ziel.groesse) + QStringLiteral(" GB");
-    if (meldung(frage, QString(), Symbol::Warnung, Knoepfe::JaNein) != Antwort::Ja) return false;
+    return meldung(frage, QString(), Symbol::Warnung, Knoepfe::JaNein) == Antwort::Ja;
+}
+
+bool sd_formatieren_ausfuehren(Hauptfenster& h) {
+    auto* d = formular::dienste().laufwerke;
+    const QString w = sd_wurzel(h);
+    if (!d || w.isEmpty()) return false;
     QString neu;
     QString fehler;
     {
@@ -480,9 +516,12 @@ bool sd_karte_formatieren(Hauptfenster& h) {
     return true;
 }
 
+bool sd_karte_formatieren(Hauptfenster& h) { return sd_formatieren_fragen(h) && sd_formatieren_ausfuehren(h); }
+
 void sd_projekt_schreiben(Hauptfenster& h) {
     // The last write's notice does not outlive a new one, whatever becomes of it.
-    if (h.lab_status.caption() == h.text(347)) h.lab_status.set_caption(QString());
+    if (h.lab_status.caption() == h.text(347) || h.lab_status.caption() == h.text(215))
+        h.lab_status.set_caption(QString());
     // A refused value stops the command before anything on the card is touched.
     if (!editoren::eingaben_uebernehmen(h)) {
         h.uebertragung_fehler = -1;
@@ -504,33 +543,42 @@ void sd_projekt_schreiben(Hauptfenster& h) {
         h.uebertragung_fehler = -1;
         return;
     }
-    // First, so that formatting (when chosen) comes before anything of this run is
-    // written. The count goes up only once the card was written.
-    const auto zaehler = formatfrage(h);
-    if (!zaehler) return;
-    // From here on every write is held to the card as it is now (formatting may have
-    // mounted it anew).
-    const projekt::Kartenlauf kartenlauf(h);
-    // The card must never name a sound it does not hold: the check empties a slot whose
-    // file is gone, config.cfg is built from the checked table, and the signatures are
-    // compared with the same fields. Every question comes before the first write.
+    // Every question comes before the first change of the card: formatting (chosen here,
+    // done once the write is known to fit the formatted card), the sound check (it empties
+    // a slot whose file is gone, so the card never names a sound it does not hold), the
+    // image for config.cfg built from the checked table.
+    const Zaehlstand z = formatfrage(h);
+    std::optional<projekt::Kartenlauf> kartenlauf;
+    // Without formatting every write is held to the card as it is now.
+    if (!z.formatieren) kartenlauf.emplace(h);
     if (!sounds_frisch_pruefen(h)) return;
     if (!abbild_fuer_karte(h)) return;
-    if (!platz_pruefen(h, *zaehler)) return;
-    // The sounds before what names them: a write stopped anywhere leaves a config.cfg
-    // whose sounds are all on the card, the old one until every new sound is whole.
-    gepruefte_sounds_uebertragen(h, 0);
-    if (h.uebertragung_fehler == -1) return;
-    konfigurationsdateien_schreiben(h);
-    if (h.uebertragung_fehler == -1) return;
-    if (!leere_rohdateien_loeschen(h)) return;
-    // The project copy for the import and the backup of the sources; each reports its
-    // own failure, which must not end in the success message.
-    if (!sd_projekt_sichern(h)) {
+
+    // The whole write, once: the room check and the writes below read the same steps.
+    Kartenschreiben k;
+    k.leer = z.formatieren;
+    if (!karte_planen(h, k, z.gespeichert ? 0 : z.formatieren ? 1 : z.n + 1)) return;
+    auto raum = platz_waehlen(h, k, kartenplatz(h), false);
+    if (!raum) return;
+    if (z.formatieren) {
+        if (!sd_formatieren_ausfuehren(h)) {
+            h.uebertragung_fehler = -1;
+            return;
+        }
+        // Formatting may have mounted the card anew; from here on it is held to that one,
+        // whose real room decides.
+        kartenlauf.emplace(h);
+        raum = platz_waehlen(h, k, kartenplatz(h), true);
+        if (!raum) return;
+    }
+    // A backup that could not be planned was reported: the controller's files go on the
+    // card, but the write is neither counted nor called complete.
+    int teile = raum->teile;
+    if (k.sicherung_gescheitert) teile &= ~(sicherung | zaehler);
+    if (!schritte_ausfuehren(h, k, teile) || k.sicherung_gescheitert) {
         h.uebertragung_fehler = -1;
         return;
     }
-    zaehler_schreiben(h, *zaehler + 1);
     // Everything onto the device before the user is told the card may be pulled.
     const QString w = sd_wurzel(h);
     QStringList dateien;
@@ -543,7 +591,20 @@ void sd_projekt_schreiben(Hauptfenster& h) {
         fehlschlag(h, dateifehler({formular::Dateigrund::Geraetefehler, w, {}, true}));
         return;
     }
-    h.lab_status.set_caption(h.text(347));
+    QStringList weg;
+    if (!(teile & projektkopie)) weg << QStringLiteral("projekt.bak");
+    if (!(teile & sicherung)) weg << QStringLiteral("backup");
+    if (weg.isEmpty()) {
+        h.lab_status.set_caption(h.text(347));
+        return;
+    }
+    // The controller has what it needs; what the room left out is named, with the room
+    // the whole write would have needed.
+    formular::mauszeiger(formular::Mauszeiger::Normal);
+    meldung(h.text(215) + nl + nl + h.text(216) + nl + weg.join(nl) + nl + nl +
+                bedarfstext(h, 217, raum->ganz, 218, raum->frei) + h.text(221),
+            QString(), Symbol::Warnung);
+    h.lab_status.set_caption(h.text(215));
 }
 
 void sd_verbinden(Hauptfenster& h) {

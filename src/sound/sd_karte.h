@@ -57,21 +57,29 @@ QString version_von(const QByteArray& bytes);
 // Writes config.cfg, a_seq.cfg, f_seq.cfg, the volume in plk.cfg and, when the card
 // holds another version, firmware.bin. Failure: uebertragung_fehler = -1, reported.
 void sd_konfiguration_schreiben(hauptfenster::Hauptfenster& h);
-// Counts the write runs in defrag.cfg and, from the hundredth on, offers formatting.
-// Shows nothing when the count cannot be kept; a format that was chosen and failed
-// sets uebertragung_fehler = -1 (reported), since the card may be unusable then.
+// Counts the write runs in defrag.cfg and, from the hundredth on, offers formatting; No
+// (or a format not confirmed) puts the question off by 50 runs. Shows nothing when the
+// count cannot be kept; a format that was chosen and failed sets uebertragung_fehler = -1
+// (reported), since the card may be unusable then.
 void sd_defrag_zaehler(hauptfenster::Hauptfenster& h);
 // The card-format command: names the device, label and size, asks, formats, and finds
-// the card again. True when the card was formatted.
+// the card again. True when the card was formatted. Its two halves: the question (a box
+// when the drive is no card to format; true when the user confirmed) and the format.
 bool sd_karte_formatieren(hauptfenster::Hauptfenster& h);
+bool sd_formatieren_fragen(hauptfenster::Hauptfenster& h);
+bool sd_formatieren_ausfuehren(hauptfenster::Hauptfenster& h);
 // The command that writes the project onto the card (the SD transfer button). Every
-// question comes first (formatting, the sound check, the image); then the whole write is
-// planned against the card's free room and refused, with nothing written, when it does not
-// fit. The sounds go before what names them: the changed raw files (each replacing the
-// old one only when whole), sounds.cfg, config.cfg with the other configuration files,
-// then the raw files of emptied slots are deleted, then projekt.bak and the backup; the
-// count in defrag.cfg goes up last. A write stopped anywhere leaves a card whose
-// config.cfg names only sounds it holds.
+// question comes first (formatting, the sound check, the image); No to formatting stores
+// the count at once. Then the whole write is planned once, as the ordered list of its
+// steps (kartenplan.h), and that list is checked against the card's free room (against the
+// card as it will be once formatted, before it is formatted) and written. The controller's
+// files must fit, else the write is refused with nothing written; projekt.bak, the backup
+// and the count follow when they fit, and what the room left out is named in a box. The
+// sounds go before what names them: the changed raw files (each replacing the old one only
+// when whole), sounds.cfg, config.cfg with the other configuration files, then the raw
+// files of emptied slots are deleted, then projekt.bak and the backup; the count in
+// defrag.cfg goes up last. A write stopped anywhere leaves a card whose config.cfg names
+// only sounds it holds.
 void sd_projekt_schreiben(hauptfenster::Hauptfenster& h);
 
 // Wires the SD menu, its items, the size list and the transfer button.

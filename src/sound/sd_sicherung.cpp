@@ -38,20 +38,6 @@ bool vorhanden(const QString& pfad) {
     return fi.exists() || fi.isSymLink();
 }
 
-// Copies a source WAV whole into the card's backup folder.
-Dateifehler kopieren(const QString& von, const QString& nach, const std::optional<projekt::Karte>& karte) {
-    QFile quelle(von);
-    if (!projekt::ist_datei(von) || !quelle.open(QIODevice::ReadOnly)) return lesefehler(von, quelle.errorString());
-    projekt::Ganzdatei ziel(nach, karte);
-    while (!ziel.fehler() && !quelle.atEnd()) {
-        const QByteArray stueck = quelle.read(1 << 20);
-        if (quelle.error() != QFileDevice::NoError) return lesefehler(von, quelle.errorString());
-        ziel.schreiben(stueck);
-    }
-    ziel.abschliessen();
-    return dateifehler(ziel.fehler());
-}
-
 // Reserved device names of Windows, which a file name must not take before its first point.
 bool geraetename(const QString& name) {
     QString stamm = name.section(QLatin1Char('.'), 0, 0);
@@ -146,105 +132,91 @@ Dateifehler wav_aus_roh(const QString& roh, const QString& ziel, const std::opti
     return dateifehler(temp.fehler());
 }
 
-bool sd_backup_schreiben(Hauptfenster& h) {
-    auto fehlschlag = [&h](const Dateifehler& f) {
+void projektkopie_einplanen(Hauptfenster& h, Kartenschreiben& k) {
+    const QString wurzel = sd_wurzel(h);
+    if (wurzel.isEmpty()) return;
+    Kartenschritt kopie{Kartenschritt::Art::projekt, projektkopie, 300, QStringLiteral("projekt.bak")};
+    kopie.bytes = kopiegroesse(h, wurzel);
+    k.hinzu(kopie);
+}
+
+void sicherung_einplanen(Hauptfenster& h, Kartenschreiben& k) {
+    auto gescheitert = [&h, &k](int zustand, const Dateifehler& f) {
+        h.fehler_status = zustand;
         meldung(fehlermeldung(h, f), QString(), Symbol::Fehler);
         h.lab_status.set_caption(QString());
-        return false;
+        k.sicherung_gescheitert = true;
     };
-    h.fehler_status = 300;
     const QString wurzel = sd_wurzel(h);
-    if (wurzel.isEmpty()) return fehlschlag({fehlernummer::pfad_nicht_gefunden, QStringLiteral("No SD card")});
-    const projekt::Kartenlauf kartenlauf(h);
-    const QString ordner = wurzel + QStringLiteral("backup/");
-    const auto karte = projekt::karte_fuer(h, ordner);
-    // A link of that name would take the copies and the deletions below off the card.
-    if (const projekt::Ablagefehler f = projekt::ordner_anlegen(karte, wurzel + QStringLiteral("backup")))
-        return fehlschlag(dateifehler(f));
+    if (wurzel.isEmpty()) return gescheitert(300, {fehlernummer::pfad_nicht_gefunden, QStringLiteral("No SD card")});
+    const QString ordner = QStringLiteral("backup/");
+    // A link of that name would take the copies and the deletions below off the card:
+    // the folder step refuses it.
+    k.hinzu({Kartenschritt::Art::ordner, sicherung, 300, QStringLiteral("backup")});
 
-    h.fehler_status = 301;
+    // The backup's own signatures decide what is copied.
     auto& alt = h.sound.sounds_cfg_alt;
     for (auto& zeile : alt) zeile.clear();
-    const QString cfg = ordner + QStringLiteral("sounds.cfg");
-    // A folder of that name holds no signatures (writing them fails below); a link is
-    // refused by the reader.
-    if (const QFileInfo fi(cfg); fi.isFile() || fi.isSymLink()) {
+    const QString cfg = wurzel + ordner + QStringLiteral("sounds.cfg");
+    // A folder of that name holds no signatures (writing them fails); a link is refused
+    // by the reader.
+    if (const QFileInfo fi(cfg); !k.leer && (fi.isFile() || fi.isSymLink())) {
         int zeilen = 0;
-        if (const Dateifehler f = alte_signaturen_lesen(h, cfg, zeilen)) return fehlschlag(f);
+        h.fehler_status = 301;
+        if (const Dateifehler f = alte_signaturen_lesen(h, cfg, zeilen)) return gescheitert(301, f);
     }
 
     const auto namen = projekt::kartennamen(h.soundtabelle);
     const auto neu = backup_signaturen(h, namen);
-
-    h.fehler_status = 302;
     for (int s = 1; s <= projekt::anzahl_slots; ++s) {
-        projekt::warten(0);
         const projekt::Soundslot& slot = h.soundtabelle[s];
         if (slot.filename.isEmpty() || neu[size_t(s)] == alt[size_t(s)]) continue;
-        if (const Dateifehler f = kopieren(slot.filename, ordner + namen[size_t(s)], karte)) return fehlschlag(f);
+        Kartenschritt kopie{Kartenschritt::Art::kopieren, sicherung, 302, ordner + namen[size_t(s)]};
+        kopie.quelle = slot.filename;
+        kopie.bytes = QFileInfo(slot.filename).size();
+        k.hinzu(kopie);
     }
 
-    h.fehler_status = 303;
-    if (const Dateifehler f = signaturen_schreiben(cfg, neu, karte)) return fehlschlag(f);
+    Kartenschritt signaturen{Kartenschritt::Art::datei, sicherung, 303, ordner + QStringLiteral("sounds.cfg")};
+    for (int s = 1; s <= projekt::anzahl_slots; ++s) signaturen.inhalt += projekt::in_ansi(neu[size_t(s)]) + "\r\n";
+    signaturen.bytes = signaturen.inhalt.size();
+    k.hinzu(signaturen);
 
     // Project files of the earlier sound module would be taken for this project's copy.
-    h.fehler_status = 304;
-    const QDir d(ordner);
-    for (const QString& name : d.entryList({QStringLiteral("*.plk")}, QDir::Files | QDir::System | QDir::Hidden))
-        (void)projekt::loeschen(karte, d.filePath(name));
+    if (!k.leer) {
+        const QDir d(wurzel + ordner);
+        for (const QString& name : d.entryList({QStringLiteral("*.plk")}, QDir::Files | QDir::System | QDir::Hidden)) {
+            Kartenschritt weg{Kartenschritt::Art::loeschen, sicherung, 304, ordner + name};
+            weg.fehler_egal = true;
+            k.hinzu(weg);
+        }
+    }
 
     // A project never saved has no file name to keep its copy under.
     const QString projektname = projekt::dateiname_von(h.zustand.projektdatei);
-    if (!projektname.isEmpty() && !projekt::projekt_speichern(h, ordner + projektname, true)) {
-        h.lab_status.set_caption(QString());
-        return false;
+    if (!projektname.isEmpty()) {
+        Kartenschritt kopie{Kartenschritt::Art::projekt, sicherung, 304, ordner + projektname};
+        kopie.bytes = kopiegroesse(h, wurzel + ordner);
+        k.hinzu(kopie);
     }
+}
+
+bool sd_backup_schreiben(Hauptfenster& h) {
+    Kartenschreiben k;
+    sicherung_einplanen(h, k);
+    if (k.sicherung_gescheitert || !schritte_ausfuehren(h, k, sicherung)) return false;
     h.fehler_status = 305;
     return true;
 }
 
-void sicherung_einplanen(Hauptfenster& h, Kartenplan& plan) {
-    const QString wurzel = sd_wurzel(h);
-    if (wurzel.isEmpty()) return;
-    plan.schreiben(wurzel + QStringLiteral("projekt.bak"), kopiegroesse(h, wurzel));
-
-    const QString ordner = wurzel + QStringLiteral("backup/");
-    // The backup's own signatures decide what is copied; read as the backup reads them,
-    // into a table of their own.
-    Zeilen alt;
-    const QString cfg = ordner + QStringLiteral("sounds.cfg");
-    if (const QFileInfo fi(cfg); fi.isFile() && !fi.isSymLink()) {
-        const Zeilen vorher = h.sound.sounds_cfg_alt;
-        for (auto& zeile : h.sound.sounds_cfg_alt) zeile.clear();
-        int zeilen = 0;
-        if (!alte_signaturen_lesen(h, cfg, zeilen)) alt = h.sound.sounds_cfg_alt;
-        h.sound.sounds_cfg_alt = vorher;
-    }
-    const auto namen = projekt::kartennamen(h.soundtabelle);
-    const auto neu = backup_signaturen(h, namen);
-    for (int s = 1; s <= projekt::anzahl_slots; ++s) {
-        const projekt::Soundslot& slot = h.soundtabelle[s];
-        if (slot.filename.isEmpty() || neu[size_t(s)] == alt[size_t(s)]) continue;
-        plan.schreiben(ordner + namen[size_t(s)], QFileInfo(slot.filename).size());
-    }
-    QByteArray zeilen;
-    for (int s = 1; s <= projekt::anzahl_slots; ++s) zeilen += projekt::in_ansi(neu[size_t(s)]) + "\r\n";
-    plan.schreiben(cfg, zeilen.size());
-    const QDir d(ordner);
-    for (const QString& name : d.entryList({QStringLiteral("*.plk")}, QDir::Files | QDir::System | QDir::Hidden))
-        plan.loeschen(d.filePath(name));
-    const QString projektname = projekt::dateiname_von(h.zustand.projektdatei);
-    if (!projektname.isEmpty()) plan.schreiben(ordner + projektname, kopiegroesse(h, ordner));
-}
-
 bool sd_projekt_sichern(Hauptfenster& h) {
-    const projekt::Kartenlauf kartenlauf(h);
-    const QString wurzel = sd_wurzel(h);
-    if (wurzel.isEmpty() || !projekt::projekt_speichern(h, wurzel + QStringLiteral("projekt.bak"), true)) {
-        h.lab_status.set_caption(QString());
-        return false;
-    }
-    return sd_backup_schreiben(h);
+    Kartenschreiben k;
+    projektkopie_einplanen(h, k);
+    sicherung_einplanen(h, k);
+    if (k.sicherung_gescheitert) return false;
+    if (!schritte_ausfuehren(h, k, projektkopie | sicherung)) return false;
+    h.fehler_status = 305;
+    return true;
 }
 
 void sd_projekt_importieren(Hauptfenster& h) {

@@ -94,18 +94,13 @@ void sounds_uebertragen(hauptfenster::Hauptfenster& h, std::int16_t wohin,
 
 // On the card every changed sound is converted into a new file that takes the old raw
 // file's place only when whole, then sounds.cfg is written; the raw files of emptied slots
-// go last (step 63).
+// go last (step 63). The SD command plans the same steps into its own write
+// (sounds_einplanen, kartenplan.h).
 //
-// The parts of it for the SD command, which builds what names the sounds (config.cfg)
-// from the same checked table and writes it after them: the check (false, with
-// uebertragung_fehler = -1, when it stopped early), then the transfer without a second
-// check, so that a file gone in between fails its conversion rather than leaving its slot
-// emptied. On the card that transfer leaves the raw files of emptied slots, which the old
-// config.cfg may still name; leere_rohdateien_loeschen deletes them once the new one is
-// written (false when a deletion failed, reported).
+// The check the SD command runs before it builds config.cfg from the same table (false,
+// with uebertragung_fehler = -1, when it stopped early); the write then converts without a
+// second check, so that a file gone in between fails its conversion rather than leaving its
+// slot emptied.
 bool sounds_frisch_pruefen(hauptfenster::Hauptfenster& h);
-void gepruefte_sounds_uebertragen(hauptfenster::Hauptfenster& h, std::int16_t wohin,
-                                  Kabelseite* kabel = nullptr);
-bool leere_rohdateien_loeschen(hauptfenster::Hauptfenster& h);
 
 }  // namespace sound

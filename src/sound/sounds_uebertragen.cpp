@@ -37,9 +37,12 @@ void bar_zeigen(Hauptfenster& h, int bar, int wert_label, int titel_label, bool 
     h.lab_fortschritt[titel_label].set_visible(sichtbar);
 }
 
-// The most bytes a slot's raw sound takes: its sample count can be one short of what the
-// conversion gives (a lone value at the end of a 44100 Hz sound is used twice).
-std::int64_t rohbytes_hoechstens(const projekt::Soundslot& slot) { return 2 * (std::int64_t(slot.samplezahl) + 1); }
+// The most bytes a slot's raw sound takes. At 44100 Hz its sample count can be one short
+// of what the conversion gives (a lone value at the end is used twice); at 22050 Hz it
+// never is.
+std::int64_t rohbytes_hoechstens(const projekt::Soundslot& slot) {
+    return 2 * (std::int64_t(slot.samplezahl) + (slot.abtastrate == 44100 ? 1 : 0));
+}
 
 QByteArray signaturbytes(const std::array<QString, projekt::anzahl_slots + 1>& zeilen) {
     QByteArray inhalt;
@@ -91,6 +94,40 @@ Dateifehler signaturen_schreiben(const QString& pfad, const std::array<QString, 
 
 namespace {
 
+// The status line shows the progress on the card; over the cable the send shows its own.
+Dateifehler umwandeln_melden(Hauptfenster& h, int s, const QString& ziel, const std::optional<projekt::Karte>& karte,
+                             bool fortschritt) {
+    const auto& slot = h.soundtabelle[s];
+    const QString name = projekt::dateiname_von(slot.filename);
+    std::function<void(std::int64_t, std::int64_t)> vor_block;
+    if (fortschritt)
+        vor_block = [&](std::int64_t nr, std::int64_t anzahl) {
+            QString prozent = projekt::formatieren(double(nr) / double(anzahl) * 100, 1, 1);
+            prozent.replace(QLatin1Char('.'), projekt::dezimaltrenner());
+            h.lab_status.set_caption(h.text(285) + QStringLiteral(" '") + name + QStringLiteral("' (") + prozent +
+                                     QStringLiteral("%)"));
+            projekt::warten(0);
+        };
+    const Umwandlung u = wav_umwandeln(slot.filename, ziel, slot.volume, vor_block, karte);
+    if (u.fehler) return u.fehler;
+    // A sound without data clips nothing.
+    if (u.datengroesse > 0 && double(u.clips) * 100 / double(u.datengroesse) > 20) {
+        const QString prozent = projekt::formatieren(double(u.clips) * 100 / double(u.datengroesse), 1, 0);
+        meldung(h.text(336) + nl + h.text(337) + name + h.text(338) + prozent + h.text(92) + nl + h.text(93) + nl +
+                    h.text(94),
+                h.text(335), Symbol::Warnung);
+    }
+    return {};
+}
+
+}  // namespace
+
+Dateifehler sound_umwandeln(Hauptfenster& h, int s, const QString& ziel, const std::optional<projekt::Karte>& karte) {
+    return umwandeln_melden(h, s, ziel, karte, true);
+}
+
+namespace {
+
 using Zeilen = std::array<QString, projekt::anzahl_slots + 1>;
 
 struct Lauf {
@@ -100,6 +137,7 @@ struct Lauf {
     QString ordner;  // card root or the run's private temporary folder
     std::optional<projekt::Karte> karte;  // the card, on the SD path
     std::int64_t block = 0;  // the card's allocation unit; 0 when its room is not known
+    bool leer = false;       // planned for the card as it will be once formatted
 
     // What the old sounds.cfg told (alte_lesen).
     bool alt_gelesen = false;
@@ -135,28 +173,9 @@ struct Lauf {
     }
 
     bool umwandeln(int s, const QString& ziel) {
-        const auto& slot = h.soundtabelle[s];
-        const QString name = projekt::dateiname_von(slot.filename);
-        std::function<void(std::int64_t, std::int64_t)> vor_block;
-        if (!kabelweg)
-            vor_block = [&](std::int64_t nr, std::int64_t anzahl) {
-                QString prozent = projekt::formatieren(double(nr) / double(anzahl) * 100, 1, 1);
-                prozent.replace(QLatin1Char('.'), projekt::dezimaltrenner());
-                h.lab_status.set_caption(h.text(285) + QStringLiteral(" '") + name +
-                                         QStringLiteral("' (") + prozent + QStringLiteral("%)"));
-                projekt::warten(0);
-            };
-        const Umwandlung u = wav_umwandeln(slot.filename, ziel, slot.volume, vor_block, karte);
-        if (u.fehler) {
-            fehlschlag(h, u.fehler);
+        if (const Dateifehler f = umwandeln_melden(h, s, ziel, karte, false)) {
+            fehlschlag(h, f);
             return false;
-        }
-        // A sound without data clips nothing.
-        if (u.datengroesse > 0 && double(u.clips) * 100 / double(u.datengroesse) > 20) {
-            const QString prozent = projekt::formatieren(double(u.clips) * 100 / double(u.datengroesse), 1, 0);
-            meldung(h.text(336) + nl + h.text(337) + name + h.text(338) + prozent + h.text(92) + nl +
-                        h.text(93) + nl + h.text(94),
-                    h.text(335), Symbol::Warnung);
         }
         return true;
     }
@@ -219,6 +238,7 @@ struct Lauf {
         if (h.soundtabelle[s].filename.isEmpty()) return false;
         if (geaendert(h, s)) return true;
         if (kabelweg) return false;
+        if (leer) return true;
         const QFileInfo fi(ordner + rohname(s));
         return !fi.isFile() || fi.isSymLink();
     }
@@ -260,7 +280,7 @@ struct Lauf {
             if (!umzuwandeln(s)) continue;
             std::int64_t neu = 0, alt = 0;
             if (!kabelweg && block > 0) {
-                const Kartenplan runden(block);
+                const Kartenplan runden(block, leer);
                 neu = runden.belegt(rohbytes_hoechstens(h.soundtabelle[s]));
                 alt = runden.belegt(runden.groesse(ordner + rohname(s)));
             }
@@ -276,20 +296,19 @@ struct Lauf {
         return f;
     }
 
-    // The raw sounds of slots without a sound. On the card only after config.cfg no
-    // longer names them (the SD command), or after the new sounds.cfg (this run alone).
+    // Leftovers in the temporary folder.
     bool leere_loeschen() {
         for (int s = 1; s <= projekt::anzahl_slots; ++s) {
             if (!h.soundtabelle[s].filename.isEmpty()) continue;
             const QString roh = ordner + rohname(s);
             const QFileInfo fi(roh);
-            // A dangling link counts: it goes like a file.
             if ((fi.exists() || fi.isSymLink()) && !loeschen(roh)) return false;
         }
         return true;
     }
 
-    void ausfuehren(bool leere_mit) {
+    // Over the cable: every changed sound converted into the temporary folder and sent.
+    void senden_alle() {
         if (!alte_lesen()) return;
 
         if (kabelweg && alt_gelesen && geaenderte_samples >= 1) {
@@ -307,27 +326,16 @@ struct Lauf {
         h.fehler_status = 61;
         if (const auto z = vorlaeufig(); z && !signaturdatei(*z)) return;
 
-        if (kabelweg) {
-            // Leftovers in the temporary folder.
-            if (!leere_loeschen()) return;
-            for (int s : folge()) {
-                const QString roh = ordner + rohname(s);
-                const QFileInfo fi(roh);
-                if ((fi.exists() || fi.isSymLink()) && !loeschen(roh)) return;
-                if (!umwandeln(s, roh) || !senden(s, roh)) return;
-            }
-        } else {
-            // Each new raw file takes the old one's place only once it is whole.
-            for (int s : folge())
-                if (!umwandeln(s, ordner + rohname(s))) return;
+        if (!leere_loeschen()) return;
+        for (int s : folge()) {
+            const QString roh = ordner + rohname(s);
+            const QFileInfo fi(roh);
+            if ((fi.exists() || fi.isSymLink()) && !loeschen(roh)) return;
+            if (!umwandeln(s, roh) || !senden(s, roh)) return;
         }
 
         h.fehler_status = 62;
         if (!signaturdatei(neue())) return;
-        if (!kabelweg && leere_mit) {
-            h.fehler_status = 63;
-            if (!leere_loeschen()) return;
-        }
         h.lab_status.set_caption(h.text(286) + nl);
     }
 };
@@ -373,48 +381,46 @@ bool sounds_frisch_pruefen(Hauptfenster& h) {
     return false;
 }
 
-namespace {
-
-void uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel, bool leere_mit) {
-    const bool kabelweg = wohin == 1;
-    h.uebertragung_fehler = 0;
-    if (kabelweg && !kabel) {
-        h.uebertragung_fehler = -1;
-        return;
-    }
-    // The card's writes are held to the card of this moment.
-    const projekt::Kartenlauf kartenlauf(h);
-    if (kabelweg) {
-        const QString ordner = projekt::temp_pfad();
-        Lauf{h, true, kabel, ordner, std::nullopt}.ausfuehren(true);
-        return;
-    }
-    kartenlauf_fuer(h).ausfuehren(leere_mit);
-}
-
-}  // namespace
-
-void gepruefte_sounds_uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel) {
-    uebertragen(h, wohin, kabel, false);
-}
-
-bool leere_rohdateien_loeschen(Hauptfenster& h) {
-    const projekt::Kartenlauf kartenlauf(h);
-    h.fehler_status = 63;
-    Lauf lauf = kartenlauf_fuer(h);
-    if (lauf.ordner.isEmpty()) return true;
-    return lauf.leere_loeschen();
-}
-
-bool sounds_einplanen(Hauptfenster& h, Kartenplan& plan) {
+bool sounds_einplanen(Hauptfenster& h, Kartenschreiben& k) {
     const projekt::Kartenlauf kartenlauf(h);
     Lauf lauf = kartenlauf_fuer(h);
-    if (!lauf.alte_lesen()) return false;
-    const QString cfg = lauf.ordner + QStringLiteral("sounds.cfg");
-    if (const auto z = lauf.vorlaeufig()) plan.schreiben(cfg, signaturbytes(*z).size());
-    for (int s : lauf.folge()) plan.schreiben(lauf.ordner + rohname(s), rohbytes_hoechstens(h.soundtabelle[s]));
-    plan.schreiben(cfg, signaturbytes(lauf.neue()).size());
+    lauf.leer = k.leer;
+    if (k.leer) {
+        // The formatted card holds no sounds.cfg: every sound goes onto it.
+        h.fehler_status = 60;
+        for (auto& zeile : h.sound.sounds_cfg_alt) zeile.clear();
+    } else if (!lauf.alte_lesen()) {
+        return false;
+    }
+    const auto schritt = [](int zustand, const QString& name, const QByteArray& inhalt) {
+        Kartenschritt s{Kartenschritt::Art::datei, steuergeraet, zustand, name};
+        s.inhalt = inhalt;
+        s.bytes = inhalt.size();
+        return s;
+    };
+    const QString cfg = QStringLiteral("sounds.cfg");
+    // Until the sounds are whole, sounds.cfg vouches for none that is to be replaced.
+    if (const auto z = lauf.vorlaeufig()) k.hinzu(schritt(61, cfg, signaturbytes(*z)));
+    // Each new raw file takes the old one's place only once it is whole.
+    for (int s : lauf.folge()) {
+        Kartenschritt u{Kartenschritt::Art::umwandeln, steuergeraet, 61, rohname(s)};
+        u.slot = s;
+        u.bytes = rohbytes_hoechstens(h.soundtabelle[s]);
+        k.hinzu(u);
+    }
+    k.hinzu(schritt(62, cfg, signaturbytes(lauf.neue())));
     return true;
+}
+
+void leere_einplanen(Hauptfenster& h, Kartenschreiben& k) {
+    if (k.leer) return;
+    const QString w = projekt::karten_wurzel(h.sd_laufwerk);
+    for (int s = 1; s <= projekt::anzahl_slots; ++s) {
+        if (!h.soundtabelle[s].filename.isEmpty()) continue;
+        const QFileInfo fi(w + rohname(s));
+        // A dangling link counts: it goes like a file.
+        if (fi.exists() || fi.isSymLink()) k.hinzu({Kartenschritt::Art::loeschen, steuergeraet, 63, rohname(s)});
+    }
 }
 
 void sounds_uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel) {
@@ -423,7 +429,17 @@ void sounds_uebertragen(Hauptfenster& h, std::int16_t wohin, Kabelseite* kabel) 
         h.uebertragung_fehler = -1;
         return;
     }
-    if (sounds_frisch_pruefen(h)) uebertragen(h, wohin, kabel, true);
+    if (!sounds_frisch_pruefen(h)) return;
+    // The writes are held to the card or the controller of this moment.
+    const projekt::Kartenlauf kartenlauf(h);
+    if (wohin == 1) {
+        Lauf{h, true, kabel, projekt::temp_pfad(), std::nullopt}.senden_alle();
+        return;
+    }
+    Kartenschreiben k;
+    if (!sounds_einplanen(h, k)) return;
+    leere_einplanen(h, k);
+    if (schritte_ausfuehren(h, k, steuergeraet)) h.lab_status.set_caption(h.text(286) + nl);
 }
 
 }  // namespace sound

@@ -273,8 +273,11 @@ protected:
         for (int s = 1; s <= std::min<int>(163, int(zeilen.size())); ++s) {
             const QList<QByteArray> felder = zeilen[s - 1].trimmed().split(' ');
             if (zeilen[s - 1].startsWith(' ') || felder.size() < 3) continue;
+            // At 44100 Hz a lone value at the end becomes one sample more than the count.
             const qint64 samples = felder[felder.size() - 2].toLongLong();
-            EXPECT_EQ(QFileInfo(speicher + sound::rohname(s)).size(), 2 * samples) << "sounds.cfg line " << s;
+            const qint64 roh = QFileInfo(speicher + sound::rohname(s)).size();
+            if (h.soundtabelle[s].abtastrate == 44100 && roh == 2 * samples + 2) continue;
+            EXPECT_EQ(roh, 2 * samples) << "sounds.cfg line " << s;
         }
     }
     // Leaves exactly `bytes` free on the card.
@@ -367,6 +370,18 @@ TEST_F(Kartenschreiben, VollOderGezogenAnJederStelle) {
             EXPECT_TRUE(geschrieben) << text.toStdString();
             continue;
         }
+        if (f.name == "one block short") {
+            // The controller's files fit: what does not is left out, silently for the
+            // count, named in a box for projekt.bak and the backup.
+            EXPECT_EQ(fehlerboxen, 0) << text.toStdString();
+            EXPECT_EQ(h.uebertragung_fehler, 0);
+            if (geschrieben) {
+                EXPECT_EQ(testhilfen::lesen(speicher + "defrag.cfg"), zaehler) << "the count alone left out";
+            } else {
+                EXPECT_TRUE(text.startsWith("<215>")) << text.toStdString();
+            }
+            continue;
+        }
         EXPECT_FALSE(geschrieben);
         EXPECT_NE(h.lab_status.caption(), "<347>");
         EXPECT_EQ(fehlerboxen, 1) << text.toStdString();
@@ -404,6 +419,130 @@ TEST_F(Kartenschreiben, VolleKarteMitQtsDateiklassen) {
     EXPECT_FALSE(text.contains("Unknown error")) << text.toStdString();
     karte_stimmig();
     EXPECT_EQ(QFileInfo(speicher + "001.raw").size(), 40000) << "the old sound stays until the new one is whole";
+}
+
+// What the room check plans is what the write takes, on a real card: with exactly the room
+// the controller's files take they are written (the backup only when it fits too), with a
+// block less nothing is. Each card below is one way the plan could count wrong.
+TEST_F(Kartenschreiben, PlanUndSchreibenBrauchenGleichVielPlatz) {
+    constexpr std::int64_t block = 4096;
+    // The WAV sources take 8-bit mono at 22050 Hz: a raw sound is twice the WAV's data.
+    const auto roh_bloecke = [&](int slot, const QString& name, int bloecke) { sound(slot, name, bloecke * int(block) / 2); };
+    struct Fall {
+        const char* name;
+        std::function<void()> vorbereiten;  // the card and the project before the write looked at
+        std::int64_t steuer_bloecke;        // the controller's files' room worked out by hand (0: not)
+        const char* nie = nullptr;          // a file the write has no reason to make
+    };
+    const Fall faelle[] = {
+        // Both sounds give room back: the smaller goes first (+5, then -5 + 20), so at its
+        // fullest the write takes 15 blocks; the larger first would take 20.
+        {"sounds that give room back",
+         [&] {
+             QDir(speicher).removeRecursively();
+             ASSERT_TRUE(QDir().mkpath(speicher));
+             roh_bloecke(1, "a.wav", 40);
+             roh_bloecke(3, "c.wav", 10);
+             sound(21, "b.wav", 5000);
+             ASSERT_TRUE(schreiben_lassen(0)) << boxen().toStdString();
+             roh_bloecke(1, "a2.wav", 20);
+             roh_bloecke(3, "c2.wav", 5);
+         },
+         15},
+        // 40961 values at 44100 Hz become 20481 samples, two bytes past the 10 blocks the
+        // sample count of 20480 names: the sound takes 11.
+        {"a 44.1 kHz sound at a block edge",
+         [&] {
+             QDir(speicher).removeRecursively();
+             ASSERT_TRUE(QDir().mkpath(speicher));
+             sound(21, "b.wav", 5000);
+             const QString pfad = quellen.filePath("e.wav");
+             ASSERT_TRUE(testhilfen::wav_anlegen(pfad, testhilfen::wav_bytes(1, 44100, 16, QByteArray(2 * 40961, char(3)))));
+             h.soundtabelle[5].filename = pfad;
+         },
+         0},
+        // The link goes, but the file it names stays: replacing it gives no room back.
+        {"a link in place of a raw sound",
+         [&] {
+             QDir(speicher).removeRecursively();
+             ASSERT_TRUE(QDir().mkpath(speicher));
+             sound(1, "a.wav", 4000);
+             sound(21, "b.wav", 5000);
+             ASSERT_TRUE(schreiben_lassen(0)) << boxen().toStdString();
+             ASSERT_TRUE(testhilfen::schreiben(speicher + "gross.dat", QByteArray(60 * block, 'g')));
+             ASSERT_TRUE(QFile::remove(speicher + "001.raw"));
+             ASSERT_TRUE(QFile::link(wurzel + "gross.dat", speicher + "001.raw"));
+             roh_bloecke(1, "a2.wav", 30);
+         },
+         0},
+        // The backup copies only what changed: the large sound of slot 21 is in it already.
+        {"a large sound the backup holds already",
+         [&] {
+             QDir(speicher).removeRecursively();
+             ASSERT_TRUE(QDir().mkpath(speicher));
+             sound(1, "a.wav", 4000);
+             sound(21, "b.wav", 120000);
+             ASSERT_TRUE(schreiben_lassen(0)) << boxen().toStdString();
+             sound(1, "a2.wav", 4000);
+         },
+         0, "backup/b.wav"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        for (int s = 1; s <= 163; ++s) h.soundtabelle[s].filename.clear();
+        // With room to spare: the most the controller's files took, and the whole write.
+        f.vorbereiten();
+        const std::int64_t vorher = belegt(speicher);
+        std::vector<std::pair<int, std::int64_t>> proben;  // files in place so far, room taken
+        dateien.eingesetzt.clear();
+        dateien.nach_schreiben = [&] { proben.push_back({int(dateien.eingesetzt.size()), belegt(speicher) - vorher}); };
+        ASSERT_TRUE(schreiben_lassen(0)) << boxen().toStdString();
+        dateien.nach_schreiben = nullptr;
+        const int kopie = int(dateien.eingesetzt.indexOf(wurzel + "projekt.bak"));
+        if (f.nie) {
+            EXPECT_FALSE(dateien.eingesetzt.contains(wurzel + f.nie)) << f.nie;
+        }
+        ASSERT_GT(kopie, 0);
+        std::int64_t steuer = 0, ganz = 0;
+        for (const auto& [eingesetzt, bytes] : proben) {
+            ganz = std::max(ganz, bytes);
+            if (eingesetzt < kopie) steuer = std::max(steuer, bytes);
+        }
+        RecordProperty(std::string(f.name), std::to_string(steuer) + " / " + std::to_string(ganz));
+        if (f.steuer_bloecke) {
+            EXPECT_EQ(steuer, f.steuer_bloecke * block);
+        }
+
+        struct Raum {
+            const char* name;
+            std::int64_t frei;
+        } raeume[] = {{"room for all", ganz}, {"room for the controller's files", steuer},
+                      {"a block less", steuer - block}};
+        for (const Raum& r : raeume) {
+            SCOPED_TRACE(r.name);
+            f.vorbereiten();
+            frei_lassen(r.frei);
+            const auto alt = testhilfen::baum(speicher);
+            const bool geschrieben = schreiben_lassen(1);
+            const QString text = boxen();
+            EXPECT_EQ(fehlerboxen, r.frei < steuer ? 1 : 0) << text.toStdString();
+            if (r.frei < steuer) {
+                EXPECT_FALSE(geschrieben);
+                EXPECT_TRUE(text.startsWith("<508>") && text.contains("<510>")) << text.toStdString();
+                EXPECT_TRUE(testhilfen::baum(speicher) == alt) << "a refused write leaves the card as it was";
+                continue;
+            }
+            EXPECT_EQ(h.uebertragung_fehler, 0) << text.toStdString();
+            karte_stimmig();
+            if (r.frei >= ganz) {
+                EXPECT_TRUE(geschrieben) << text.toStdString();
+                EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+            } else {
+                EXPECT_EQ(h.lab_status.caption(), "<215>");
+                EXPECT_TRUE(text.startsWith("<215>")) << text.toStdString();
+            }
+        }
+    }
 }
 
 TEST(Einhaengetabelle, FelderUndMaskierteLeerzeichen) {

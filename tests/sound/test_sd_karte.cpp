@@ -646,3 +646,137 @@ TEST_F(Schreibbefehl, KarteGezogenAnJederStelle) {
 }
 
 }  // namespace
+
+namespace {
+
+// ------------------------------------------------------------ what must fit
+
+// The controller's files are what must fit: the sounds, sounds.cfg, config.cfg and the
+// other configuration files, the firmware. projekt.bak and the backup follow when there is
+// room for them; when there is not, the controller's files are written all the same and a
+// box names what was left out. With Yes to formatting the room is that of the formatted
+// card, judged before it is formatted.
+TEST_F(Schreibbefehl, NurDieReglerdateienMuessenPassen) {
+    enum class Ergebnis { abgelehnt, ohne_sicherung, ganz };
+    struct Fall {
+        const char* name;
+        std::int64_t raum;  // free, or free once formatted
+        bool formatieren;
+        Ergebnis erwartet;
+    } faelle[] = {
+        {"sounds do not fit", 700000, false, Ergebnis::abgelehnt},
+        {"sounds fit, backup does not (1,2 MB free)", 1200000, false, Ergebnis::ohne_sicherung},
+        {"sounds fit, backup does not", 2000000, false, Ergebnis::ohne_sicherung},
+        {"both fit", 12000000, false, Ergebnis::ganz},
+        {"formatted: sounds do not fit", 700000, true, Ergebnis::abgelehnt},
+        {"formatted: sounds fit, backup does not", 2000000, true, Ergebnis::ohne_sicherung},
+        {"formatted: both fit", 12000000, true, Ergebnis::ganz},
+    };
+    // One 44.1 kHz 16-bit stereo WAV: 4 MB as WAV, 1 MB as raw sound.
+    h.soundtabelle[1].filename.clear();
+    wav(21, "gross.wav", 2, 44100, 16, QByteArray(4000000, char(0x11)));
+    h.zustand.projektdatei = quellen.filePath("modell.qtx");
+    testhilfen::FalscheDateien falsche;
+    formular::dienste().dateien = &falsche;
+    const std::int64_t block = 4096;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QDir(wurzel).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(wurzel));
+        // A card that held another project: the same firmware, a file of its own, and the
+        // count at which the format question comes.
+        ASSERT_TRUE(schreiben(datei("firmware.bin"), firmware("V3.00")));
+        ASSERT_TRUE(schreiben(datei("alt.dat"), "alt"));
+        ASSERT_TRUE(schreiben(datei("defrag.cfg"), "100\r\n"));
+        dienste.laufwerke.formatiert.clear();
+        dienste.dialog.aufrufe.clear();
+        if (f.formatieren) {
+            // Nearly full now; the room once formatted.
+            dienste.laufwerke.platz = formular::Laufwerksdienst::Platz{block, block, f.raum + block};
+            falsche.platz = 0;
+            dienste.laufwerke.bei_formatieren = [&](const QString&, QString&) {
+                QDir(wurzel).removeRecursively();
+                QDir().mkpath(wurzel);
+                dienste.laufwerke.platz = formular::Laufwerksdienst::Platz{f.raum, block, f.raum + block};
+                falsche.platz = f.raum;
+                return QString();
+            };
+            dienste.dialog.antworte_meldung(Antwort::Ja);
+            dienste.dialog.antworte_meldung(Antwort::Ja);
+        } else {
+            dienste.laufwerke.platz = formular::Laufwerksdienst::Platz{f.raum, block, 8000000000};
+            falsche.platz = f.raum;
+            dienste.laufwerke.bei_formatieren = nullptr;
+            dienste.dialog.antworte_meldung(Antwort::Nein);
+        }
+        if (f.erwartet != Ergebnis::ganz) dienste.dialog.antworte_meldung(Antwort::Ok);
+        h.cmd_daten_uebertragen[0].benutzer_klick();
+        ASSERT_EQ(dienste.dialog.offen(), 0);
+        const auto& boxen = dienste.dialog.aufrufe;
+        const QString letzte = boxen.empty() ? QString() : boxen.back().text;
+        const bool formatiert = !dienste.laufwerke.formatiert.isEmpty();
+        switch (f.erwartet) {
+            case Ergebnis::abgelehnt:
+                EXPECT_EQ(h.uebertragung_fehler, -1);
+                EXPECT_FALSE(formatiert) << "refused before the card is formatted";
+                EXPECT_TRUE(QRegularExpression("^<508>[0-9,]+ MB<509>[0-9,]+ KB<510>\r\n\r\n<511>$").match(letzte).hasMatch())
+                    << letzte.toStdString();
+                EXPECT_TRUE(QFileInfo::exists(datei("alt.dat")));
+                EXPECT_FALSE(QFileInfo::exists(datei("021.raw")));
+                EXPECT_FALSE(QFileInfo::exists(datei("config.cfg")));
+                EXPECT_EQ(h.lab_status.caption(), "");
+                break;
+            case Ergebnis::ohne_sicherung:
+            case Ergebnis::ganz: {
+                EXPECT_EQ(h.uebertragung_fehler, 0);
+                EXPECT_EQ(formatiert, f.formatieren);
+                EXPECT_EQ(QFileInfo::exists(datei("alt.dat")), !f.formatieren);
+                EXPECT_EQ(QFileInfo(datei("021.raw")).size(), 1000000);
+                EXPECT_EQ(lesen(datei("config.cfg")).size(), 2705);
+                EXPECT_TRUE(QFileInfo::exists(datei("sounds.cfg")));
+                EXPECT_EQ(lesen(datei("firmware.bin")), firmware("V3.00"));
+                EXPECT_EQ(fehlerboxen(), 0) << letzte.toStdString();
+                const bool ganz = f.erwartet == Ergebnis::ganz;
+                EXPECT_EQ(QFileInfo::exists(datei("backup/gross.wav")), ganz);
+                EXPECT_TRUE(QFileInfo::exists(datei("projekt.bak"))) << "the project copy is small and fits";
+                if (ganz) {
+                    EXPECT_EQ(h.lab_status.caption(), "<347>");
+                    EXPECT_EQ(boxen.size(), f.formatieren ? 2u : 1u) << "the questions alone";
+                    break;
+                }
+                EXPECT_EQ(h.lab_status.caption(), "<215>") << "no claim of a complete write";
+                EXPECT_EQ(boxen.back().symbol, Symbol::Warnung);
+                EXPECT_TRUE(QRegularExpression("^<215>\r\n\r\n<216>\r\nbackup\r\n\r\n<217>[0-9,]+ MB<218>[0-9,]+ [KM]B<221>$")
+                                .match(letzte)
+                                .hasMatch())
+                    << letzte.toStdString();
+                break;
+            }
+        }
+        // No is stored at once, Yes counts anew once the card was formatted and written.
+        const char* zaehler = !f.formatieren ? "51\r\n" : f.erwartet == Ergebnis::abgelehnt ? "100\r\n" : "1\r\n";
+        EXPECT_EQ(lesen(datei("defrag.cfg")), zaehler);
+    }
+    formular::dienste().dateien = nullptr;
+}
+
+// No to the format question counts at once: a write that then stops does not ask again.
+TEST_F(Schreibbefehl, NeinZumFormatierenGiltSofort) {
+    ASSERT_TRUE(schreiben(datei("defrag.cfg"), "100\r\n"));
+    dienste.laufwerke.platz = formular::Laufwerksdienst::Platz{4096, 4096, 8000000000};
+    dienste.dialog.antworte_meldung(Antwort::Nein);
+    dienste.dialog.antworte_meldung(Antwort::Ok);  // too little room
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    EXPECT_EQ(h.uebertragung_fehler, -1);
+    EXPECT_EQ(lesen(datei("defrag.cfg")), "51\r\n");
+
+    dienste.laufwerke.platz.reset();
+    dienste.dialog.aufrufe.clear();
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    EXPECT_EQ(h.uebertragung_fehler, 0);
+    EXPECT_TRUE(dienste.dialog.aufrufe.empty()) << "no question again";
+    EXPECT_EQ(lesen(datei("defrag.cfg")), "52\r\n");
+    EXPECT_EQ(h.lab_status.caption(), "<347>");
+}
+
+}  // namespace
