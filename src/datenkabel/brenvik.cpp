@@ -78,6 +78,7 @@ Brenvik::Brenvik(hauptfenster::Hauptfenster& fenster)
     sli_volume.bei_scroll = [this] { brenvik_rahmen(*this, rahmen(0x03, 88 - sli_volume.wert())); };
     Timer1.bei_tick = [this] { brenvik_tick(*this); };
     bei_entladen = [this](bool&) { entladen(*this); };
+    escape_schliesst = true;
 }
 
 QString brenvik_port() {

@@ -330,11 +330,10 @@ Diagnose::Diagnose(hauptfenster::Hauptfenster& fenster)
     sli_diagnose.bei_scroll = [this] { diagnose_satz_zeigen(*this, sli_diagnose.wert()); };
     Timer1.bei_tick = [this] { diagnose_tick(*this); };
     bei_entladen = [this](bool& abbrechen) { diagnose_entladen(*this, abbrechen); };
+    standardknopf = &cmd_exit;
+    abbruchknopf = &cmd_exit;
     bei_taste_runter = [this](int& code, int) {
-        if (code == formular::taste::escape) {
-            code = 0;
-            diagnose_schliessen(*this);
-        } else if (code == ' ') {
+        if (code == ' ') {
             code = 0;
             chk_test.set_wert(chk_test.wert() == 1 ? 0 : 1);
         }

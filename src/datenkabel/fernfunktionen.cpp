@@ -149,6 +149,8 @@ Fernfunktionen::Fernfunktionen(hauptfenster::Hauptfenster& fenster)
         aus.bei_klick = [this, i] { taste(*this, i, false); };
     }
     bei_entladen = [this](bool& abbrechen) { fernfunktionen_entladen(*this, abbrechen); };
+    // No button closes the window: Escape is its close box.
+    escape_schliesst = true;
     bei_zeichnen = [this] {
         umriss(formular::rgb(64, 64, 64));
         // The rows apart: a line halfway between each two.

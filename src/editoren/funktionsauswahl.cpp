@@ -72,6 +72,9 @@ Funktionsauswahl::Funktionsauswahl()
     // the layout, 15 twips each), under the controls.
     bei_zeichnen = [this] { umriss(formular::rgb(64, 64, 64)); };
     cmd_ok.bei_klick = [this] { uebernehmen(); };
+    // Escape is the close box: nothing chosen.
+    standardknopf = &cmd_ok;
+    escape_schliesst = true;
 
     for (int f = 0; f < 7; ++f) fra_funktionsauswahl.anlegen(f, nullptr, rahmen_lage[f]);
     for (const Spalte& s : spalten()) {

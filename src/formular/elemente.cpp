@@ -389,6 +389,26 @@ void Zeitgeber::set_intervall(int ms) { aendern(intervall_, ms, Aenderung::Eigen
 // --- Schaltflaeche, Funktionswahl
 void Schaltflaeche::set_caption(const QString& c) { aendern(caption_, c, Aenderung::Wert); }
 
+void Schaltflaeche::benutzer_tastendruck() {
+    // Each step may close the window and end the form with this button.
+    struct Waechter : Beobachter {
+        Schaltflaeche* k;
+        explicit Waechter(Schaltflaeche* s) : k(s) { k->anmelden(this); }
+        ~Waechter() override {
+            if (k) k->abmelden(this);
+        }
+        void modell_geaendert(Steuerelement&, Aenderung was) override {
+            if (was == Aenderung::Entfernt) k = nullptr;
+        }
+    } w(this);
+    const Mausereignis links{1, 0, 0, 0};
+    benutzer_maus_runter(links);
+    if (!w.k) return;
+    benutzer_maus_hoch(links);
+    if (!w.k) return;
+    benutzer_klick();
+}
+
 void Funktionswahl::set_funktion_nr(int n) {
     if (aendern(funktion_nr_, n, Aenderung::Wert)) ausloesen(bei_aenderung);
 }

@@ -438,6 +438,10 @@ public:
     void klick() { benutzer_klick(); }
     void benutzer_maus_runter(const Mausereignis& m) { ausloesen(bei_maus_runter, m); }
     void benutzer_maus_hoch(const Mausereignis& m) { ausloesen(bei_maus_hoch, m); }
+    // Pressed from the keyboard (Space, Enter, its access key): what a click with the left
+    // button runs, the press, the release and the click, so a button whose command is on
+    // the press (a file picker, a momentary switch) works without a mouse as well.
+    void benutzer_tastendruck();
     std::function<void()> bei_klick;
     std::function<void(const Mausereignis&)> bei_maus_runter;
     std::function<void(const Mausereignis&)> bei_maus_hoch;

@@ -94,6 +94,42 @@ bool Formular::benutzer_taste_hoch(int code, int shift) {
     return c == 0;
 }
 
+namespace {
+// Shown and enabled, and so every container above it.
+bool bedienbar(const Steuerelement& e) {
+    for (const Steuerelement* c = &e; c; c = c->eltern())
+        if (!c->visible() || !c->enabled()) return false;
+    return true;
+}
+}  // namespace
+
+bool Formular::benutzer_enter(Steuerelement* fokus) {
+    // In a list box Enter is a double click on the highlighted entry (a folder opens, a
+    // file is chosen), where the list has one.
+    if (fokus && fokus->art() == Art::Liste) {
+        auto* l = static_cast<Liste*>(fokus);
+        if (l->listenfeld() && l->bei_doppelklick && l->list_index() >= 0) {
+            ausloesen(l->bei_doppelklick);
+            return true;
+        }
+    }
+    Schaltflaeche* knopf = fokus && fokus->art() == Art::Schaltflaeche ? static_cast<Schaltflaeche*>(fokus)
+                                                                       : standardknopf;
+    if (!knopf || !bedienbar(*knopf)) return false;
+    knopf->benutzer_tastendruck();
+    return true;
+}
+
+bool Formular::benutzer_escape() {
+    if (abbruchknopf) {
+        if (bedienbar(*abbruchknopf)) abbruchknopf->benutzer_tastendruck();
+        return true;
+    }
+    if (!escape_schliesst || !sichtbar_) return false;
+    benutzer_schliessen();
+    return true;
+}
+
 bool Formular::benutzer_schliessen() {
     bool abbrechen = false;
     ausloesen(bei_entladen, abbrechen);

@@ -77,6 +77,17 @@ public:
     // its own is no command); false stops the command.
     std::function<bool()> vor_befehl;
 
+    // Enter and Escape, as every desktop window answers them (the view passes on the keys
+    // no control used itself). Enter presses the focused button, is the double click of a
+    // focused list box that has one, or else presses the default button `standardknopf`; Escape presses the cancel button `abbruchknopf`, or closes
+    // the window as its close box does when `escape_schliesst`. A button counts only
+    // while it is shown and enabled. Each returns whether it used the key.
+    bool benutzer_enter(Steuerelement* fokus);
+    bool benutzer_escape();
+    Schaltflaeche* standardknopf = nullptr;
+    Schaltflaeche* abbruchknopf = nullptr;
+    bool escape_schliesst = false;
+
     // The view is closing the window; returns false when the form refuses.
     bool benutzer_schliessen();
     std::function<void(bool& abbrechen)> bei_entladen;

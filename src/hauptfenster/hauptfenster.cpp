@@ -134,7 +134,7 @@ Hauptfenster::Hauptfenster()
       mnu_sdcard(m("mnu_sdcard", nullptr, "&SD-Karte")),
       mnu_hilfe_diagnose_sd(m("mnu_hilfe_diagnose_sd", &mnu_sdcard, "Diagnose SD-&Karte")),
       mnu_sdcard_format(m("mnu_sdcard_format", &mnu_sdcard, "SD-Karte formatieren")),
-      mnu_datenkabel(m("mnu_datenkabel", nullptr, "&Datenkabel",
+      mnu_datenkabel(m("mnu_datenkabel", nullptr, "Daten&kabel",
                        [this] {
                            trenner("mnu_sdcard_bar0", mnu_sdcard);
                            for (int i = 0; i <= 22; ++i)

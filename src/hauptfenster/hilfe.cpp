@@ -138,6 +138,8 @@ Infofenster::Infofenster(const Hauptfenster& h)
     Image2.set_rahmen_linie(false);
     cmdOK.set_caption(QStringLiteral("OK"));
     cmdOK.bei_klick = [this] { set_sichtbar(false); };
+    standardknopf = &cmdOK;
+    abbruchknopf = &cmdOK;
     // The label's text is a bare host: with its scheme it can only open as a web page.
     lab_www.bei_klick = [this] { oeffnen(QStringLiteral("https://") + lab_www.caption()); };
     lab_email.bei_klick = [this] { oeffnen(QStringLiteral("mailto:") + lab_email.caption()); };

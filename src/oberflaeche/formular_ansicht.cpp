@@ -1,6 +1,7 @@
 #include "oberflaeche/formular_ansicht.h"
 
 #include "oberflaeche/bild_ansicht.h"
+#include "oberflaeche/fokusrahmen.h"
 #include "oberflaeche/gitter_ansicht.h"
 #include "oberflaeche/schrift.h"
 #include "oberflaeche/symbole.h"
@@ -28,9 +29,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcutEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QTabBar>
 #include <QTextCursor>
 #include <QToolBar>
@@ -341,9 +344,12 @@ protected:
             }
             const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
             if (enter && zeile()) {
-                // The key is typed as ever; then the value is taken as leaving the field takes it.
+                // The key is typed as ever; then the value is taken as leaving the field takes
+                // it, and the key goes on to the window (its default button).
                 if (const int zeichen = getipptes_zeichen(k); zeichen > 0) t_.benutzer_zeichen(zeichen);
                 if (modell_) t_.benutzer_bestaetigt();
+                if (!modell_) return true;
+                k->ignore();
                 return true;
             }
             const int zeichen = getipptes_zeichen(k);
@@ -445,7 +451,14 @@ protected:
         this->style()->drawPrimitive(Kasten, &opt, &p, this);
         p.setPen(this->palette().color(this->isEnabled() ? QPalette::Active : QPalette::Disabled,
                                        QPalette::WindowText));
-        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, this->text());
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+        p.drawText(text, flags, this->text());
+        if (this->hasFocus()) {
+            QStyleOptionFocusRect f;
+            f.initFrom(this);
+            f.rect = p.boundingRect(text, flags, this->text()).adjusted(-1, 0, 1, 0) & this->rect();
+            this->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &f, &p, this);
+        }
     }
 };
 using Kasten = UmbruchKnopf<QCheckBox, QStyle::PE_IndicatorCheckBox, QStyle::SE_CheckBoxIndicator>;
@@ -566,7 +579,7 @@ private:
 // click reaches the model as such.
 class ListenfeldAnsicht : public Ansicht {
 public:
-    ListenfeldAnsicht(Liste& l, QWidget* eltern) : Ansicht(l, new QListWidget(eltern)), l_(l) {
+    ListenfeldAnsicht(Liste& l, QWidget* eltern) : Ansicht(l, new Fokusrahmen<QListWidget>(eltern)), l_(l) {
         auto* w = static_cast<QListWidget*>(widget_);
         w->setUniformItemSizes(true);
         w->viewport()->installEventFilter(this);
@@ -799,11 +812,60 @@ private:
     Fortschrittsbalken& b_;
 };
 
+// A push button pressed from the keyboard (Space released, its access key) reports that
+// press, not a click: the model runs what a left click runs. Enter goes on to the window,
+// which presses the focused button or the default one.
+class Druckknopf : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    std::function<void()> per_taste;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous() && isEnabled()) {
+            setFocus(Qt::ShortcutFocusReason);
+            if (per_taste) per_taste();
+            return true;
+        }
+        return QPushButton::event(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            e->ignore();
+            return;
+        }
+        QPushButton::keyPressEvent(e);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QPushButton::paintEvent(e);
+        if (!hasFocus()) return;
+        // The style marks a focused button as it marks the default one: a focus frame
+        // inside tells them apart.
+        QPainter p(this);
+        QStyleOptionButton knopf;
+        initStyleOption(&knopf);
+        QStyleOptionFocusRect f;
+        f.QStyleOption::operator=(knopf);
+        f.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &knopf, this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &f, &p, this);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        if ((e->key() == Qt::Key_Space || e->key() == Qt::Key_Select) && !e->isAutoRepeat() && isDown()) {
+            setDown(false);
+            e->accept();
+            if (per_taste) per_taste();
+            return;
+        }
+        QPushButton::keyReleaseEvent(e);
+    }
+};
+
 class SchaltflaechenAnsicht : public Ansicht {
 public:
-    SchaltflaechenAnsicht(Schaltflaeche& s, QWidget* eltern) : Ansicht(s, new QPushButton(eltern)), s_(s) {
-        QObject::connect(static_cast<QPushButton*>(widget_), &QPushButton::clicked, this,
-                         [this] { if (modell_) s_.benutzer_klick(); });
+    SchaltflaechenAnsicht(Schaltflaeche& s, QWidget* eltern) : Ansicht(s, new Druckknopf(eltern)), s_(s) {
+        auto* b = static_cast<Druckknopf*>(widget_);
+        QObject::connect(b, &QPushButton::clicked, this, [this] { if (modell_) s_.benutzer_klick(); });
+        b->per_taste = [this] { if (modell_) s_.benutzer_tastendruck(); };
         wert_zeigen();
     }
 
@@ -812,6 +874,9 @@ protected:
         auto* b = static_cast<QPushButton*>(widget_);
         b->setText(s_.caption());
         b->setAccessibleName(beschriftung_ohne_kuerzel(s_.caption()));
+        // The button Enter presses looks so.
+        const Formular* f = s_.formular();
+        b->setDefault(f && f->standardknopf == &s_);
     }
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o == widget_ && modell_ &&
@@ -868,6 +933,11 @@ protected:
         if (!f_) return;
         p.setPen(isEnabled() ? QColor(0, 0, 0) : palette().color(QPalette::Disabled, QPalette::WindowText));
         const QRect text(twips_zu_px(80), twips_zu_px(40), pfeil.left() - twips_zu_px(80), box.height() - twips_zu_px(40));
+        if (hasFocus()) {
+            // Focused, as a closed drop-down list shows it: its name on the highlight colour.
+            p.fillRect(QRect(2, 2, pfeil.left() - 3, box.height() - 4), palette().color(QPalette::Highlight));
+            p.setPen(palette().color(QPalette::HighlightedText));
+        }
         p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, f_->funktion());
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
@@ -1195,6 +1265,13 @@ QWidget* FormularFenster::widget_von(const Steuerelement* e) const {
     return it == ansichten_.end() ? nullptr : it->second->widget();
 }
 
+Steuerelement* FormularFenster::element_von(const QWidget* w) const {
+    for (; w && w != this; w = w->parentWidget())
+        for (const auto& [e, a] : ansichten_)
+            if (a->widget() == w) return a->modell();
+    return nullptr;
+}
+
 void FormularFenster::menue_fuellen(QMenu* menue, Steuerelement* eintrag) {
     for (Steuerelement* k : eintrag->kinder()) {
         if (k->art() != Art::Menueeintrag) continue;
@@ -1394,6 +1471,20 @@ bool FormularFenster::focusNextPrevChild(bool next) {
     }
     ziel->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void FormularFenster::keyPressEvent(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const bool ohne = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (formular_ && ohne && (enter || e->key() == Qt::Key_Escape)) {
+        const bool genutzt =
+            enter ? formular_->benutzer_enter(element_von(focusWidget())) : formular_->benutzer_escape();
+        if (genutzt) {
+            e->accept();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(e);
 }
 
 void FormularFenster::closeEvent(QCloseEvent* e) {

@@ -29,6 +29,8 @@ public:
     formular::Formular* formular() const { return formular_; }
     // The widget that shows a control (nullptr for timers and menu items).
     QWidget* widget_von(const formular::Steuerelement* e) const;
+    // The control a widget shows, or the one it is part of; nullptr for none.
+    formular::Steuerelement* element_von(const QWidget* w) const;
     QWidget* flaeche() const { return flaeche_; }
     // Makes the window a dialog of the owner's window: no minimise or maximise button, no
     // taskbar entry, kept in front of the owner (its transient child; no Qt parent, so its
@@ -46,6 +48,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     // Tab and Shift+Tab, and Qt moving the focus off a control being hidden or disabled.
     bool focusNextPrevChild(bool next) override;
+    // Enter and Escape that no control used: the form's default and cancel keys.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void formular_geaendert(formular::Formular& f) override;

@@ -1,5 +1,7 @@
 #include "oberflaeche/gitter_ansicht.h"
 
+#include "oberflaeche/fokusrahmen.h"
+
 #include "oberflaeche/schrift.h"
 #include "oberflaeche/twips.h"
 
@@ -49,7 +51,7 @@ int umschalt_von(Qt::KeyboardModifiers m) {
 // cells scroll. A fixed count above one is shown as one header and ordinary cells.
 class GitterAnsicht : public Ansicht {
 public:
-    GitterAnsicht(Gitter& g, QWidget* eltern) : Ansicht(g, new QTableWidget(eltern)), g_(g) {
+    GitterAnsicht(Gitter& g, QWidget* eltern) : Ansicht(g, new Fokusrahmen<QTableWidget>(eltern)), g_(g) {
         auto* t = tabelle();
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
         // Tab leaves the grid like any control; the arrows move the current cell.

@@ -112,6 +112,8 @@ Soundauswahl::Soundauswahl(std::function<QString(int)> texte, bool& vorschau)
         ergebnis.clear();
         schliessen();
     };
+    standardknopf = &cmd_oeffnen;
+    abbruchknopf = &cmd_abbrechen;
     bei_entladen = [this](bool&) {
         ergebnis.clear();
         if (auto* k = formular::dienste().klang) k->stop_alle();
@@ -207,6 +209,9 @@ void Soundauswahl::ordner_gewaehlt() {
 }
 
 QString Soundauswahl::pfad_im_ordner(const QString& name) const {
+    // A whole path typed into the file-name field stands for itself.
+    const QString eingabe = QDir::fromNativeSeparators(name);
+    if (QDir::isAbsolutePath(eingabe)) return QDir::cleanPath(eingabe);
     return mit_schraegstrich(gelistet_) + name;
 }
 

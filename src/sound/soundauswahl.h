@@ -61,7 +61,7 @@ private:
     void oeffnen();
     void schliessen();
     void oeffnen_pruefen();
-    // The highlighted folder joined with a name.
+    // The highlighted folder joined with a name; a whole path as it is.
     QString pfad_im_ordner(const QString& name) const;
 
     std::function<QString(int)> texte_;

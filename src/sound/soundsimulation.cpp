@@ -172,6 +172,8 @@ Soundsimulation::Soundsimulation(hauptfenster::Hauptfenster& fenster, Simulation
         if (i >= 0) cmd_zusatzsound[i].benutzer_maus_hoch({1, 0, 0, 0});
     };
     bei_entladen = [this](bool&) { soundsimulation_schliessen(*this); };
+    standardknopf = &cmd_exit;
+    abbruchknopf = &cmd_exit;
     // The dialogs' outline along the client area's edges: this window's client area is
     // taller than the outer size less the title bar, so the outer size would put the
     // bottom line outside it.

@@ -419,7 +419,8 @@ TEST_F(DiagnoseTest, TastenEscapeSchliesstLeertasteSchaltetTest) {
     EXPECT_EQ(uint8_t(port->gesendet.back()[2]), 0) << "phase 0.15: the step stays 0";
     for (int i = 0; i < 6; ++i) poll(gut());
     EXPECT_EQ(uint8_t(port->gesendet.back()[2]), 1);
-    EXPECT_TRUE(f.benutzer_taste_runter(formular::taste::escape, 0));
+    // Escape is the window's cancel key, its Close button.
+    EXPECT_TRUE(f.benutzer_escape());
     EXPECT_TRUE(f.geschlossen);
     EXPECT_FALSE(port->offen);
 }

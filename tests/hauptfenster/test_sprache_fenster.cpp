@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -170,6 +172,64 @@ TEST_F(Sprachen, SdLabelOhneLaufwerk) {
     h->mnu_sprache_nr[0].benutzer_klick();
     EXPECT_EQ(h->lab_sdcard.caption(), h->text(340));
     EXPECT_EQ(h->sprache, "Deutsch");
+}
+
+// The access key of a caption as the menus take it: the character after the first "&"
+// that is not "&&"; 0 for none.
+QChar zugriffstaste(const QString& caption) {
+    for (int i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) continue;
+        if (caption[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return caption[i + 1].toUpper();
+    }
+    return QChar();
+}
+
+// In every language shipped (and in the layout's own captions), no two entries of the menu
+// bar, nor two items of one menu, share an access key: Alt+letter opens one menu, the
+// letter chooses one item.
+TEST_F(Sprachen, ZugriffstastenJedesMenuesEindeutig) {
+    const QDir sprachen(QStringLiteral(TONARIX_QUELLEN "/sprachen"));
+    QStringList namen{QString()};
+    for (const QString& datei : sprachen.entryList({QStringLiteral("*.lang")}, QDir::Files)) {
+        QFile::remove(ordner.filePath(datei));
+        ASSERT_TRUE(QFile::copy(sprachen.filePath(datei), ordner.filePath(datei)));
+        namen << QFileInfo(datei).completeBaseName();
+    }
+    ASSERT_GE(namen.size(), 3) << "German and English at least";
+    for (const QString& sprache : namen) {
+        SCOPED_TRACE(sprache.isEmpty() ? std::string("layout") : sprache.toStdString());
+        std::unique_ptr<Hauptfenster> h;
+        if (sprache.isEmpty()) {
+            h = std::make_unique<Hauptfenster>();
+        } else {
+            h = starten(sprache);
+        }
+        // The menu bar is the items without a parent; each item's own items are a menu.
+        std::map<const formular::Steuerelement*, std::vector<const formular::Menueeintrag*>> menues;
+        for (const formular::Steuerelement* e : h->elemente()) {
+            if (e->art() != formular::Art::Menueeintrag) continue;
+            auto* m = static_cast<const formular::Menueeintrag*>(e);
+            if (m->caption() != QLatin1String("-")) menues[e->eltern()].push_back(m);
+        }
+        int mit_taste = 0;
+        for (const auto& [menue, eintraege] : menues) {
+            std::map<QChar, const formular::Menueeintrag*> vergeben;
+            for (const formular::Menueeintrag* m : eintraege) {
+                const QChar t = zugriffstaste(m->caption());
+                if (t.isNull()) continue;
+                ++mit_taste;
+                const auto [it, neu] = vergeben.emplace(t, m);
+                EXPECT_TRUE(neu) << "Alt+" << QString(t).toStdString() << ": " << it->second->caption().toStdString()
+                                 << " and " << m->caption().toStdString() << " in "
+                                 << (menue ? menue->voller_name().toStdString() : std::string("the menu bar"));
+            }
+        }
+        EXPECT_GE(mit_taste, 15) << "the captions carry their access keys";
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -153,6 +154,27 @@ void aktivieren(QWidget& w) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 }
 
+// Every control Tab reaches shows that it has the focus: its picture with the focus differs
+// from its picture without.
+void fokus_sichtbar_pruefen(FormularFenster& f, const QString& wo) {
+    SCOPED_TRACE(wo.toStdString());
+    QCoreApplication::processEvents();
+    const auto soll = erreichbar(f);
+    f.flaeche()->setFocus(Qt::OtherFocusReason);
+    std::map<QWidget*, QImage> ohne;
+    for (const auto& [w, e] : soll) ohne[w] = w->grab().toImage();
+    for (std::size_t i = 0; i < soll.size(); ++i) {
+        QWidget* jetzt = QApplication::focusWidget();
+        QTest::keyClick(jetzt ? jetzt : &f, Qt::Key_Tab);
+        QWidget* neu = QApplication::focusWidget();
+        const auto it = soll.find(neu);
+        if (it == soll.end()) continue;
+        if (neu->grab().toImage() == ohne[neu])
+            ADD_FAILURE() << it->second->voller_name().toStdString() << " (" << neu->metaObject()->className()
+                          << ") shows no focus";
+    }
+}
+
 // The main window after start-up, with both language files beside the program.
 class Fokus : public ::testing::Test {
 protected:
@@ -206,6 +228,56 @@ TEST_F(Fokus, TabGehtDurchJedenDialog) {
         EXPECT_FALSE(erreichbar(w).empty()) << d->name().toStdString();
         kette_pruefen(w, d->name());
         d->set_sichtbar(false);
+    }
+}
+
+TEST_F(Fokus, JedesSteuerelementZeigtDenFokus) {
+    seitenbilder::alle_zeigen(*h, [&](const QString& name) { fokus_sichtbar_pruefen(*fenster, name); });
+    auto& hf = *h;
+    bool vorschau = false;
+    std::vector<std::unique_ptr<formular::Formular>> eigene;
+    eigene.push_back(std::make_unique<datenkabel::Diagnose>(hf));
+    eigene.push_back(std::make_unique<datenkabel::Fernfunktionen>(hf));
+    eigene.push_back(std::make_unique<datenkabel::Brenvik>(hf));
+    eigene.push_back(std::make_unique<sound::Soundsimulation>(hf, nullptr));
+    eigene.push_back(std::make_unique<hauptfenster::hilfe::Infofenster>(hf));
+    eigene.push_back(std::make_unique<sound::Soundauswahl>([](int) { return QString(); }, vorschau));
+    std::vector<formular::Formular*> dialoge{hf.frm_funktionsauswahl.get()};
+    for (auto& f : eigene) dialoge.push_back(f.get());
+    for (formular::Formular* d : dialoge) {
+        FormularFenster w(*d);
+        d->set_sichtbar(true);
+        aktivieren(w);
+        fokus_sichtbar_pruefen(w, d->name());
+        d->set_sichtbar(false);
+    }
+}
+
+// Tab goes along a row before it goes down: in a 2x2 grid of fields the first row left to
+// right, then the second, on the form and inside a frame; Shift+Tab the same way back.
+TEST(FokusKette, ZweiMalZweiFelderErstDieZeileDannDieNaechste) {
+    for (const bool im_rahmen : {false, true}) {
+        SCOPED_TRACE(im_rahmen ? "in a frame" : "on the form");
+        formular::Formular form("frm_gitter");
+        form.set_geometrie({0, 0, 6000, 2400});
+        formular::Steuerelement* rahmen =
+            im_rahmen ? &form.anlegen<formular::Rahmen>("fra_gitter", -1, nullptr, {60, 60, 5800, 2200}) : nullptr;
+        // Made column by column, so the order they were made in cannot pass for the rows.
+        for (int spalte = 0; spalte < 2; ++spalte)
+            for (int zeile = 0; zeile < 2; ++zeile)
+                form.anlegen<formular::Textfeld>("txt_feld", 2 * zeile + spalte, rahmen,
+                                                 {300 + 2700 * spalte, 400 + 700 * zeile, 2400, 300});
+        form.set_sichtbar(true);
+        FormularFenster f(form);
+        aktivieren(f);
+        QString fehler;
+        const auto vor = gang(f, true, 4, fehler);
+        ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+        QStringList namen;
+        for (QWidget* w : vor) namen << w->objectName();
+        EXPECT_EQ(namen.join(" ").toStdString(), "txt_feld(0) txt_feld(1) txt_feld(2) txt_feld(3)");
+        const auto rueck = gang(f, false, 4, fehler);
+        EXPECT_TRUE(std::equal(vor.rbegin(), vor.rend(), rueck.begin(), rueck.end())) << "Shift+Tab is not Tab backwards";
     }
 }
 
