@@ -6,6 +6,8 @@
 
 #include "datenkabel/diagnose.h"
 #include "datenkabel/kabelbefehle.h"
+#include "editoren/ausgangssequenzen.h"
+#include "editoren/funktionssequenzen.h"
 #include "geraet/fernbedienung.h"
 #include "hilfen/wav.h"
 #include "projekt/soundmodul.h"
@@ -139,6 +141,31 @@ TEST_F(Befehle, OffeneEingabenGehenGeprueftUeberDasKabel) {
         k.txt_cv[350].set_text("10");
         k.txt_cv[352].set_text("10");
     }
+}
+
+// A loop end beyond the steps that no check has seen goes over the cable within the
+// steps, as leaving its field would have put it, in both kinds of sequence.
+TEST_F(Befehle, SchleifenendeHinterDenSchrittenGehtGeprueftUeberDasKabel) {
+    auto& k = h->konfig;
+    h->sequenzelemente.opt_f_sequenz[2].set_wert(true);  // the function sequence runs as a loop
+    const std::pair<const char*, std::function<void()>> befehle[] = {
+        {"F5", [&] { h->mnu_datei_config_rs232.benutzer_klick(); }},
+        {"Transfer project", [&] { h->cmd_daten_uebertragen[1].benutzer_klick(); }},
+    };
+    for (const auto& [name, ausloesen] : befehle)
+        for (const char* datei : {"a_seq.cfg", "f_seq.cfg"}) {
+            SCOPED_TRACE(std::string(name) + " " + datei);
+            karte.protokoll_leeren();
+            const int erstes = datei[0] == 'a' ? 350 : 353;
+            for (int i = 0; i < 3; ++i) k.txt_cv[erstes + i].set_text(QString::number(i == 0 ? 10 : i == 1 ? 1 : 8));
+            editoren::ausgaenge::a_seq_uebernehmen(*h);
+            editoren::funktionssequenzen::f_seq_uebernehmen(*h);
+            k.txt_cv[erstes + 2].set_text("20");
+            ausloesen();
+            ASSERT_EQ(h->uebertragung_fehler, 0);
+            EXPECT_EQ(k.txt_cv[erstes + 2].text(), "10");
+            EXPECT_EQ(karte.datei(datei).value_or(QByteArray()).left(3).toHex(), QByteArray("0a010a"));
+        }
 }
 
 // One failed send does not stop the other two, and the command reports the failure.
