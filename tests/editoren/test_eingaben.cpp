@@ -191,23 +191,27 @@ TEST_F(Eingaben, AbgelehnterWertHaeltJedenBefehlAuf) {
             }
 }
 
-// A loop start or end beyond the steps that no check has seen (put there while its field
-// had no focus) is brought within the steps before a command writes anything, as leaving
-// the field would: the file and the card get the header the field then shows, which the
-// controller takes.
-TEST_F(Eingaben, SchleifeHinterDenSchrittenWirdVorJedemBefehlGeprueft) {
+// A loop start or end that no check has seen (put there while its field had no focus)
+// and makes no header the controller takes is checked before a command writes anything,
+// the fields in their order: beyond the steps it is lowered to them, and a loop start
+// after the end takes the end with it. The file and the card get the header the fields
+// then show.
+TEST_F(Eingaben, SchleifeAusserhalbWirdVorJedemBefehlGeprueft) {
     struct Fall {
         const char* name;
-        int feld;             // typed "20" into; the steps are 10, the loop 1..8
+        int feld;             // the steps are 10, the loop 3..8
+        const char* text;     // put into the field
         const char* abschnitt;
         const char* karte;
         QByteArray kopf;      // steps, loop start, loop end afterwards
     };
     const Fall faelle[] = {
-        {"output-sequence loop end", 352, "A_SEQ 01", "a_seq.cfg", QByteArray("\x0a\x01\x0a", 3)},
-        {"output-sequence loop start", 351, "A_SEQ 01", "a_seq.cfg", QByteArray("\x0a\x0a\x0a", 3)},
-        {"function-sequence loop end", 355, "F_SEQ 01", "f_seq.cfg", QByteArray("\x0a\x01\x0a", 3)},
-        {"function-sequence loop start", 354, "F_SEQ 01", "f_seq.cfg", QByteArray("\x0a\x0a\x0a", 3)},
+        {"output-sequence loop end beyond the steps", 352, "20", "A_SEQ 01", "a_seq.cfg", QByteArray("\x0a\x03\x0a", 3)},
+        {"output-sequence loop end before the start", 352, "2", "A_SEQ 01", "a_seq.cfg", QByteArray("\x0a\x03\x03", 3)},
+        {"output-sequence loop start beyond the steps", 351, "20", "A_SEQ 01", "a_seq.cfg", QByteArray("\x0a\x0a\x0a", 3)},
+        {"function-sequence loop end beyond the steps", 355, "20", "F_SEQ 01", "f_seq.cfg", QByteArray("\x0a\x03\x0a", 3)},
+        {"function-sequence loop end before the start", 355, "2", "F_SEQ 01", "f_seq.cfg", QByteArray("\x0a\x03\x03", 3)},
+        {"function-sequence loop start beyond the steps", 354, "20", "F_SEQ 01", "f_seq.cfg", QByteArray("\x0a\x0a\x0a", 3)},
     };
     const auto b = befehle();
     const Befehl schreiber[] = {
@@ -226,11 +230,11 @@ TEST_F(Eingaben, SchleifeHinterDenSchrittenWirdVorJedemBefehlGeprueft) {
             QDir(wurzel).removeRecursively();
             QDir().mkpath(wurzel);
             const int erstes = f.feld < 353 ? 350 : 353;
-            for (int i = 0; i < 3; ++i) feld(erstes + i).set_text(QString::number(i == 0 ? 10 : i == 1 ? 1 : 8));
+            for (int i = 0; i < 3; ++i) feld(erstes + i).set_text(QString::number(i == 0 ? 10 : i == 1 ? 3 : 8));
             editoren::ausgaenge::a_seq_uebernehmen(h);
             editoren::funktionssequenzen::f_seq_uebernehmen(h);
             h.cmb_port.benutzer_fokus_erhalten();
-            feld(f.feld).set_text("20");
+            feld(f.feld).set_text(f.text);
             w.ausloesen();
             EXPECT_TRUE(dienste.dialog.alles_beantwortet());
             EXPECT_TRUE(meldungen().filter("<328>").isEmpty()) << "within the steps is no refusal";
