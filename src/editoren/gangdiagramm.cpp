@@ -62,9 +62,9 @@ public:
 
     void zeichnen() {
         const double W = std::nearbyint(bild_.breite()), H = std::nearbyint(bild_.hoehe());
-        // Two rows of gear names above the tops of the lines (310 %), and 500 twips below
+        // One row of gear names above the tops of the lines (310 %), and 500 twips below
         // 0 % for the direction names and arrows.
-        const double kopf = 2 * zeile() + 10;
+        const double kopf = zeile() + 10;
         d_.x0 = 500;
         d_.kx = std::nearbyint((W - 700) / 255);
         d_.ky = (H - 500 - kopf) / 310;
@@ -148,20 +148,28 @@ public:
     }
 
 private:
-    // The gear names centred over their gears, inside the picture, from left to right in
-    // the lower of the two rows; a name that would touch the one before it there goes into
-    // the upper row, so narrow gears side by side stay readable.
+    // The gear names in one row, each centred over its gear and inside the picture; where
+    // narrow gears side by side leave no room, a name moves sideways just far enough not to
+    // touch its neighbour, so every name stays readable and in the gears' order. A row too
+    // narrow for all of them spreads them evenly over the picture's width.
     void namen_setzen(std::vector<std::pair<double, QString>> namen, double W) {
         std::sort(namen.begin(), namen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        constexpr double luft = 30;
-        double ende[2] = {-1e9, -1e9};  // right end of the last name in the lower, upper row
+        std::vector<double> links, b;
+        double summe = 0;
         for (const auto& [mitte, t] : namen) {
-            const double b = breite(t);
-            const double links = std::clamp(x(mitte) - b / 2, 0.0, std::max(0.0, W - b));
-            const int reihe = links >= ende[0] + luft ? 0 : links >= ende[1] + luft ? 1 : ende[1] < ende[0];
-            ende[reihe] = links + b;
-            label_zeichnen(bild_, links, reihe == 0 ? zeile() : 0, t, 0, 8);
+            b.push_back(breite(t));
+            summe += b.back();
+            links.push_back(std::clamp(x(mitte) - b.back() / 2, 0.0, std::max(0.0, W - b.back())));
         }
+        const size_t n = namen.size();
+        const double luft = n > 1 ? std::min(30.0, (W - summe) / double(n - 1)) : 0;
+        for (size_t i = 1; i < n; ++i) links[i] = std::max(links[i], links[i - 1] + b[i - 1] + luft);
+        // Pushed past the right edge: back to the left, as far as the row has room.
+        for (size_t i = n; i-- > 0;) {
+            const double grenze = i + 1 < n ? links[i + 1] - luft : W;
+            links[i] = std::max(0.0, std::min(links[i], grenze - b[i]));
+        }
+        for (size_t i = 0; i < n; ++i) label_zeichnen(bild_, links[i], 0, namen[i].second, 0, 8);
     }
 
     Hauptfenster& h_;

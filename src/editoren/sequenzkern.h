@@ -50,7 +50,10 @@ int schrittzeile(const formular::Gitter& g);
 // A right click makes the cell under the pointer current (nothing else), the floating
 // controls hide, then the menu opens.
 void menue_an_der_maus(formular::Gitter& g, const std::function<void()>& verstecken, formular::Menueeintrag& menue);
-// Scrolling commits what a shown list holds, then parks the grid on the hidden row.
+// A grid scrolled under its floating controls: what a shown list holds is committed, the
+// grid is parked on the hidden row (so the next click on any cell enters it) and the list
+// and picker are hidden, so no key or click edits a step that moved away from under them.
+// Every sequence grid's scroll event runs this.
 void gescrollt(formular::Gitter& g, formular::Liste& l, const std::function<void()>& uebernehmen,
                const std::function<void()>& verstecken);
 // A choice in the floating list commits at once; leaving the list commits what it shows.

@@ -3,6 +3,7 @@
 #include "editoren/eingaben.h"
 #include "editoren/geaendert.h"
 #include "editoren/sequenzdateien.h"
+#include "editoren/sequenzkern.h"
 #include "editoren/servos.h"
 #include "hauptfenster/hauptfenster.h"
 #include "projekt/ansi_text.h"
@@ -108,11 +109,6 @@ void maus_runter(Hauptfenster& h, int j, const formular::Mausereignis& m) {
     projekt::warten(0.1);
     liste(h, j).set_visible(false);
     if (auto* d = formular::dienste().dialog) d->menue_zeigen(h.mnu_s_seq);
-}
-
-void gescrollt(Hauptfenster& h, int j) {
-    if (liste(h, j).visible()) s_seq_zelle_uebernehmen(h, j);
-    liste(h, j).set_visible(false);
 }
 
 // The step of the current row; 0 when the hidden row 1 (no step) is current.
@@ -320,7 +316,10 @@ void s_seq_verbinden(Hauptfenster& h) {
         g.bei_fokus = [&h, j] { h.s_seq_nr = j; };
         g.bei_zelle_betreten = [&h, j] { zelle_betreten(h, j); };
         g.bei_maus_runter = [&h, j](const formular::Mausereignis& m) { maus_runter(h, j, m); };
-        g.bei_scroll = [&h, j] { gescrollt(h, j); };
+        g.bei_scroll = [&h, j] {
+            sequenzkern::gescrollt(gitter(h, j), liste(h, j), [&h, j] { s_seq_zelle_uebernehmen(h, j); },
+                                   [&h, j] { liste(h, j).set_visible(false); });
+        };
         s.cmb_servo_seq[j].bei_fokus_verloren = [&h, j] {
             if (liste(h, j).visible()) s_seq_zelle_uebernehmen(h, j);
         };

@@ -41,8 +41,11 @@ void Gitter::set_feste_spalten(int n) {
 void Gitter::aktuelle_einfangen() {
     zeile_ = std::clamp(zeile_, feste_zeilen_, std::max(feste_zeilen_, zeilen() - 1));
     spalte_ = std::clamp(spalte_, feste_spalten_, std::max(feste_spalten_, spalten_ - 1));
+    const int oben = oberste_zeile_, links = linke_spalte_;
     oberste_zeile_ = std::clamp(oberste_zeile_, feste_zeilen_, std::max(feste_zeilen_, zeilen() - 1));
     linke_spalte_ = std::clamp(linke_spalte_, feste_spalten_, std::max(feste_spalten_, spalten_ - 1));
+    if (oberste_zeile_ != oben) oben_verdeckt_ = 0;
+    if (linke_spalte_ != links) links_verdeckt_ = 0;
 }
 
 bool Gitter::waehlbar(int r, int c) const {
@@ -145,14 +148,14 @@ int Gitter::spalten_position(int c) const {
     int x = 0;
     for (int i = 0; i < std::min(c, spalten_); ++i)
         if (i < feste_spalten_ || i >= linke_spalte_) x += spaltenbreiten_[size_t(i)];
-    return x;
+    return c >= linke_spalte_ ? x - links_verdeckt_ : x;
 }
 
 int Gitter::zeilen_position(int r) const {
     int y = 0;
     for (int i = 0; i < std::min(r, zeilen()); ++i)
         if (i < feste_zeilen_ || i >= oberste_zeile_) y += zeilenhoehen_[size_t(i)];
-    return y;
+    return r >= oberste_zeile_ ? y - oben_verdeckt_ : y;
 }
 
 bool Gitter::zelle_unter_maus_waehlen() {
@@ -178,9 +181,11 @@ void Gitter::benutzer_zelle_waehlen(int r, int c) {
     if (waehlbar(r, c) && zeilenhoehe(r) > 0) aktuelle_setzen(r, c);
 }
 
-void Gitter::benutzer_scrollt(int oberste_zeile, int linke_spalte) {
+void Gitter::benutzer_scrollt(int oberste_zeile, int linke_spalte, int oben_verdeckt, int links_verdeckt) {
     oberste_zeile_ = std::clamp(oberste_zeile, feste_zeilen_, std::max(feste_zeilen_, zeilen() - 1));
     linke_spalte_ = std::clamp(linke_spalte, feste_spalten_, std::max(feste_spalten_, spalten_ - 1));
+    oben_verdeckt_ = std::max(oben_verdeckt, 0);
+    links_verdeckt_ = std::max(links_verdeckt, 0);
     ausloesen(bei_scroll);
 }
 

@@ -70,9 +70,13 @@ public:
     // the scrolled-away rows and columns (fixed ones never scroll).
     int spalten_position(int c) const;
     int zeilen_position(int r) const;
-    // The first scrollable row and column shown (TopRow, LeftCol).
+    // The first scrollable row and column shown (TopRow, LeftCol), and the twips of them
+    // scrolled out of sight (a view that ends its cells at its bottom edge shows its first
+    // row in part).
     int oberste_zeile() const { return oberste_zeile_; }
     int linke_spalte() const { return linke_spalte_; }
+    int oben_verdeckt() const { return oben_verdeckt_; }
+    int links_verdeckt() const { return links_verdeckt_; }
 
     // MouseRow and MouseCol: the cell under the pointer at the last mouse event (-1 outside).
     int maus_zeile() const { return maus_zeile_; }
@@ -88,8 +92,9 @@ public:
     void benutzer_maus_bewegt(const Mausereignis& m, int r, int c);
     // The keyboard moved the current cell.
     void benutzer_zelle_waehlen(int r, int c);
-    // The user scrolled: the first scrollable row and column now shown.
-    void benutzer_scrollt(int oberste_zeile, int linke_spalte);
+    // The user scrolled: the first scrollable row and column now shown, and how much of
+    // them lies out of sight. Always raises bei_scroll: the cells moved.
+    void benutzer_scrollt(int oberste_zeile, int linke_spalte, int oben_verdeckt = 0, int links_verdeckt = 0);
 
     std::function<void()> bei_zelle_betreten;
     std::function<void(const Mausereignis&)> bei_maus_runter;
@@ -122,6 +127,8 @@ private:
     int spalte_ = 1;
     int oberste_zeile_ = 1;
     int linke_spalte_ = 1;
+    int oben_verdeckt_ = 0;
+    int links_verdeckt_ = 0;
     int maus_zeile_ = -1;
     int maus_spalte_ = -1;
 };

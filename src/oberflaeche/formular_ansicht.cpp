@@ -174,10 +174,12 @@ void Ansicht::eigenschaften_zeigen() {
         widget_->setPalette(p);
     }
     if (modell_->vordergrund() != keine_farbe) {
+        // The text colour of an enabled control: a disabled one keeps the greyed text.
         QPalette p = widget_->palette();
-        p.setColor(QPalette::WindowText, als_qcolor(modell_->vordergrund()));
-        p.setColor(QPalette::Text, als_qcolor(modell_->vordergrund()));
-        p.setColor(QPalette::ButtonText, als_qcolor(modell_->vordergrund()));
+        const QColor c = als_qcolor(modell_->vordergrund());
+        for (QPalette::ColorGroup gruppe : {QPalette::Active, QPalette::Inactive})
+            for (QPalette::ColorRole rolle : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                p.setColor(gruppe, rolle, c);
         widget_->setPalette(p);
     }
 }

@@ -14,6 +14,9 @@
 #include <QStylePainter>
 #include <QTableWidget>
 
+#include <cmath>
+#include <utility>
+
 namespace oberflaeche {
 
 using namespace formular;
@@ -174,16 +177,24 @@ private:
         QMetaObject::invokeMethod(this, [this] { zeigen(); }, Qt::QueuedConnection);
     }
 
+    // The cells moved when the headers' offsets did: a scroll bar that only follows a new
+    // size moved none. At the end of its range the table shows its last row whole and its
+    // first one in part, so even a move by less than a row is one.
     void gescrollt() {
         if (!modell_ || zeige_) return;
         auto* t = tabelle();
-        int oben = t->rowAt(0) < 0 ? fz() : t->rowAt(0) + fz();
+        const std::pair versatz(t->verticalHeader()->offset(), t->horizontalHeader()->offset());
+        if (versatz == gemeldeter_versatz_) return;
+        gemeldeter_versatz_ = versatz;
+        const int zeile = t->rowAt(0), spalte = t->columnAt(0);
+        int oben = zeile < 0 ? fz() : zeile + fz();
         // Hidden rows just above the first one shown count as shown (they take no room).
         while (oben > g_.feste_zeilen() && g_.zeilenhoehe(oben - 1) == 0) --oben;
-        const int links = t->columnAt(0) < 0 ? fs() : t->columnAt(0) + fs();
-        // A scroll bar that only follows a new size moved no cells.
-        if (oben == g_.oberste_zeile() && links == g_.linke_spalte()) return;
-        g_.benutzer_scrollt(oben, links);
+        const int links = spalte < 0 ? fs() : spalte + fs();
+        const int oben_verdeckt = zeile < 0 ? 0 : int(std::lround(px_zu_twips(-t->rowViewportPosition(zeile))));
+        const int links_verdeckt =
+            spalte < 0 ? 0 : int(std::lround(px_zu_twips(-t->columnViewportPosition(spalte))));
+        g_.benutzer_scrollt(oben, links, oben_verdeckt, links_verdeckt);
     }
 
     void zeigen() {
@@ -234,12 +245,15 @@ private:
         t->setCurrentCell(g_.zeile() - fz, g_.spalte() - fs, QItemSelectionModel::NoUpdate);
         if (ecke_) ecke_->update();
         zeige_ = false;
+        // Fewer rows or columns may have moved the cells.
+        gescrollt();
     }
 
     Gitter& g_;
     QAbstractButton* ecke_ = nullptr;
     bool zeige_ = false;
     bool geplant_ = false;
+    std::pair<int, int> gemeldeter_versatz_{0, 0};
 };
 
 }  // namespace

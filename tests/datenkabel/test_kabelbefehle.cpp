@@ -6,6 +6,8 @@
 
 #include "datenkabel/diagnose.h"
 #include "datenkabel/kabelbefehle.h"
+#include "editoren/ausgangssequenzen.h"
+#include "editoren/funktionssequenzen.h"
 #include "geraet/fernbedienung.h"
 #include "hilfen/wav.h"
 #include "projekt/soundmodul.h"
@@ -139,6 +141,33 @@ TEST_F(Befehle, OffeneEingabenGehenGeprueftUeberDasKabel) {
         k.txt_cv[350].set_text("10");
         k.txt_cv[352].set_text("10");
     }
+}
+
+// A loop end that no check has seen goes over the cable checked, in both kinds of
+// sequence: beyond the steps lowered to them, before the start raised to it.
+TEST_F(Befehle, SchleifenendeGehtGeprueftUeberDasKabel) {
+    auto& k = h->konfig;
+    h->sequenzelemente.opt_f_sequenz[2].set_wert(true);  // the function sequence runs as a loop
+    const std::pair<const char*, std::function<void()>> befehle[] = {
+        {"F5", [&] { h->mnu_datei_config_rs232.benutzer_klick(); }},
+        {"Transfer project", [&] { h->cmd_daten_uebertragen[1].benutzer_klick(); }},
+    };
+    const std::pair<const char*, QByteArray> enden[] = {{"20", "0a030a"}, {"2", "0a0303"}};
+    for (const auto& [name, ausloesen] : befehle)
+        for (const auto& [ende, kopf] : enden) {
+            SCOPED_TRACE(std::string(name) + ", loop end " + ende);
+            karte.protokoll_leeren();
+            // Both sequences: 10 steps, the loop 3..8.
+            for (int erstes : {350, 353})
+                for (int i = 0; i < 3; ++i) k.txt_cv[erstes + i].set_text(QString::number(i == 0 ? 10 : i == 1 ? 3 : 8));
+            editoren::ausgaenge::a_seq_uebernehmen(*h);
+            editoren::funktionssequenzen::f_seq_uebernehmen(*h);
+            for (int n : {352, 355}) k.txt_cv[n].set_text(ende);
+            ausloesen();
+            ASSERT_EQ(h->uebertragung_fehler, 0);
+            for (const char* datei : {"a_seq.cfg", "f_seq.cfg"})
+                EXPECT_EQ(karte.datei(datei).value_or(QByteArray()).left(3).toHex(), kopf) << datei;
+        }
 }
 
 // One failed send does not stop the other two, and the command reports the failure.

@@ -5,8 +5,10 @@
 // into another field.
 
 #include "datenkabel/schnittstelle.h"
+#include "editoren/ausgangssequenzen.h"
 #include "editoren/eingaben.h"
 #include "editoren/funktionen.h"
+#include "editoren/funktionssequenzen.h"
 #include "projekt/ini_datei.h"
 #include "projekt/projektmodell.h"
 #include "projekt/soundmodul.h"
@@ -265,6 +267,66 @@ TEST_F(Eingaben, AbgelehnterWertLaesstDasFensterSchliessen) {
     EXPECT_TRUE(h.benutzer_schliessen());
     EXPECT_TRUE(meldungen().isEmpty());
     EXPECT_FALSE(h.sichtbar());
+// A loop start or end that no check has seen (put there while its field had no focus)
+// and makes no header the controller takes is checked before a command writes anything,
+// the fields in their order: beyond the steps it is lowered to them, and a loop start
+// after the end takes the end with it. The file and the card get the header the fields
+// then show.
+TEST_F(Eingaben, SchleifeAusserhalbWirdVorJedemBefehlGeprueft) {
+    struct Fall {
+        const char* name;
+        int feld;             // the steps are 10, the loop 3..8
+        const char* text;     // put into the field
+        const char* abschnitt;
+        const char* karte;
+        QByteArray kopf;      // steps, loop start, loop end afterwards
+    };
+    const Fall faelle[] = {
+        {"output-sequence loop end beyond the steps", 352, "20", "A_SEQ 01", "a_seq.cfg", QByteArray("\x0a\x03\x0a", 3)},
+        {"output-sequence loop end before the start", 352, "2", "A_SEQ 01", "a_seq.cfg", QByteArray("\x0a\x03\x03", 3)},
+        {"output-sequence loop start beyond the steps", 351, "20", "A_SEQ 01", "a_seq.cfg", QByteArray("\x0a\x0a\x0a", 3)},
+        {"function-sequence loop end beyond the steps", 355, "20", "F_SEQ 01", "f_seq.cfg", QByteArray("\x0a\x03\x0a", 3)},
+        {"function-sequence loop end before the start", 355, "2", "F_SEQ 01", "f_seq.cfg", QByteArray("\x0a\x03\x03", 3)},
+        {"function-sequence loop start beyond the steps", 354, "20", "F_SEQ 01", "f_seq.cfg", QByteArray("\x0a\x0a\x0a", 3)},
+    };
+    const auto b = befehle();
+    const Befehl schreiber[] = {
+        {"Save", [&] {
+             dienste.dialog.antworte_meldung(Antwort::Nein);  // the sounds stay where they are
+             b[0].ausloesen();
+         }},
+        b[2],
+        b[4],
+    };
+    h.sequenzelemente.opt_f_sequenz[2].set_wert(true);  // the function sequence runs as a loop
+    for (const Befehl& w : schreiber)
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(w.name) + ", " + f.name);
+            QFile::remove(h.zustand.projektdatei);
+            QDir(wurzel).removeRecursively();
+            QDir().mkpath(wurzel);
+            const int erstes = f.feld < 353 ? 350 : 353;
+            for (int i = 0; i < 3; ++i) feld(erstes + i).set_text(QString::number(i == 0 ? 10 : i == 1 ? 3 : 8));
+            editoren::ausgaenge::a_seq_uebernehmen(h);
+            editoren::funktionssequenzen::f_seq_uebernehmen(h);
+            h.cmb_port.benutzer_fokus_erhalten();
+            feld(f.feld).set_text(f.text);
+            w.ausloesen();
+            EXPECT_TRUE(dienste.dialog.alles_beantwortet());
+            EXPECT_TRUE(meldungen().filter("<328>").isEmpty()) << "within the steps is no refusal";
+            QByteArray felder;
+            for (int i = 0; i < 3; ++i) felder += char(feld(erstes + i).text().toInt());
+            EXPECT_EQ(felder.toHex(), f.kopf.toHex()) << "the fields";
+            if (w.name == std::string("Save")) {
+                const auto d = projekt::IniDatei::lesen(h.zustand.projektdatei);
+                EXPECT_EQ(d.wert(f.abschnitt, "STEPS"), QString::number(f.kopf[0]));
+                EXPECT_EQ(d.wert(f.abschnitt, "LOOP_START"), QString::number(f.kopf[1]));
+                EXPECT_EQ(d.wert(f.abschnitt, "LOOP_STOP"), QString::number(f.kopf[2]));
+            } else {
+                EXPECT_EQ(testhilfen::lesen(wurzel + f.karte).left(3).toHex(), f.kopf.toHex()) << "on the card";
+            }
+            dienste.dialog.aufrufe.clear();
+        }
 }
 
 // What is open and valid goes into what each command writes.

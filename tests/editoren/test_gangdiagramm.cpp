@@ -61,10 +61,10 @@ protected:
 
 TEST_F(Gangdiagramm, MassstabUndMausabbildung) {
     EXPECT_EQ(h.fg_diagramm.kx, 10);
-    // 0 % lies 500 twips above the picture's foot; above 310 % two rows of 8-point names
+    // 0 % lies 500 twips above the picture's foot; above 310 % one row of 8-point names
     // (11 pixels, a line of 198 twips at 96 dpi) and a gap of 10.
     EXPECT_DOUBLE_EQ(Y(0), 3650 - 500);
-    EXPECT_DOUBLE_EQ(Y(310), 2 * 198 + 10);
+    EXPECT_DOUBLE_EQ(Y(310), 198 + 10);
     const auto tick = linien(rgb(0, 0, 0));
     const bool mitte = std::any_of(tick.begin(), tick.end(), [this](const Zeichenbefehl& z) {
         return z.x1 == 1770 && z.x2 == 1770 && z.y1 == Y(90) && z.y2 == Y(110);
@@ -94,7 +94,7 @@ TEST_F(Gangdiagramm, ZuKleinesBildNimmtKeineMaus) {
     const struct {
         int breite, hoehe;
         bool abgebildet;
-    } faelle[] = {{827, 3650, false}, {828, 3650, true}, {3250, 906, false}, {3250, 907, true}};
+    } faelle[] = {{827, 3650, false}, {828, 3650, true}, {3250, 708, false}, {3250, 709, true}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(testing::Message() << f.breite << " x " << f.hoehe);
         bild().set_groesse(f.breite, f.hoehe);
@@ -233,6 +233,52 @@ TEST_F(Gangdiagramm, GangnamenUndLetzteRueckwaertslinie) {
     const auto [x, y] = griff(40);
     bewegen(x, y);
     EXPECT_TRUE(h.lab_fg.caption().startsWith("FG 4 <148> - <153>"));
+}
+
+// Every gear name stands in the one row above the lines, however close the thresholds:
+// over its gear where there is room, otherwise moved sideways, never onto its neighbour,
+// and in the gears' order.
+TEST_F(Gangdiagramm, GangnamenInEinerZeile) {
+    const struct {
+        const char* name;
+        int vorwaerts, rueckwaerts;  // gears
+        int vw[4], rw[4];
+    } faelle[] = {
+        {"room for every name", 3, 2, {160, 200, 255, 255}, {60, 0, 0, 0}},
+        {"forward close together", 5, 5, {140, 145, 150, 155}, {100, 70, 40, 20}},
+        {"both close to the ends", 5, 5, {250, 251, 252, 253}, {5, 4, 3, 2}},
+    };
+    constexpr double breit = 300;  // "FG1": three characters of the test's text measure
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        k.cmb_fg_vw->benutzer_waehlt(f.vorwaerts - 1);
+        k.cmb_fg_rw->benutzer_waehlt(f.rueckwaerts - 1);
+        for (int i = 0; i < 4; ++i) {
+            feld(16 + i, f.vw[i]);
+            feld(20 + i, f.rw[i]);
+        }
+        draw_fg(h);
+        std::vector<Zeichenbefehl> namen;
+        for (const auto& z : bild().befehle())
+            if (z.typ == Zeichenbefehl::Typ::Text && z.text.startsWith("FG")) namen.push_back(z);
+        ASSERT_EQ(namen.size(), size_t(f.vorwaerts + f.rueckwaerts));
+        std::sort(namen.begin(), namen.end(), [](const auto& a, const auto& b) { return a.x1 < b.x1; });
+        for (size_t i = 0; i < namen.size(); ++i) {
+            const int gang = int(i) < f.rueckwaerts ? f.rueckwaerts - int(i) : int(i) - f.rueckwaerts + 1;
+            EXPECT_EQ(namen[i].text, "FG" + QString::number(gang)) << i;
+            EXPECT_EQ(namen[i].y1, namen[0].y1) << namen[i].text.toStdString() << " at " << namen[i].x1;
+            EXPECT_GE(namen[i].x1, 0);
+            EXPECT_LE(namen[i].x1 + breit, bild().breite());
+            if (i > 0) {
+                EXPECT_GE(namen[i].x1, namen[i - 1].x1 + breit) << "on its neighbour";
+            }
+        }
+        EXPECT_LE(namen[0].y1 + 198, Y(310)) << "above the lines";
+        if (f.vorwaerts == 3) {
+            EXPECT_DOUBLE_EQ(namen.back().x1, X((200 + 255) / 2.0) - breit / 2) << "over its gear";
+            EXPECT_DOUBLE_EQ(namen.front().x1, X(30) - breit / 2);
+        }
+    }
 }
 
 TEST_F(Gangdiagramm, LivemarkeNurWaehrendDerDiagnose) {

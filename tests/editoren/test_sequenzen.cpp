@@ -6,6 +6,7 @@
 #include "editoren/funktionen.h"
 #include "editoren/funktionsauswahl.h"
 #include "editoren/funktionssequenzen.h"
+#include "editoren/servosequenzen.h"
 #include "hilfen/dateien.h"
 #include "hilfen/gestartet.h"
 #include "projekt/projektmodell.h"
@@ -270,6 +271,58 @@ TEST_F(Sequenzen, DauerlisteUndFarben) {
     ag().benutzer_scrollt(3, 1);
     EXPECT_FALSE(s().cmb_seq.visible());
     EXPECT_EQ(ag().zeile(), 1);
+}
+
+// Every sequence grid scrolled under its open list or picker: the list's choice is in
+// the step it was made for, the list or picker is hidden and no cell is current, so a
+// click on the same cell opens it again over the cell where it now lies.
+TEST_F(Sequenzen, GescrolltesGitterUebernimmtUndVersteckt) {
+    struct Fall {
+        const char* name;
+        formular::Gitter& gitter;
+        int spalte;
+        formular::Steuerelement& schwebend;
+        formular::Liste* liste;                 // nullptr: the step picker
+        std::function<QString()> gespeichert;  // what step 2 holds now
+    };
+    auto& k = h.konfig;
+    auto dauertext = [](Sequenzart art, int code) {
+        return dauer_text(dauer_hundertstel(art, code), QLocale(QLocale::German, QLocale::Germany));
+    };
+    const Fall faelle[] = {
+        {"output sequence", ag(), 1, s().cmb_seq, &s().cmb_seq,
+         [&] { return dauertext(Sequenzart::Ausgang, a(1)[af::dauer + 1]); }},
+        {"function sequence", fg(), 3, s().cmb_f_seq, &s().cmb_f_seq,
+         [&] { return dauertext(Sequenzart::Funktion, f(1)[ff::dauer(2)]); }},
+        {"function sequence picker", fg(), 1, k.uctr_funktion[276], nullptr, nullptr},
+        {"servo 1", s().tab_servo_seq[0], 1, s().cmb_servo_seq[0], &s().cmb_servo_seq[0],
+         [&] { return h.s_seq_pos[2][0]; }},
+        {"servo 2", s().tab_servo_seq[1], 2, s().cmb_servo_seq[1], &s().cmb_servo_seq[1],
+         [&] { return h.s_seq_speed[2][1]; }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        auto& g = fall.gitter;
+        g.benutzer_maus_runter({1, 0, 0, 0}, 3, fall.spalte);  // step 2
+        ASSERT_TRUE(fall.schwebend.visible());
+        QString gewaehlt;
+        if (fall.liste) {
+            // The servo lists take a choice only when left: the scroll comes first.
+            fall.liste->benutzer_waehlt(fall.liste->list_index() + 3);
+            gewaehlt = fall.liste->text();
+        }
+        g.benutzer_scrollt(2, 1, 150, 0);
+        EXPECT_FALSE(fall.schwebend.visible());
+        EXPECT_EQ(g.zeile(), 1);
+        if (fall.liste) {
+            EXPECT_EQ(fall.gespeichert(), gewaehlt);
+            EXPECT_EQ(g.text_matrix(3, fall.spalte), gewaehlt);
+        }
+        g.benutzer_maus_runter({1, 0, 0, 0}, 3, fall.spalte);
+        EXPECT_TRUE(fall.schwebend.visible()) << "the same cell clicked again";
+        EXPECT_EQ(fall.schwebend.oben(), g.oben() + 2 * 320 - 150 + 40) << "over the cell as it lies now";
+        g.benutzer_scrollt(1, 1);
+    }
 }
 
 TEST_F(Sequenzen, EinfuegenUndLoeschen) {

@@ -99,6 +99,16 @@ TEST_F(GitterTest, PositionenFolgenBreitenHoehenUndScrollen) {
     EXPECT_EQ(gescrollt, 1);
     EXPECT_EQ(g.zeilen_position(4), 320 + 320) << "rows 1 and 2 scrolled away, the header stays";
     EXPECT_EQ(g.spalten_position(3), 600 + 500);
+    // The first row shown lies partly out of sight: every row after the header moves up
+    // by that much; a move of less than a row is a scroll too.
+    g.benutzer_scrollt(3, 2, 200, 100);
+    EXPECT_EQ(gescrollt, 2);
+    EXPECT_EQ(g.zeilen_position(3), 320 - 200);
+    EXPECT_EQ(g.zeilen_position(4), 320 + 320 - 200);
+    EXPECT_EQ(g.zeilen_position(0), 0);
+    EXPECT_EQ(g.spalten_position(2), 600 - 100);
+    EXPECT_EQ(g.spalten_position(1), 600) << "a column scrolled away has no room of its own";
+    EXPECT_EQ(g.spalten_position(0), 0);
 }
 
 TEST_F(GitterTest, ZellformatUndAusrichtung) {

@@ -103,6 +103,42 @@ TEST_F(FunktionsauswahlFenster, SchliessfeldLaesstAllesUnveraendert) {
     EXPECT_FALSE(dialog().sichtbar());
 }
 
+// The function-sequence step picker offers no function sequence: their options are
+// disabled and drawn greyed, the others in black.
+TEST_F(FunktionsauswahlFenster, GesperrteOptionenSindGrau) {
+    // The darkest pixel of an option's caption, as it is drawn.
+    auto dunkelster = [](QWidget* o) {
+        const QImage bild = o->grab().toImage();
+        int d = 255;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = bild.width() / 5; x < bild.width(); ++x) d = std::min(d, qGray(bild.pixel(x, y)));
+        return d;
+    };
+    struct Fall {
+        int picker;
+        bool sequenzen_frei;
+    };
+    for (const Fall f : {Fall{276, false}, Fall{54, true}}) {
+        SCOPED_TRACE(f.picker);
+        QTimer::singleShot(0, [&] {
+            for (int nr : {130, 133, 137, 66, 31}) {
+                auto* o = static_cast<QRadioButton*>(widget(dialog().opt_funktion[nr]));
+                ASSERT_NE(o, nullptr);
+                const bool frei = nr < 130 || f.sequenzen_frei;
+                EXPECT_EQ(o->isEnabled(), frei) << nr;
+                const QPalette::ColorGroup gruppe = frei ? QPalette::Active : QPalette::Disabled;
+                EXPECT_EQ(o->palette().color(gruppe, QPalette::WindowText) == QColor(0, 0, 0), frei) << nr;
+                if (frei)
+                    EXPECT_LT(dunkelster(o), 60) << nr << " black text";
+                else
+                    EXPECT_GT(dunkelster(o), 90) << nr << " greyed text";
+            }
+            fenster.vorhandenes_fenster(dialog())->close();
+        });
+        h->konfig.uctr_funktion[f.picker].benutzer_klick();
+    }
+}
+
 // The picker is a white box that shows its name; a click reaches the owner only while
 // the picker is enabled.
 TEST(Funktionsbox, WeisserKastenKlickNurWennFreigegeben) {
