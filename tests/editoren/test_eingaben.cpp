@@ -249,7 +249,9 @@ TEST_F(Eingaben, AbgelehnterWertLaesstDasFensterSchliessen) {
                 EXPECT_NE(w.feld->text(), alt) << "as typed";
                 EXPECT_TRUE(h.zustand.projekt_geaendert);
             }
-            if (w.feld != &feld(350) && !endet) EXPECT_TRUE(w.feld->hat_fokus());
+            if (w.feld != &feld(350) && !endet) {
+                EXPECT_TRUE(w.feld->hat_fokus());
+            }
             // Back to a value in range, left.
             w.feld->set_text(alt);
             if (w.feld->hat_fokus()) w.feld->benutzer_fokus_verloren();
@@ -267,6 +269,8 @@ TEST_F(Eingaben, AbgelehnterWertLaesstDasFensterSchliessen) {
     EXPECT_TRUE(h.benutzer_schliessen());
     EXPECT_TRUE(meldungen().isEmpty());
     EXPECT_FALSE(h.sichtbar());
+}
+
 // A loop start or end that no check has seen (put there while its field had no focus)
 // and makes no header the controller takes is checked before a command writes anything,
 // the fields in their order: beyond the steps it is lowered to them, and a loop start
