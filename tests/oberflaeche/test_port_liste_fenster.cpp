@@ -27,7 +27,7 @@
 
 namespace {
 
-struct Schnittstellen : plattform::SystemSchnittstellen {
+struct EinePortSchnittstelle : plattform::SystemSchnittstellen {
     QStringList ports() const override { return {QStringLiteral("/dev/ttyS0")}; }
     QStringList usb_ports() const override { return {}; }
 };
@@ -37,7 +37,7 @@ TEST(PortListeFenster, AnderesGeraetMitDerEingabeboxWaehlen) {
     oberflaeche::QtDialogdienst qt_dialoge;
     formular::SystemUhr uhr;
     formular::QtWarter warter(uhr);
-    Schnittstellen schnittstellen;
+    EinePortSchnittstelle schnittstellen;
     QTemporaryDir programm;
     ASSERT_TRUE(programm.isValid());
     for (const char* name : {"English.lang", "Deutsch.lang"})

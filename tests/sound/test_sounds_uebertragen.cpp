@@ -22,7 +22,7 @@ namespace {
 using testhilfen::lesen;
 using testhilfen::schreiben;
 
-QByteArray s16(std::initializer_list<int> werte) {
+QByteArray s16_daten(std::initializer_list<int> werte) {
     QByteArray b;
     for (int w : werte) b += char(w & 0xFF), b += char((w >> 8) & 0xFF);
     return b;
@@ -58,12 +58,12 @@ protected:
 
 TEST_F(Uebertragung, SchreibtRohdateienUndSignaturen) {
     wav(1, "a.wav", 1, 22050, 8, QByteArray("\x00\x80\xff", 3));
-    wav(2, "b.wav", 2, 44100, 16, s16({100, 200, 300, 401, 20000, 20000, 20000, 20000}), 200);
+    wav(2, "b.wav", 2, 44100, 16, s16_daten({100, 200, 300, 401, 20000, 20000, 20000, 20000}), 200);
     uebertragen();
     EXPECT_EQ(h.uebertragung_fehler, 0);
     EXPECT_TRUE(dienste.dialog.aufrufe.empty());
-    EXPECT_EQ(lesen(roh(1)), s16({-32768, 0, 32512}));
-    EXPECT_EQ(lesen(roh(2)), s16({500, 32767}));
+    EXPECT_EQ(lesen(roh(1)), s16_daten({-32768, 0, 32512}));
+    EXPECT_EQ(lesen(roh(2)), s16_daten({500, 32767}));
     EXPECT_FALSE(QFileInfo::exists(roh(3)));
 
     const QByteArray cfg = lesen(auf_karte("sounds.cfg"));
@@ -81,7 +81,7 @@ TEST_F(Uebertragung, SchreibtRohdateienUndSignaturen) {
 // One card through several transfers: only what changed is converted again.
 TEST_F(Uebertragung, NurGeaenderteSlotsWerdenUmgewandelt) {
     wav(1, "a.wav", 1, 22050, 8, "abc");
-    wav(2, "b.wav", 1, 22050, 16, s16({1, 2, 3}));
+    wav(2, "b.wav", 1, 22050, 16, s16_daten({1, 2, 3}));
     wav(3, "c.wav", 2, 22050, 8, "abcd");
     uebertragen();
     ASSERT_EQ(h.uebertragung_fehler, 0);
@@ -200,7 +200,7 @@ TEST_F(Uebertragung, BlockanzeigeUndUebersteuerung) {
     EXPECT_EQ(lesen(roh(1)).size(), 2 * 5120000);
     EXPECT_TRUE(QFileInfo::exists(roh(2)));
     EXPECT_EQ(lesen(roh(2)).size(), 0);
-    EXPECT_EQ(lesen(roh(3)).left(2), s16({768}));
+    EXPECT_EQ(lesen(roh(3)).left(2), s16_daten({768}));
     for (const char* zeile : {"<285> 'laut.wav' (50,0%)", "<285> 'laut.wav' (100,0%)", "<285> 'leer.wav' (100,0%)"})
         EXPECT_NE(std::find(statuszeilen.begin(), statuszeilen.end(), zeile), statuszeilen.end()) << zeile;
 }
@@ -299,7 +299,7 @@ protected:
     void SetUp() override {
         SoundTest::SetUp();
         wav(1, "a.wav", 1, 22050, 8, QByteArray("\x00\x80\xff", 3));
-        wav(2, "b.wav", 1, 44100, 16, s16({10, 20, 30, 40, 50, 60}));
+        wav(2, "b.wav", 1, 44100, 16, s16_daten({10, 20, 30, 40, 50, 60}));
     }
     void senden() { sound::sounds_uebertragen(h, 1, &kabel); }
     FalschesKabel kabel;
@@ -316,8 +316,8 @@ TEST_F(Kabel, OhneAlteDateiWirdAllesGesendet) {
     EXPECT_EQ(kabel.empfangen, QStringList{"sounds.cfg"});
     EXPECT_TRUE(kabel.gefragt.empty()) << "no estimate without an old file";
     EXPECT_EQ(kabel.gesendet, (QStringList{"001.raw", "002.raw", "sounds.cfg"}));
-    EXPECT_EQ(kabel.inhalte[0], s16({-32768, 0, 32512}));
-    EXPECT_EQ(kabel.inhalte[1], s16({15, 35, 55}));
+    EXPECT_EQ(kabel.inhalte[0], s16_daten({-32768, 0, 32512}));
+    EXPECT_EQ(kabel.inhalte[1], s16_daten({15, 35, 55}));
     EXPECT_EQ(kabel.inhalte[2].count("\r\n"), 163);
     EXPECT_EQ(mit_balken, 2);
     EXPECT_FALSE(h.bar_fortschritt[0].visible());
