@@ -32,8 +32,8 @@ namespace {
 using testhilfen::lesen;
 
 // Failures print texts, not their code units.
-std::string s(const QString& t) { return t.toStdString(); }
-std::string s(const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); }
+std::string lesbar(const QString& t) { return t.toStdString(); }
+std::string lesbar(const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); }
 
 // A WAV of its own for each mark.
 QByteArray klang(char zeichen) { return testhilfen::wav_bytes(1, 22050, 8, QByteArray(6, zeichen)); }
@@ -141,15 +141,15 @@ TEST_F(Kopien, GleicherNameAusZweiOrdnernUeberZweiSpeicherungen) {
     dienste.dialog.antworte_speichern(projektdatei());
     dienste.dialog.antworte_meldung(Antwort::Ja);  // copy the sounds
     h->mnu_datei_speichernunter.klick();
-    EXPECT_EQ(s(fragen()), s(QStringList{"<306>"}));
-    EXPECT_EQ(s(h->soundtabelle[111].filename), s(proj() + "shot.wav"));
-    EXPECT_EQ(s(h->soundtabelle[115].filename), s(proj() + "shot_2.wav"));
+    EXPECT_EQ(lesbar(fragen()), lesbar(QStringList{"<306>"}));
+    EXPECT_EQ(lesbar(h->soundtabelle[111].filename), lesbar(proj() + "shot.wav"));
+    EXPECT_EQ(lesbar(h->soundtabelle[115].filename), lesbar(proj() + "shot_2.wav"));
     jeder_slot_behaelt(vorher);
 
     dienste.dialog.aufrufe.clear();
     h->mnu_datei_speichern.klick();
-    EXPECT_EQ(s(fragen()), s(QStringList{}));
-    EXPECT_EQ(s(ordner_inhalt()), s(QStringList{"lkw.qtx-4-m", "shot.wav", "shot_2.wav"}));
+    EXPECT_EQ(lesbar(fragen()), lesbar(QStringList{}));
+    EXPECT_EQ(lesbar(ordner_inhalt()), lesbar(QStringList{"lkw.qtx-4-m", "shot.wav", "shot_2.wav"}));
     jeder_slot_behaelt(vorher);
     EXPECT_FALSE(h->zustand.projekt_geaendert);
 }
@@ -167,9 +167,9 @@ TEST_F(Kopien, DateiImProjektordnerDieEinAndererSlotNutzt) {
     dienste.dialog.aufrufe.clear();
     dienste.dialog.antworte_meldung(Antwort::Ja);
     h->mnu_datei_speichern.klick();
-    EXPECT_EQ(s(fragen()), s(QStringList{"<306>"}));
+    EXPECT_EQ(lesbar(fragen()), lesbar(QStringList{"<306>"}));
     EXPECT_EQ(lesen(proj() + "shot.wav"), klang('A'));
-    EXPECT_EQ(s(h->soundtabelle[115].filename), s(proj() + "shot_2.wav"));
+    EXPECT_EQ(lesbar(h->soundtabelle[115].filename), lesbar(proj() + "shot_2.wav"));
     jeder_slot_behaelt(vorher);
 }
 
@@ -186,12 +186,12 @@ TEST_F(Kopien, FrageNenntDenSlot) {
     dienste.dialog.antworte_meldung(Antwort::Ja);  // copy the sounds
     dienste.dialog.antworte_meldung(Antwort::Ja);  // replace
     h->mnu_datei_speichern.klick();
-    ASSERT_EQ(s(fragen()), s(QStringList{"<306>", "<307>"}));
-    EXPECT_EQ(s(dienste.dialog.aufrufe[1].text), s("<292>" + QDir::toNativeSeparators(proj() + "shot.wav") +
+    ASSERT_EQ(lesbar(fragen()), lesbar(QStringList{"<306>", "<307>"}));
+    EXPECT_EQ(lesbar(dienste.dialog.aufrufe[1].text), lesbar("<292>" + QDir::toNativeSeparators(proj() + "shot.wav") +
                                                   "<311><244>\r\n\r\n<312>" +
                                                   QDir::toNativeSeparators(pfad("sounds2/shot.wav")) +
                                                   "<270><125> 12<282>"));
-    EXPECT_EQ(s(h->soundtabelle[115].filename), s(proj() + "shot.wav"));
+    EXPECT_EQ(lesbar(h->soundtabelle[115].filename), lesbar(proj() + "shot.wav"));
     jeder_slot_behaelt(vorher);
 }
 
@@ -223,7 +223,7 @@ TEST_F(Kopien, FrageInDenSprachen) {
         dienste.dialog.antworte_meldung(Antwort::Nein);
         ASSERT_TRUE(projekt::projekt_speichern(*h, projektdatei(), false));
         ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
-        EXPECT_EQ(s(dienste.dialog.aufrufe[1].text), s(f.text));
+        EXPECT_EQ(lesbar(dienste.dialog.aufrufe[1].text), lesbar(f.text));
         EXPECT_EQ(lesen(proj() + "shot.wav"), klang('X'));
     }
 }
@@ -326,7 +326,7 @@ TEST_F(Kopien, KeineKopieErsetztWasEinSlotNutzt) {
         for (const Antwort a : f.ersetzen) dienste.dialog.antworte_meldung(a);
         ASSERT_TRUE(projekt::projekt_speichern(*h, projektdatei(), false));
         EXPECT_EQ(fragen().size(), 1 + f.ersetzen.size());
-        for (const auto& [slot, datei] : f.danach) EXPECT_EQ(s(h->soundtabelle[slot].filename), s(pfad(datei))) << slot;
+        for (const auto& [slot, datei] : f.danach) EXPECT_EQ(lesbar(h->soundtabelle[slot].filename), lesbar(pfad(datei))) << slot;
         for (const Datei& d : f.unberuehrt) EXPECT_EQ(lesen(pfad(d.pfad)), klang(d.klang)) << d.pfad;
         jeder_slot_behaelt(vorher);
     }
