@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -192,6 +193,29 @@ protected:
     }
     QWidget* widget(const Steuerelement& e) const { return fenster->widget_von(&e); }
 
+    // Every dialog of the program in a real window of its own, shown and active.
+    void jeder_dialog(const std::function<void(FormularFenster&, const QString&)>& pruefen) {
+        auto& hf = *h;
+        ASSERT_NE(hf.frm_funktionsauswahl, nullptr);
+        bool vorschau = false;
+        std::vector<std::unique_ptr<formular::Formular>> eigene;
+        eigene.push_back(std::make_unique<datenkabel::Diagnose>(hf));
+        eigene.push_back(std::make_unique<datenkabel::Fernfunktionen>(hf));
+        eigene.push_back(std::make_unique<datenkabel::Brenvik>(hf));
+        eigene.push_back(std::make_unique<sound::Soundsimulation>(hf, nullptr));
+        eigene.push_back(std::make_unique<hauptfenster::hilfe::Infofenster>(hf));
+        eigene.push_back(std::make_unique<sound::Soundauswahl>([](int) { return QString(); }, vorschau));
+        std::vector<formular::Formular*> dialoge{hf.frm_funktionsauswahl.get()};
+        for (auto& f : eigene) dialoge.push_back(f.get());
+        for (formular::Formular* d : dialoge) {
+            FormularFenster w(*d);
+            d->set_sichtbar(true);
+            aktivieren(w);
+            pruefen(w, d->name());
+            d->set_sichtbar(false);
+        }
+    }
+
     QTemporaryDir ordner;
     testhilfen::DiensteFuerTest dienste;  // a box nobody expects fails the test
     std::unique_ptr<hauptfenster::Hauptfenster> h;
@@ -209,48 +233,15 @@ TEST_F(Fokus, TabGehtDurchJedeSeiteInSichtbarerFolgeUndZurueck) {
 }
 
 TEST_F(Fokus, TabGehtDurchJedenDialog) {
-    auto& hf = *h;
-    ASSERT_NE(hf.frm_funktionsauswahl, nullptr);
-    bool vorschau = false;
-    std::vector<std::unique_ptr<formular::Formular>> eigene;
-    eigene.push_back(std::make_unique<datenkabel::Diagnose>(hf));
-    eigene.push_back(std::make_unique<datenkabel::Fernfunktionen>(hf));
-    eigene.push_back(std::make_unique<datenkabel::Brenvik>(hf));
-    eigene.push_back(std::make_unique<sound::Soundsimulation>(hf, nullptr));
-    eigene.push_back(std::make_unique<hauptfenster::hilfe::Infofenster>(hf));
-    eigene.push_back(std::make_unique<sound::Soundauswahl>([](int) { return QString(); }, vorschau));
-    std::vector<formular::Formular*> dialoge{hf.frm_funktionsauswahl.get()};
-    for (auto& f : eigene) dialoge.push_back(f.get());
-    for (formular::Formular* d : dialoge) {
-        FormularFenster w(*d);
-        d->set_sichtbar(true);
-        aktivieren(w);
-        EXPECT_FALSE(erreichbar(w).empty()) << d->name().toStdString();
-        kette_pruefen(w, d->name());
-        d->set_sichtbar(false);
-    }
+    jeder_dialog([](FormularFenster& w, const QString& name) {
+        EXPECT_FALSE(erreichbar(w).empty()) << name.toStdString();
+        kette_pruefen(w, name);
+    });
 }
 
 TEST_F(Fokus, JedesSteuerelementZeigtDenFokus) {
     seitenbilder::alle_zeigen(*h, [&](const QString& name) { fokus_sichtbar_pruefen(*fenster, name); });
-    auto& hf = *h;
-    bool vorschau = false;
-    std::vector<std::unique_ptr<formular::Formular>> eigene;
-    eigene.push_back(std::make_unique<datenkabel::Diagnose>(hf));
-    eigene.push_back(std::make_unique<datenkabel::Fernfunktionen>(hf));
-    eigene.push_back(std::make_unique<datenkabel::Brenvik>(hf));
-    eigene.push_back(std::make_unique<sound::Soundsimulation>(hf, nullptr));
-    eigene.push_back(std::make_unique<hauptfenster::hilfe::Infofenster>(hf));
-    eigene.push_back(std::make_unique<sound::Soundauswahl>([](int) { return QString(); }, vorschau));
-    std::vector<formular::Formular*> dialoge{hf.frm_funktionsauswahl.get()};
-    for (auto& f : eigene) dialoge.push_back(f.get());
-    for (formular::Formular* d : dialoge) {
-        FormularFenster w(*d);
-        d->set_sichtbar(true);
-        aktivieren(w);
-        fokus_sichtbar_pruefen(w, d->name());
-        d->set_sichtbar(false);
-    }
+    jeder_dialog([](FormularFenster& w, const QString& name) { fokus_sichtbar_pruefen(w, name); });
 }
 
 // Tab goes along a row before it goes down: in a 2x2 grid of fields the first row left to
