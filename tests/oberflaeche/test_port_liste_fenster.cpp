@@ -27,6 +27,16 @@
 
 namespace {
 
+// The program's folder: both language files and the settings file given.
+void programmordner_anlegen(const QTemporaryDir& programm, const char* ini_inhalt) {
+    ASSERT_TRUE(programm.isValid());
+    for (const char* name : {"English.lang", "Deutsch.lang"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TONARIX_QUELLEN "/sprachen/") + name, programm.filePath(name)));
+    QFile ini(programm.filePath("soundmodul.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(ini_inhalt);
+}
+
 struct EinePortSchnittstelle : plattform::SystemSchnittstellen {
     QStringList ports() const override { return {QStringLiteral("/dev/ttyS0")}; }
     QStringList usb_ports() const override { return {}; }
@@ -39,14 +49,7 @@ TEST(PortListeFenster, AnderesGeraetMitDerEingabeboxWaehlen) {
     formular::QtWarter warter(uhr);
     EinePortSchnittstelle schnittstellen;
     QTemporaryDir programm;
-    ASSERT_TRUE(programm.isValid());
-    for (const char* name : {"English.lang", "Deutsch.lang"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TONARIX_QUELLEN "/sprachen/") + name, programm.filePath(name)));
-    {
-        QFile ini(programm.filePath("soundmodul.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[SETTINGS]\r\nLANGUAGE=English\r\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(programmordner_anlegen(programm, "[SETTINGS]\r\nLANGUAGE=English\r\n"));
     auto& d = formular::dienste();
     d.dialog = &qt_dialoge;
     d.uhr = &uhr;
@@ -115,14 +118,7 @@ TEST(PortListeFenster, AufklappenZeigtDieGeraeteVonJetzt) {
     Wechselnde schnittstellen;
     schnittstellen.jetzt = {QStringLiteral("/dev/ttyUSB0")};
     QTemporaryDir programm;
-    ASSERT_TRUE(programm.isValid());
-    for (const char* name : {"English.lang", "Deutsch.lang"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TONARIX_QUELLEN "/sprachen/") + name, programm.filePath(name)));
-    {
-        QFile ini(programm.filePath("soundmodul.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[SETTINGS]\r\nLANGUAGE=English\r\n[RS232]\r\nPORT=1\r\nDEVICE=/dev/ttyUSB0\r\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(programmordner_anlegen(programm, "[SETTINGS]\r\nLANGUAGE=English\r\n[RS232]\r\nPORT=1\r\nDEVICE=/dev/ttyUSB0\r\n"));
     auto& d = formular::dienste();
     d.schnittstellen = &schnittstellen;
     d.programmordner = programm.path() + "/";
