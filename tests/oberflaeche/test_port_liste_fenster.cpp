@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // The program's folder: both language files and the settings file given.
@@ -35,6 +37,16 @@ void programmordner_anlegen(const QTemporaryDir& programm, const char* ini_inhal
     QFile ini(programm.filePath("soundmodul.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write(ini_inhalt);
+}
+
+// The main window, loaded, shown with its port list in view; null when it never showed.
+std::unique_ptr<oberflaeche::FormularFenster> mit_portliste_zeigen(hauptfenster::Hauptfenster& h) {
+    h.form_load();
+    for (formular::Steuerelement* e = &h.cmb_port; e; e = e->eltern()) e->set_visible(true);
+    auto fenster = std::make_unique<oberflaeche::FormularFenster>(h);
+    fenster->show();
+    if (!QTest::qWaitForWindowExposed(fenster.get())) return nullptr;
+    return fenster;
 }
 
 struct EinePortSchnittstelle : plattform::SystemSchnittstellen {
@@ -59,12 +71,9 @@ TEST(PortListeFenster, AnderesGeraetMitDerEingabeboxWaehlen) {
 
     geraet::Steuergeraet geraet;
     hauptfenster::Hauptfenster h;
-    h.form_load();
-    for (formular::Steuerelement* e = &h.cmb_port; e; e = e->eltern()) e->set_visible(true);
-    oberflaeche::FormularFenster fenster(h);
-    fenster.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
-    auto* liste = qobject_cast<QComboBox*>(fenster.widget_von(&h.cmb_port));
+    const auto fenster = mit_portliste_zeigen(h);
+    ASSERT_NE(fenster, nullptr);
+    auto* liste = qobject_cast<QComboBox*>(fenster->widget_von(&h.cmb_port));
     ASSERT_NE(liste, nullptr);
     ASSERT_EQ(liste->count(), 3);
     EXPECT_EQ(liste->itemText(2), "Other device\u2026");
@@ -124,12 +133,9 @@ TEST(PortListeFenster, AufklappenZeigtDieGeraeteVonJetzt) {
     d.programmordner = programm.path() + "/";
 
     hauptfenster::Hauptfenster h;
-    h.form_load();
-    for (formular::Steuerelement* e = &h.cmb_port; e; e = e->eltern()) e->set_visible(true);
-    oberflaeche::FormularFenster fenster(h);
-    fenster.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
-    auto* liste = qobject_cast<QComboBox*>(fenster.widget_von(&h.cmb_port));
+    const auto fenster = mit_portliste_zeigen(h);
+    ASSERT_NE(fenster, nullptr);
+    auto* liste = qobject_cast<QComboBox*>(fenster->widget_von(&h.cmb_port));
     ASSERT_NE(liste, nullptr);
     const auto eintraege = [liste] {
         QStringList l;
