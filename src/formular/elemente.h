@@ -11,6 +11,8 @@ namespace formular {
 // Key codes as the program tests them (Windows virtual keys for letters, digits, F-keys).
 namespace taste {
 constexpr int zurueck = 8, tab = 9, enter = 13, escape = 27, entfernen = 46;
+constexpr int bild_auf = 33, bild_ab = 34, ende = 35, pos1 = 36;
+constexpr int links = 37, hoch = 38, rechts = 39, runter = 40;
 constexpr int f1 = 112;  // f1 + n - 1 = Fn
 constexpr int ziffernblock_0 = 96;  // the number pad's 0; its 1..9 follow
 }  // namespace taste

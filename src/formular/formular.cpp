@@ -94,6 +94,12 @@ bool Formular::benutzer_taste_hoch(int code, int shift) {
     return c == 0;
 }
 
+bool Formular::benutzer_fokus_weiter(Steuerelement& von, bool vorwaerts) {
+    bool erledigt = false;
+    ausloesen(bei_fokus_weiter, von, vorwaerts, erledigt);
+    return erledigt;
+}
+
 namespace {
 // Shown and enabled, and so every container above it.
 bool bedienbar(const Steuerelement& e) {

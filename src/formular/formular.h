@@ -73,6 +73,13 @@ public:
     std::function<void(int& code, int shift)> bei_taste_runter;
     std::function<void(int& code, int shift)> bei_taste_hoch;
 
+    // Tab or Shift+Tab on control `von`, and the view moving the focus off a control being
+    // hidden or disabled: the form is asked before the view moves the focus along its chain,
+    // and may move it itself (setting erledigt), as rows that scroll on to their next entry do.
+    // Returns whether the form took it.
+    bool benutzer_fokus_weiter(Steuerelement& von, bool vorwaerts);
+    std::function<void(Steuerelement& von, bool vorwaerts, bool& erledigt)> bei_fokus_weiter;
+
     // Runs before the command of every menu item of the form (an item that opens items of
     // its own is no command); false stops the command.
     std::function<bool()> vor_befehl;

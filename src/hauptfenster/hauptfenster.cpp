@@ -82,6 +82,25 @@ Soundzeilen::Soundzeilen(formular::Formular& f, formular::Steuerelement* seite)
                                                         {14400, 1440, 255, 5295});
 }
 
+formular::Steuerelement& Soundzeilen::element(int zeile, int spalte) const {
+    if (spalte == 0) return txt_filename[zeile];
+    if (spalte == 1) return cmd_open[zeile];
+    if (spalte == 2) return cmd_delete[zeile];
+    if (spalte == 3) return cmd_play[zeile];
+    if (spalte <= 7) return (*opt_mode[size_t(spalte - 3)])[zeile];
+    if (spalte <= 23) return (*chk_ausgang[size_t(spalte - 7)])[zeile];
+    if (spalte <= 27) return (*chk_sequenz[size_t(spalte - 23)])[zeile];
+    return txt_volume[zeile];
+}
+
+std::optional<std::pair<int, int>> Soundzeilen::stelle(const formular::Steuerelement& e) const {
+    const int zeile = e.index();
+    if (zeile < 0 || zeile >= anzahl) return std::nullopt;
+    for (int spalte = 0; spalte < spalten; ++spalte)
+        if (&element(zeile, spalte) == &e) return std::pair(zeile, spalte);
+    return std::nullopt;
+}
+
 Menueeintrag& Hauptfenster::m(const QString& name, Menueeintrag* eltern, const QString& caption,
                               const std::function<void()>& vorher) {
     if (vorher) vorher();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,14 @@ struct Soundzeilen {
     std::array<Steuerfeld<Kontrollkasten>*, 17> chk_ausgang{};  // [1..16]
     std::array<Steuerfeld<Kontrollkasten>*, 5> chk_sequenz{};   // [1..4]
     formular::Bildlaufleiste* scroll_sound = nullptr;
+
+    // A row's controls that take the focus, in the row's order left to right: 0 the file
+    // name, 1..3 the open, delete and play buttons, 4..7 the play modes, 8..23 the output
+    // boxes, 24..27 the sequence boxes, 28 the volume.
+    static constexpr int spalten = 29;
+    formular::Steuerelement& element(int zeile, int spalte) const;
+    // Row and column of such a control; nothing for any other control.
+    std::optional<std::pair<int, int>> stelle(const formular::Steuerelement& e) const;
 
 private:
     std::vector<std::unique_ptr<Steuerfeld<Optionsfeld>>> opt_besitz_;
@@ -333,6 +342,16 @@ public:
     void fahrsound_umschalten();
     // Change of the sound rows' scroll bar: pending events run, then the rows are rebuilt.
     void scroll_sound_geaendert();
+    // A key in a sound row (the window sees every key first): Down and Up go to the row
+    // below or above, and past the last or first row shown scroll the rows by one;
+    // PageDown and PageUp scroll them as the bar's page does, Ctrl+End and Ctrl+Home to the
+    // end or the start, where the focus goes to the last or first row. Every scroll is the
+    // bar's own. Returns whether the key was used.
+    bool soundzeilen_taste(int code, int shift);
+    // Tab past the last row shown, Shift+Tab before the first, scroll on into the next slot
+    // while there is one; a row control hidden or disabled under the focus hands it to the
+    // next control of its row. Returns whether the focus was dealt with here.
+    bool soundzeilen_fokus_weiter(formular::Steuerelement& von, bool vorwaerts);
     // Wires the page strips, the scroll bar, the notes field and the window painting;
     // run once by the constructor.
     void seiten_verbinden();

@@ -131,6 +131,10 @@ void Hauptfenster::werkzeugleiste_klick(int knopf) {
 
 void Hauptfenster::taste_runter(int& code, int shift) {
     using formular::taste::f1;
+    if (soundzeilen_taste(code, shift)) {
+        code = 0;
+        return;
+    }
     const int f10 = f1 + 9, f11 = f1 + 10, f12 = f1 + 11;
     if (code == f10 || code == f11 || code == f12) {
         // Consumed whatever else is held; a locked window does nothing.

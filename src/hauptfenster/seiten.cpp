@@ -357,6 +357,108 @@ void Hauptfenster::scroll_sound_geaendert() {
     seite_anzeigen();
 }
 
+namespace {
+
+// Shown and enabled, and so every container above it: the control can hold the focus.
+bool nimmt_fokus(const formular::Steuerelement& e) {
+    for (const formular::Steuerelement* c = &e; c; c = c->eltern())
+        if (!c->visible() || !c->enabled()) return false;
+    return true;
+}
+
+// The first control of a row from column `ab` on towards `richtung` that can hold the focus.
+formular::Steuerelement* suchen(const Soundzeilen& z, int zeile, int ab, int richtung) {
+    for (int k = ab; k >= 0 && k < Soundzeilen::spalten; k += richtung)
+        if (nimmt_fokus(z.element(zeile, k))) return &z.element(zeile, k);
+    return nullptr;
+}
+
+// The control of a row in column `spalte` or, where that one cannot hold the focus (a play
+// mode the slot has not), the nearest one that can, first to the right.
+formular::Steuerelement* zeilenziel(const Soundzeilen& z, int zeile, int spalte) {
+    if (auto* e = suchen(z, zeile, spalte, 1)) return e;
+    return suchen(z, zeile, spalte, -1);
+}
+
+enum class Gerollt { nicht, abgelehnt, ja };
+
+// Scrolls the rows of the page shown to position `ziel` as the user's scroll of the bar
+// does: the value being typed is taken first (a refused one keeps the rows), then the
+// rows are rebuilt.
+Gerollt rollen(Hauptfenster& h, int ziel) {
+    auto& bar = *h.zeilen.scroll_sound;
+    if (slotliste(h.seite).empty() || !bar.visible()) return Gerollt::nicht;
+    ziel = std::clamp(ziel, bar.minimum(), bar.maximum());
+    if (ziel == bar.wert()) return Gerollt::nicht;
+    const int vorher = h.zeilen_slot[0];
+    bar.benutzer_scrollt(ziel);
+    return h.zeilen_slot[0] != vorher ? Gerollt::ja : Gerollt::abgelehnt;
+}
+
+}  // namespace
+
+bool Hauptfenster::soundzeilen_taste(int code, int shift) {
+    using namespace formular::taste;
+    if (seite < 1 || seite > 5 || !fokus()) return false;
+    const auto stelle = zeilen.stelle(*fokus());
+    const int n = zeilen_der_seite(seite);
+    if (!stelle || stelle->first >= n) return false;
+    const auto [zeile, spalte] = *stelle;
+    auto fokus_in = [&](int z) {
+        if (auto* ziel = zeilenziel(zeilen, z, spalte)) ziel->fokus_setzen();
+    };
+    const int wert = zeilen.scroll_sound->wert();
+    if (shift == 0 && (code == runter || code == hoch)) {
+        const int d = code == runter ? 1 : -1;
+        if (zeile + d >= 0 && zeile + d < n)
+            fokus_in(zeile + d);
+        else
+            rollen(*this, wert + d);
+        return true;
+    }
+    if (shift == 0 && (code == bild_ab || code == bild_auf)) {
+        const int d = code == bild_ab ? 1 : -1;
+        // Rows that scroll no further: the key goes to the last or first row, as in a list.
+        if (rollen(*this, wert + d * zeilen.scroll_sound->grosse_schritte()) == Gerollt::nicht)
+            fokus_in(d > 0 ? n - 1 : 0);
+        return true;
+    }
+    if (shift == formular::umschalt::strg && (code == ende || code == pos1)) {
+        const bool zum_ende = code == ende;
+        const auto& bar = *zeilen.scroll_sound;
+        if (rollen(*this, zum_ende ? bar.maximum() : bar.minimum()) != Gerollt::abgelehnt)
+            fokus_in(zum_ende ? n - 1 : 0);
+        return true;
+    }
+    return false;
+}
+
+bool Hauptfenster::soundzeilen_fokus_weiter(formular::Steuerelement& von, bool vorwaerts) {
+    if (seite < 1 || seite > 5) return false;
+    const auto stelle = zeilen.stelle(von);
+    const int n = zeilen_der_seite(seite);
+    if (!stelle || stelle->first >= n) return false;
+    const auto [zeile, spalte] = *stelle;
+    if (!nimmt_fokus(von)) {
+        // The new slot of a scrolled row has no play modes: the focus stays in its row.
+        if (!nimmt_fokus(zeilen.pic_sound[zeile])) return false;
+        auto* ziel = zeilenziel(zeilen, zeile, spalte);
+        if (!ziel) return false;
+        ziel->fokus_setzen();
+        return true;
+    }
+    // Only beyond the last control of the last row, or before the first of the first row.
+    const int d = vorwaerts ? 1 : -1;
+    if (zeile != (vorwaerts ? n - 1 : 0) || suchen(zeilen, zeile, spalte + d, d)) return false;
+    switch (rollen(*this, zeilen.scroll_sound->wert() + d)) {
+        case Gerollt::nicht: return false;
+        case Gerollt::abgelehnt: return true;  // the refused field keeps the focus
+        case Gerollt::ja: break;
+    }
+    if (auto* ziel = suchen(zeilen, zeile, vorwaerts ? 0 : Soundzeilen::spalten - 1, d)) ziel->fokus_setzen();
+    return true;
+}
+
 void Hauptfenster::konfig_seite_anzeigen() {
     auto& f = konfig.fra_config;
     const int k = xts_konfig.aktiver_tab() + 1;
@@ -588,6 +690,9 @@ void Hauptfenster::seiten_verbinden() {
         };
     xts_main.bei_wechsel = [this](int) { seite_anzeigen(); };
     zeilen.scroll_sound->bei_aenderung = [this] { scroll_sound_geaendert(); };
+    bei_fokus_weiter = [this](formular::Steuerelement& von, bool vorwaerts, bool& erledigt) {
+        erledigt = soundzeilen_fokus_weiter(von, vorwaerts);
+    };
     xts_konfig.bei_wechsel = [this](int) { konfig_seite_anzeigen(); };
     xts_motoren.bei_wechsel = [this](int) { motoren_umschalten(); };
     xts_servo.bei_wechsel = [this](int) { servo_umschalten(); };

@@ -80,10 +80,14 @@ static int qt_taste_zu_code(const QKeyEvent* k) {
         case Qt::Key_Enter: return taste::enter;
         case Qt::Key_Escape: return taste::escape;
         case Qt::Key_Delete: return taste::entfernen;
-        case Qt::Key_Left: return 37;
-        case Qt::Key_Up: return 38;
-        case Qt::Key_Right: return 39;
-        case Qt::Key_Down: return 40;
+        case Qt::Key_PageUp: return taste::bild_auf;
+        case Qt::Key_PageDown: return taste::bild_ab;
+        case Qt::Key_End: return taste::ende;
+        case Qt::Key_Home: return taste::pos1;
+        case Qt::Key_Left: return taste::links;
+        case Qt::Key_Up: return taste::hoch;
+        case Qt::Key_Right: return taste::rechts;
+        case Qt::Key_Down: return taste::runter;
         default: return 0;
     }
 }
@@ -1458,6 +1462,10 @@ std::vector<QWidget*> FormularFenster::fokuskette() const {
 }
 
 bool FormularFenster::focusNextPrevChild(bool next) {
+    // The form may move the focus itself (rows that scroll on to their next entry).
+    if (formular_)
+        if (Steuerelement* von = element_von(focusWidget()); von && formular_->benutzer_fokus_weiter(*von, next))
+            return true;
     const std::vector<QWidget*> kette = fokuskette();
     if (kette.empty()) return false;
     // The control that holds the focus, or the one the focused widget belongs to.

@@ -123,9 +123,12 @@ QStringList ordnungsfehler(const std::vector<const Steuerelement*>& kette) {
 }
 
 // One window's walk both ways: every reachable control once, in visual order, and Shift+Tab
-// the same way back.
-void kette_pruefen(FormularFenster& f, const QString& wo) {
+// the same way back. vorbereiten(vor) runs before each way (rows that scroll are put where
+// that way scrolls them no further); each way is checked against the controls shown then,
+// the way back against the way there on the controls both showed.
+void kette_pruefen(FormularFenster& f, const QString& wo, const std::function<void(bool vor)>& vorbereiten = {}) {
     SCOPED_TRACE(wo.toStdString());
+    if (vorbereiten) vorbereiten(true);
     QCoreApplication::processEvents();
     const auto soll = erreichbar(f);
     QString fehler;
@@ -144,9 +147,30 @@ void kette_pruefen(FormularFenster& f, const QString& wo) {
     int gemeldet = 0;
     for (const QString& b : ordnungsfehler(kette))
         if (++gemeldet <= 5) ADD_FAILURE() << b.toStdString();
-    const auto rueck = gang(f, false, soll.size(), fehler);
+    if (vorbereiten) vorbereiten(false);
+    QCoreApplication::processEvents();
+    const auto soll_rueck = erreichbar(f);
+    const auto rueck = gang(f, false, soll_rueck.size(), fehler);
     ASSERT_TRUE(fehler.isEmpty()) << "back: " << fehler.toStdString();
-    EXPECT_TRUE(std::equal(vor.rbegin(), vor.rend(), rueck.begin(), rueck.end())) << "Shift+Tab is not Tab backwards";
+    const std::set<QWidget*> zurueck_gesehen(rueck.begin(), rueck.end());
+    EXPECT_EQ(zurueck_gesehen.size(), rueck.size()) << "back: a control twice";
+    for (const auto& [w, e] : soll_rueck)
+        EXPECT_TRUE(zurueck_gesehen.count(w)) << "back: " << e->voller_name().toStdString() << " never reached";
+    auto beide = [&](const std::vector<QWidget*>& weg) {
+        std::vector<QWidget*> v;
+        for (QWidget* w : weg)
+            if (soll.count(w) && soll_rueck.count(w)) v.push_back(w);
+        return v;
+    };
+    const auto hin = beide(vor), her = beide(rueck);
+    EXPECT_TRUE(std::equal(hin.rbegin(), hin.rend(), her.begin(), her.end())) << "Shift+Tab is not Tab backwards";
+}
+
+// Tab past the last sound row shown scrolls on, Shift+Tab before the first back: the rows
+// at the end of their list for Tab, at its start for Shift+Tab.
+void zeilen_ans_ende(hauptfenster::Hauptfenster& h, bool vor) {
+    auto& bar = *h.zeilen.scroll_sound;
+    if (h.seite <= 5 && bar.visible()) bar.set_wert(vor ? bar.maximum() : bar.minimum());
 }
 
 void aktivieren(QWidget& w) {
@@ -226,7 +250,7 @@ TEST_F(Fokus, TabGehtDurchJedeSeiteInSichtbarerFolgeUndZurueck) {
     int seiten = 0;
     seitenbilder::alle_zeigen(*h, [&](const QString& name) {
         ++seiten;
-        kette_pruefen(*fenster, name);
+        kette_pruefen(*fenster, name, [&](bool vor) { zeilen_ans_ende(*h, vor); });
     });
     EXPECT_EQ(seiten, 49);
     EXPECT_TRUE(dienste.dialog.aufrufe.empty()) << "walking the focus shows no box";
@@ -240,7 +264,10 @@ TEST_F(Fokus, TabGehtDurchJedenDialog) {
 }
 
 TEST_F(Fokus, JedesSteuerelementZeigtDenFokus) {
-    seitenbilder::alle_zeigen(*h, [&](const QString& name) { fokus_sichtbar_pruefen(*fenster, name); });
+    seitenbilder::alle_zeigen(*h, [&](const QString& name) {
+        zeilen_ans_ende(*h, true);
+        fokus_sichtbar_pruefen(*fenster, name);
+    });
     jeder_dialog([](FormularFenster& w, const QString& name) { fokus_sichtbar_pruefen(w, name); });
 }
 
