@@ -903,8 +903,10 @@ TEST_F(Schreibbefehl, DerGanzeBedarfZaehltDieSicherungMit) {
     EXPECT_EQ(h.uebertragung_fehler, 0);
     ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
     const QLocale ort = projekt::regional();
-    EXPECT_EQ(dienste.dialog.aufrufe[0].text, "<215>\r\n\r\n<216>\r\nbackup\r\n\r\n<217>" + ort.toString(qlonglong(ganz)) +
-                                                  " Bytes<218>" + ort.toString(qlonglong(ganz - 1)) + " Bytes<221>");
+    EXPECT_EQ(dienste.dialog.aufrufe[0].text.toStdString(),
+              ("<215>\r\n\r\n<216>\r\nbackup\r\n\r\n<217>" + ort.toString(qlonglong(ganz)) + " Bytes<218>" +
+               ort.toString(qlonglong(ganz - 1)) + " Bytes<221>")
+                  .toStdString());
     EXPECT_EQ(h.lab_status.caption(), "<215>");
 }
 
@@ -952,11 +954,11 @@ TEST_F(Karte, HinweiseDesSchreibensGehenMitDerKarte) {
         ASSERT_TRUE(h.sd_karte_vorhanden);
         h.lab_status.set_caption(f.vorher);
         h.Timer1.bei_tick();
-        EXPECT_EQ(h.lab_status.caption(), f.vorher) << "the card is still in";
+        EXPECT_EQ(h.lab_status.caption().toStdString(), f.vorher) << "the card is still in";
         dienste.laufwerke.laufwerke.erase(wurzel);
         h.Timer1.bei_tick();
         ASSERT_FALSE(h.sd_karte_vorhanden);
-        EXPECT_EQ(h.lab_status.caption(), f.nachher);
+        EXPECT_EQ(h.lab_status.caption().toStdString(), f.nachher);
     }
 }
 

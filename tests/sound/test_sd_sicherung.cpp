@@ -309,12 +309,12 @@ TEST_F(Sicherung, MisslungeneSicherungNachDenReglerdateien) {
         EXPECT_EQ(dienste.dialog.aufrufe[0].symbol, Symbol::Fehler);
         EXPECT_EQ(dienste.dialog.aufrufe[0].text.toStdString(), f.box.toStdString());
         EXPECT_TRUE(reglerdateien_da) << "the box comes once they are on the device";
-        EXPECT_EQ(h.lab_status.caption(), "<353>");
+        EXPECT_EQ(h.lab_status.caption().toStdString(), "<353>");
         EXPECT_EQ(h.uebertragung_fehler, -1);
-        EXPECT_EQ(lesen(wurzel + "defrag.cfg"), "7\r\n") << "not counted";
+        EXPECT_EQ(lesen(wurzel + "defrag.cfg").toStdString(), "7\r\n") << "not counted";
         EXPECT_TRUE(QFileInfo::exists(wurzel + "projekt.bak"));
-        QStringList da = QDir(backup()).entryList(QDir::Files | QDir::System, QDir::Name);
-        EXPECT_EQ(da, f.im_backup);
+        const QStringList da = QDir(backup()).entryList(QDir::Files | QDir::System, QDir::Name);
+        EXPECT_EQ(da.join(", ").toStdString(), f.im_backup.join(", ").toStdString());
     }
 }
 
@@ -648,7 +648,7 @@ TEST_F(Import, NeuerImportLaesstKeinenAltenHinweis) {
         h.lab_status.set_caption(f.vorher);
         importieren();
         EXPECT_TRUE(dienste.dialog.alles_beantwortet());
-        EXPECT_EQ(h.lab_status.caption(), f.nachher);
+        EXPECT_EQ(h.lab_status.caption().toStdString(), f.nachher);
         EXPECT_EQ(h.zustand.projektdatei, "/alt/alt.qtx-4-m") << "nothing imported";
     }
 }
