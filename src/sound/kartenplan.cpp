@@ -236,6 +236,7 @@ bool schritte_ausfuehren(Hauptfenster& h, const Kartenschreiben& k, int teile) {
     // The controller's files of this run are on the card: the last box says so, and so
     // does the status line.
     const bool regler = (teile & steuergeraet) && !karte_fort;
+    h.lab_status.set_caption(regler ? h.text(353) : QString());
     formular::mauszeiger(formular::Mauszeiger::Normal);
     for (size_t i = 0; i < sicherungsfehler.size(); ++i) {
         h.fehler_status = sicherungsfehler[i].first;
@@ -243,7 +244,6 @@ bool schritte_ausfuehren(Hauptfenster& h, const Kartenschreiben& k, int teile) {
         if (regler && i + 1 == sicherungsfehler.size()) text += nl + nl + h.text(353);
         meldung(text, QString(), Symbol::Fehler);
     }
-    h.lab_status.set_caption(regler ? h.text(353) : QString());
     return false;
 }
 

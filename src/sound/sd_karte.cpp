@@ -607,11 +607,11 @@ void sd_projekt_schreiben(Hauptfenster& h) {
     }
     // The controller has what it needs; what the room left out is named, with the room
     // the whole write would have needed.
+    h.lab_status.set_caption(h.text(215));
     formular::mauszeiger(formular::Mauszeiger::Normal);
     meldung(h.text(215) + nl + nl + h.text(216) + nl + weg.join(nl) + nl + nl +
                 bedarfstext(h, 217, raum->ganz, 218, raum->frei) + h.text(221),
             QString(), Symbol::Warnung);
-    h.lab_status.set_caption(h.text(215));
 }
 
 void sd_verbinden(Hauptfenster& h) {
