@@ -118,10 +118,11 @@ int passende_teile(const Kartenschreiben& k, const QString& wurzel, std::int64_t
 // failure of projekt.bak or the backup ends that part and every part after it; the
 // controller's steps after them (putting it all onto the device) still run. A name the
 // card refuses in the backup does not stop its other copies, so the box names every such
-// name; the backup ends after its copies then. The backup's failures (and one that kept it
-// from being planned) are shown at the end in one box, which, when this run wrote the
-// controller's files, says so, as the status line then does (language text 353). The
-// count's failure is silent. True when every step that may not fail went through.
+// name in one box; the backup ends after its copies then. The backup's failures (and one
+// that kept it from being planned) are shown at the end, after the controller's steps; when
+// this run wrote the controller's files the last box says so, as the status line then does
+// (language text 353). A card gone meanwhile ends the run at once. The count's failure is
+// silent. True when every step that may not fail went through.
 bool schritte_ausfuehren(hauptfenster::Hauptfenster& h, const Kartenschreiben& k, int teile);
 
 // The planning parts, in the write's order: the sounds with sounds.cfg (reads the card's
