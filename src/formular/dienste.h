@@ -98,6 +98,27 @@ public:
 
 namespace formular {
 
+// Why a file operation failed, in the terms the messages use.
+enum class Dateigrund {
+    Keiner,
+    Voll,               // no space left on the volume (or the user's quota)
+    Schreibgeschuetzt,  // access denied: a folder or file the program may not write
+    Nurlesbar,          // the volume is mounted read-only (a card's write-protect switch)
+    NameAbgelehnt,      // the file system takes no file of that name (its characters, its length)
+    Verknuepfung,       // a symbolic link where a file or folder belongs
+    KeineDatei,         // something other than a regular file (folder, FIFO, device)
+    Fehlt,              // the folder or the file is not there
+    Gewechselt,         // the volume is no longer the one the operation began on
+    Geraetefehler,      // the device reported a read or write error
+    Sonstiger,
+};
+
+struct Dateiergebnis {
+    Dateigrund grund = Dateigrund::Keiner;
+    QString systemtext;  // the system's own description, when it gave one
+    bool gut() const { return grund == Dateigrund::Keiner; }
+};
+
 // What the operating system tells about a drive or mounted volume.
 struct Laufwerksangaben {
     int typ = 1;       // 0 missing, 1 unknown, 2 removable, 3 fixed, 4 remote, 5 CD, 6 RAM disk
@@ -135,11 +156,11 @@ public:
         return std::nullopt;
     }
     // Puts what was written onto the device before the user may pull the card: each
-    // file's data, then the whole volume. False when the device refused.
-    virtual bool auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) {
+    // file's data, then the whole volume. The reason when the device refused.
+    virtual Dateiergebnis auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) {
         (void)wurzel;
         (void)dateien;
-        return true;
+        return {};
     }
     // What formatting the volume at wurzel would erase. geraet stays empty when the
     // volume is not a removable card; fehler then says why.
@@ -167,27 +188,6 @@ public:
         (void)name;
         return false;
     }
-};
-
-// Why a file operation failed, in the terms the messages use.
-enum class Dateigrund {
-    Keiner,
-    Voll,               // no space left on the volume (or the user's quota)
-    Schreibgeschuetzt,  // access denied: a folder or file the program may not write
-    Nurlesbar,          // the volume is mounted read-only (a card's write-protect switch)
-    NameAbgelehnt,      // the file system takes no file of that name (its characters, its length)
-    Verknuepfung,       // a symbolic link where a file or folder belongs
-    KeineDatei,         // something other than a regular file (folder, FIFO, device)
-    Fehlt,              // the folder or the file is not there
-    Gewechselt,         // the volume is no longer the one the operation began on
-    Geraetefehler,      // the device reported a read or write error
-    Sonstiger,
-};
-
-struct Dateiergebnis {
-    Dateigrund grund = Dateigrund::Keiner;
-    QString systemtext;  // the system's own description, when it gave one
-    bool gut() const { return grund == Dateigrund::Keiner; }
 };
 
 // A new file written beside its target under a name nobody else uses. It takes the

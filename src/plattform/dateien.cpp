@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #endif
 
@@ -21,7 +22,7 @@ using formular::Dateigrund;
 
 #ifdef Q_OS_UNIX
 
-Dateiergebnis ergebnis_von(int fehler, bool neuer_name) {
+Dateiergebnis ergebnis_von(int fehler, bool neuer_name, std::optional<std::int64_t> frei) {
     Dateiergebnis e;
     if (fehler == 0) return e;
     e.systemtext = QString::fromLocal8Bit(std::strerror(fehler));
@@ -73,7 +74,32 @@ Dateiergebnis ergebnis_von(int fehler, bool neuer_name) {
         e.grund = Dateigrund::Sonstiger;
         break;
     }
+    // A full volume whose driver does not say ENOSPC: these answers say nothing that the
+    // missing room would not explain.
+    const bool vieldeutig = fehler == EPERM || fehler == EINVAL || fehler == EIO || fehler == EFBIG ||
+                            e.grund == Dateigrund::Sonstiger;
+    if (frei && *frei <= 0 && vieldeutig) e.grund = Dateigrund::Voll;
     return e;
+}
+
+namespace {
+
+std::optional<std::int64_t> frei_aus(const struct statvfs& s) {
+    return std::int64_t(s.f_bavail) * std::int64_t(s.f_frsize ? s.f_frsize : s.f_bsize);
+}
+
+}  // namespace
+
+Dateiergebnis ergebnis_bei(int fehler, int fd, bool neuer_name) {
+    struct statvfs s {};
+    return ergebnis_von(fehler, neuer_name, fd >= 0 && ::fstatvfs(fd, &s) == 0 ? frei_aus(s) : std::nullopt);
+}
+
+Dateiergebnis ergebnis_bei(int fehler, const QString& pfad, bool neuer_name) {
+    struct statvfs s {};
+    const QFileInfo fi(pfad);
+    const QByteArray wo = QFile::encodeName(fi.exists() ? fi.filePath() : fi.absolutePath());
+    return ergebnis_von(fehler, neuer_name, ::statvfs(wo.constData(), &s) == 0 ? frei_aus(s) : std::nullopt);
 }
 
 namespace {
@@ -147,7 +173,7 @@ public:
             const ssize_t n = ::write(fd_, daten, size_t(laenge));
             if (n < 0) {
                 if (errno == EINTR) continue;
-                return ergebnis_von(errno);
+                return ergebnis_bei(errno, fd_);
             }
             // A write that takes nothing would loop for ever; the volume is full.
             if (n == 0) return ergebnis_von(ENOSPC);
@@ -160,12 +186,12 @@ public:
     Dateiergebnis einsetzen(const QString& ziel) override {
         if (fd_ < 0) return ergebnis_von(EBADF);
         // Some file systems report a failed write-back only here or at the close.
-        if (::fsync(fd_) != 0) return ergebnis_von(errno);
+        if (::fsync(fd_) != 0) return ergebnis_bei(errno, fd_);
         // The lock lives on in a copy of the descriptor until the file has its name.
         sperre_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
         const int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) return ergebnis_von(errno);
+        if (::close(fd) != 0 && errno != EINTR) return ergebnis_bei(errno, ordner_);
         const QByteArray zielname = QFile::encodeName(QFileInfo(ziel).fileName());
         if (zielname.isEmpty()) return ergebnis_von(EINVAL);
         if (::renameat(ordner_, name_.constData(), ordner_, zielname.constData()) != 0) {
@@ -173,12 +199,12 @@ public:
             // Renamed to a name the folder does not hold yet, it is that name that was refused.
             struct stat st {};
             const bool neu = ::fstatat(ordner_, zielname.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
-            return ergebnis_von(fehler, neu);
+            return ergebnis_bei(fehler, ordner_, neu);
         }
         eingesetzt_ = true;
         if (sperre_ >= 0) ::close(sperre_);
         sperre_ = -1;
-        if (::fsync(ordner_) != 0 && errno != EINVAL && errno != EROFS) return ergebnis_von(errno);
+        if (::fsync(ordner_) != 0 && errno != EINVAL && errno != EROFS) return ergebnis_bei(errno, ordner_);
         return {};
     }
 
@@ -215,7 +241,7 @@ std::unique_ptr<formular::NeueDatei> SystemDateien::anlegen(const QString& ordne
         const int fd = ::openat(dfd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modus);
         if (fd < 0) {
             if (errno == EEXIST || errno == EINTR) continue;
-            e = ergebnis_von(errno);
+            e = ergebnis_bei(errno, dfd);
             ::close(dfd);
             return nullptr;
         }
@@ -248,18 +274,20 @@ Dateiergebnis SystemDateien::loeschen(const QString& pfad) {
 }
 
 Dateiergebnis SystemDateien::ordner_anlegen(const QString& pfad) {
-    if (::mkdir(QFile::encodeName(pfad).constData(), 0777) != 0) return ergebnis_von(errno, true);
+    if (::mkdir(QFile::encodeName(pfad).constData(), 0777) != 0) return ergebnis_bei(errno, pfad, true);
     return {};
 }
 
 #else
 
 // Elsewhere the writers use Qt's file classes (dienste().dateien stays empty).
-Dateiergebnis ergebnis_von(int fehler, bool) {
+Dateiergebnis ergebnis_von(int fehler, bool, std::optional<std::int64_t> frei) {
     Dateiergebnis e;
-    if (fehler != 0) e.grund = Dateigrund::Sonstiger;
+    if (fehler != 0) e.grund = frei && *frei <= 0 ? Dateigrund::Voll : Dateigrund::Sonstiger;
     return e;
 }
+Dateiergebnis ergebnis_bei(int fehler, int, bool neuer_name) { return ergebnis_von(fehler, neuer_name); }
+Dateiergebnis ergebnis_bei(int fehler, const QString&, bool neuer_name) { return ergebnis_von(fehler, neuer_name); }
 std::unique_ptr<formular::NeueDatei> SystemDateien::anlegen(const QString&, const QString&, Dateiergebnis& e) {
     e.grund = Dateigrund::Sonstiger;
     return nullptr;

@@ -6,6 +6,9 @@
 
 #include "formular/dienste.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace plattform {
 
 class SystemDateien : public formular::Dateidienst {
@@ -20,6 +23,16 @@ public:
 // The reason of an errno value. neuer_name: the call was to create that name (a file, a
 // folder, a file renamed to a name not there yet), where a file system that refuses the
 // name's characters or length says EPERM or EINVAL (a FAT volume through FUSE, vfat).
-formular::Dateiergebnis ergebnis_von(int fehler, bool neuer_name = false);
+// frei: the room left on the volume when the call failed, where it was measured; with
+// none left, an answer that says nothing more definite (EPERM, EINVAL, EIO, EFBIG, one
+// without a reason of its own) means the volume is full: FAT through FUSE says EPERM then.
+formular::Dateiergebnis ergebnis_von(int fehler, bool neuer_name = false,
+                                     std::optional<std::int64_t> frei = std::nullopt);
+
+// The same for a call on the open file or folder fd, with the room its volume has left
+// measured now (errno is read before the measuring).
+formular::Dateiergebnis ergebnis_bei(int fehler, int fd, bool neuer_name = false);
+// The same for a call on the path (its folder when it is not there).
+formular::Dateiergebnis ergebnis_bei(int fehler, const QString& pfad, bool neuer_name = false);
 
 }  // namespace plattform

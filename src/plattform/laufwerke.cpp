@@ -1,5 +1,7 @@
 #include "plattform/laufwerke.h"
 
+#include "plattform/dateien.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <optional>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -216,33 +219,41 @@ std::optional<formular::Laufwerksdienst::Platz> SystemLaufwerke::freier_platz(co
     return Platz{s.bytesAvailable(), std::max(1, s.blockSize()), std::max<qint64>(s.bytesTotal(), 0)};
 }
 
-bool SystemLaufwerke::auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) {
-    bool gut = true;
+formular::Dateiergebnis SystemLaufwerke::auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) {
+    // Every file is tried; the first refusal is the one named.
+    formular::Dateiergebnis e;
+    const auto merken = [&e](const formular::Dateiergebnis& f) {
+        if (e.gut()) e = f;
+    };
 #ifdef Q_OS_UNIX
     for (const QString& d : dateien) {
         const int fd = ::open(QFile::encodeName(d).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
-            gut = false;
+            merken(ergebnis_bei(errno, d));
             continue;
         }
-        if (::fsync(fd) != 0) gut = false;
+        if (::fsync(fd) != 0) merken(ergebnis_bei(errno, fd));
         ::close(fd);
     }
     const int fd = ::open(QFile::encodeName(wurzel).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        merken(ergebnis_bei(errno, wurzel));
+        return e;
+    }
 #ifdef Q_OS_LINUX
-    if (::syncfs(fd) != 0) gut = false;
+    if (::syncfs(fd) != 0) merken(ergebnis_bei(errno, fd));
 #else
-    if (::fsync(fd) != 0) gut = false;
+    if (::fsync(fd) != 0) merken(ergebnis_bei(errno, fd));
     ::sync();
 #endif
     ::close(fd);
 #else
     // QFile flushes on close; Windows writes removable media through by default.
-    for (const QString& d : dateien) gut = gut && QFileInfo::exists(d);
-    gut = gut && QFileInfo(wurzel).isDir();
+    for (const QString& d : dateien)
+        if (!QFileInfo::exists(d)) merken({formular::Dateigrund::Fehlt, {}});
+    if (!QFileInfo(wurzel).isDir()) merken({formular::Dateigrund::Gewechselt, {}});
 #endif
-    return gut;
+    return e;
 }
 
 formular::Laufwerksdienst::Formatziel SystemLaufwerke::formatziel(const QString& wurzel) const {

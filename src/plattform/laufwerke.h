@@ -38,7 +38,7 @@ public:
     QStringList alle_laufwerke() const override;
     QString wurzel_von(const QString& ordner) const override;
     std::optional<Platz> freier_platz(const QString& wurzel) const override;
-    bool auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) override;
+    formular::Dateiergebnis auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) override;
     Formatziel formatziel(const QString& wurzel) const override;
     QString formatieren(const QString& wurzel, QString& neue_wurzel) override;
     bool name_setzen(const QString& wurzel, const QString& name) override;

@@ -52,6 +52,24 @@ Dateifehler datei_schreiben(Hauptfenster& h, const Kartenschritt& s, const QStri
     return dateifehler(projekt::ganz_schreiben(pfad, s.inhalt, karte));
 }
 
+// Everything the card's root and backup/ hold onto the device, then the volume, before the
+// user is told the card may be pulled.
+Dateifehler aufs_geraet(const QString& w, const std::optional<projekt::Karte>& karte) {
+    if (karte)
+        if (const projekt::Ablagefehler f = projekt::karte_pruefen(*karte, w)) return dateifehler(f);
+    auto* d = formular::dienste().laufwerke;
+    if (!d) return {};
+    QStringList dateien;
+    for (const QString& ordner : {w, w + QStringLiteral("backup")})
+        for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden)) dateien << fi.filePath();
+    const formular::Dateiergebnis e = d->auf_geraet_schreiben(w, dateien);
+    if (e.gut()) return {};
+    // A card gone meanwhile is named as that.
+    if (karte)
+        if (const projekt::Ablagefehler f = projekt::karte_pruefen(*karte, w)) return dateifehler(f);
+    return dateifehler({e.grund, w, e.systemtext, karte.has_value()});
+}
+
 }  // namespace
 
 Kartenplan::Kartenplan(std::int64_t block, bool leer) : block_(std::max<std::int64_t>(block, 1)), leer_(leer) {}
@@ -100,6 +118,7 @@ std::int64_t bedarf(const Kartenschreiben& k, const QString& wurzel, std::int64_
             // The backup folder is made once; what it takes is the file system's (none on
             // some, a block on others) and is not counted.
             case Kartenschritt::Art::ordner: break;
+            case Kartenschritt::Art::aufs_geraet: break;
             default: plan.schreiben(pfad, s.bytes); break;
         }
     }
@@ -123,8 +142,24 @@ bool schritte_ausfuehren(Hauptfenster& h, const Kartenschreiben& k, int teile) {
     formular::Sanduhr sanduhr;
     const QString w = sd_wurzel(h);
     const auto karte = projekt::karte_fuer(h, w);
+    // The parts still running: a failure ends its part and the parts after it.
+    int laufend = teile;
+    // What became of the backup, shown once the run is through: each box's state code and
+    // failure; the names the card refused in its copies.
+    std::vector<std::pair<int, Dateifehler>> sicherungsfehler;
+    std::vector<projekt::Ablagefehler> abgelehnt;
+    int abgelehnt_zustand = 0;
+    bool sicherung_fehlt = k.sicherung_gescheitert;
+    bool karte_fort = false;
+    if (k.sicherung_gescheitert) {
+        sicherungsfehler.push_back({k.sicherung_zustand, k.sicherung_fehler});
+        laufend &= sicherung - 1;
+    }
     for (const Kartenschritt& s : k.schritte) {
-        if (!(s.teil & teile)) continue;
+        // After a refused name only the backup's other copies go on.
+        if (!abgelehnt.empty() && !(s.teil == sicherung && s.art == Kartenschritt::Art::kopieren))
+            laufend &= sicherung - 1;
+        if (!(s.teil & laufend)) continue;
         const QString pfad = w + s.name;
         h.fehler_status = s.zustand;
         Dateifehler f;
@@ -149,6 +184,7 @@ bool schritte_ausfuehren(Hauptfenster& h, const Kartenschreiben& k, int teile) {
                 // The save shows its own box.
                 gut = projekt::projekt_speichern(h, pfad, true);
                 break;
+            case Kartenschritt::Art::aufs_geraet: f = aufs_geraet(w, karte); break;
         }
         if (!f && gut) {
             if (s.firmware_hinweis) {
@@ -161,12 +197,54 @@ bool schritte_ausfuehren(Hauptfenster& h, const Kartenschreiben& k, int teile) {
             continue;
         }
         if (s.fehler_egal) continue;
-        if (f) meldung(fehlermeldung(h, f), QString(), Symbol::Fehler);
-        h.lab_status.set_caption(QString());
-        if (s.teil == steuergeraet) h.uebertragung_fehler = -1;
-        return false;
+        if (s.teil == sicherung) {
+            if (s.art == Kartenschritt::Art::kopieren && f.ursache.grund == formular::Dateigrund::NameAbgelehnt) {
+                abgelehnt.push_back(f.ursache);
+                abgelehnt_zustand = s.zustand;
+            } else {
+                // The silent save has shown its own box.
+                if (f) sicherungsfehler.push_back({s.zustand, f});
+                sicherung_fehlt = true;
+                laufend &= sicherung - 1;
+            }
+        } else {
+            if (f) meldung(fehlermeldung(h, f), QString(), Symbol::Fehler);
+            h.lab_status.set_caption(QString());
+            if (s.teil == steuergeraet) {
+                h.uebertragung_fehler = -1;
+                return false;
+            }
+            laufend &= s.teil - 1;
+        }
+        // A card gone meanwhile takes nothing more, and holds nothing for sure.
+        if (karte && projekt::karte_pruefen(*karte, w)) {
+            laufend = 0;
+            karte_fort = true;
+        }
     }
-    return true;
+    if (!abgelehnt.empty()) {
+        // One box for every name refused: the same error, each path on its own line.
+        Dateifehler namen = dateifehler(abgelehnt.front());
+        QStringList zeilen;
+        for (const projekt::Ablagefehler& a : abgelehnt)
+            if (!zeilen.contains(a.zeile())) zeilen << a.zeile();
+        namen.text = zeilen.join(nl);
+        sicherungsfehler.insert(sicherungsfehler.begin(), {abgelehnt_zustand, namen});
+        sicherung_fehlt = true;
+    }
+    if (!sicherung_fehlt) return laufend == teile;
+    // The controller's files of this run are on the card: the last box says so, and so
+    // does the status line.
+    const bool regler = (teile & steuergeraet) && !karte_fort;
+    h.lab_status.set_caption(regler ? h.text(353) : QString());
+    formular::mauszeiger(formular::Mauszeiger::Normal);
+    for (size_t i = 0; i < sicherungsfehler.size(); ++i) {
+        h.fehler_status = sicherungsfehler[i].first;
+        QString text = fehlermeldung(h, sicherungsfehler[i].second);
+        if (regler && i + 1 == sicherungsfehler.size()) text += nl + nl + h.text(353);
+        meldung(text, QString(), Symbol::Fehler);
+    }
+    return false;
 }
 
 }  // namespace sound

@@ -45,6 +45,7 @@ struct Kartenschritt {
         projekt,      // the project saved in its silent form
         loeschen,     // a file (or link) removed
         ordner,       // a folder made when missing
+        aufs_geraet,  // what the root and backup/ hold put onto the device, then the volume
     };
     Art art;
     Kartenteil teil;
@@ -63,8 +64,11 @@ struct Kartenschreiben {
     std::vector<Kartenschritt> schritte;
     // Planned for the card as it will be once formatted: nothing on it counts.
     bool leer = false;
-    // The backup could not even be planned (reported): it is left out.
+    // The backup could not even be planned: it is left out, with the count after it, and
+    // the run reports why (state code and failure).
     bool sicherung_gescheitert = false;
+    int sicherung_zustand = 0;
+    Dateifehler sicherung_fehler{};
 
     void hinzu(Kartenschritt s) { schritte.push_back(std::move(s)); }
 };
@@ -110,15 +114,21 @@ int passende_teile(const Kartenschreiben& k, const QString& wurzel, std::int64_t
 
 // Runs the steps of the parts `teile` in the list's order on the card in the window's SD
 // drive. A failed step shows the State/Error box with its state code and empties the status
-// line; a controller file's failure sets uebertragung_fehler = -1 and ends the run, one of
-// projekt.bak or the backup ends that part and every part after it. The count's failure
-// is silent. True when every step that may not fail went through.
+// line; a controller file's failure sets uebertragung_fehler = -1 and ends the run. A
+// failure of projekt.bak or the backup ends that part and every part after it; the
+// controller's steps after them (putting it all onto the device) still run. A name the
+// card refuses in the backup does not stop its other copies, so the box names every such
+// name in one box; the backup ends after its copies then. The backup's failures (and one
+// that kept it from being planned) are shown at the end, after the controller's steps; when
+// this run wrote the controller's files the last box says so, as the status line then does
+// (language text 353). A card gone meanwhile ends the run at once. The count's failure is
+// silent. True when every step that may not fail went through.
 bool schritte_ausfuehren(hauptfenster::Hauptfenster& h, const Kartenschreiben& k, int teile);
 
 // The planning parts, in the write's order: the sounds with sounds.cfg (reads the card's
 // sounds.cfg as the transfer does; false when that failed, reported), the raw files of
 // emptied slots, and projekt.bak with the backup (a backup that cannot be planned is
-// reported and left out).
+// left out; the run reports why).
 bool sounds_einplanen(hauptfenster::Hauptfenster& h, Kartenschreiben& k);
 void leere_einplanen(hauptfenster::Hauptfenster& h, Kartenschreiben& k);
 void projektkopie_einplanen(hauptfenster::Hauptfenster& h, Kartenschreiben& k);

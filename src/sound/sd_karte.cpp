@@ -214,6 +214,16 @@ void sd_label_setzen(Hauptfenster& h, const QString& text) {
 
 }  // namespace
 
+void sd_hinweis_loeschen(Hauptfenster& h, Sdhinweis anlass) {
+    const QString t = h.lab_status.caption();
+    if (t.isEmpty()) return;
+    // The write's outcomes say the card may now be removed: true only while it is in.
+    const bool schreiben = t == h.text(347) || t == h.text(215) || t == h.text(353);
+    const bool import = t == h.text(705) || t == h.text(704) || t == h.text(704) + QLatin1Char('.');
+    if ((schreiben && anlass != Sdhinweis::import) || (import && anlass == Sdhinweis::import))
+        h.lab_status.set_caption(QString());
+}
+
 void sd_laufwerk_pruefen(Hauptfenster& h) {
     projekt::laufwerk_daten(h.sd_laufwerk);
     if (projekt::laufwerk_typ == QLatin1String("Removable") && projekt::laufwerk_groesse > 0) {
@@ -234,7 +244,7 @@ void sd_laufwerk_pruefen(Hauptfenster& h) {
     sd_ohne_karte_zeigen(h);
     h.sd_karte_vorhanden = false;
     sd_befehle_freigeben(h, false);
-    if (h.lab_status.caption() == h.text(347)) h.lab_status.set_caption(QString());
+    sd_hinweis_loeschen(h, Sdhinweis::karte_fort);
     h.sound.sd_titel_alt.clear();
 }
 
@@ -405,13 +415,18 @@ bool karte_planen(Hauptfenster& h, Kartenschreiben& k, long long zaehlerwert) {
         z.fehler_egal = true;
         k.hinzu(z);
     }
+    // Everything onto the device before the user is told the card may be pulled: the
+    // configuration's last state, the write complete.
+    k.hinzu({Kartenschritt::Art::aufs_geraet, steuergeraet, 43, QString()});
     return true;
 }
 
 // What the room allows: the parts to write, or nullopt when the controller's files do not
 // fit (reported). A system that tells no free room leaves the full card to the writes,
-// which stop without naming a sound the card lacks. `gemacht`: the card was formatted
-// already, so the box does not say that nothing changed.
+// which stop without naming a sound the card lacks. The box says what became of the card:
+// `gemacht`, it was formatted already (then no advice to format it); `gezaehlt`, No to
+// formatting stored the count; a write planned for the formatted card is judged by the
+// room it would have once formatted, and says so.
 struct Raumwahl {
     int teile = alle_teile;
     std::int64_t ganz = 0;  // what the controller's files with projekt.bak and the backup need
@@ -419,7 +434,8 @@ struct Raumwahl {
 };
 
 std::optional<Raumwahl> platz_waehlen(Hauptfenster& h, const Kartenschreiben& k,
-                                      const std::optional<formular::Laufwerksdienst::Platz>& platz, bool gemacht) {
+                                      const std::optional<formular::Laufwerksdienst::Platz>& platz, bool gemacht,
+                                      bool gezaehlt) {
     Raumwahl r;
     if (!platz) return r;
     const QString w = sd_wurzel(h);
@@ -431,9 +447,14 @@ std::optional<Raumwahl> platz_waehlen(Hauptfenster& h, const Kartenschreiben& k,
     }
     const std::int64_t noetig = bedarf(k, w, platz->block, steuergeraet);
     if (noetig > r.frei) {
-        meldung(gemacht ? bedarfstext(h, 508, noetig, 509, r.frei) + nl + nl + h.text(511)
-                        : bedarfstext(h, 508, noetig, 509, r.frei) + h.text(510) + nl + nl + h.text(511),
-                QString(), Symbol::Fehler);
+        QString text;
+        if (gemacht)
+            text = bedarfstext(h, 508, noetig, 509, r.frei) + h.text(321) + nl + nl + h.text(332);
+        else if (k.leer)
+            text = bedarfstext(h, 508, noetig, 290, r.frei) + h.text(510) + nl + nl + h.text(332);
+        else
+            text = bedarfstext(h, 508, noetig, 509, r.frei) + h.text(gezaehlt ? 288 : 510) + nl + nl + h.text(511);
+        meldung(text, QString(), Symbol::Fehler);
         h.lab_status.set_caption(QString());
         h.uebertragung_fehler = -1;
         return std::nullopt;
@@ -520,8 +541,7 @@ bool sd_karte_formatieren(Hauptfenster& h) { return sd_formatieren_fragen(h) && 
 
 void sd_projekt_schreiben(Hauptfenster& h) {
     // The last write's notice does not outlive a new one, whatever becomes of it.
-    if (h.lab_status.caption() == h.text(347) || h.lab_status.caption() == h.text(215))
-        h.lab_status.set_caption(QString());
+    sd_hinweis_loeschen(h, Sdhinweis::schreiben);
     // A refused value stops the command before anything on the card is touched.
     if (!editoren::eingaben_uebernehmen(h)) {
         h.uebertragung_fehler = -1;
@@ -558,7 +578,7 @@ void sd_projekt_schreiben(Hauptfenster& h) {
     Kartenschreiben k;
     k.leer = z.formatieren;
     if (!karte_planen(h, k, z.gespeichert ? 0 : z.formatieren ? 1 : z.n + 1)) return;
-    auto raum = platz_waehlen(h, k, kartenplatz(h), false);
+    auto raum = platz_waehlen(h, k, kartenplatz(h), false, z.gespeichert);
     if (!raum) return;
     if (z.formatieren) {
         if (!sd_formatieren_ausfuehren(h)) {
@@ -568,27 +588,14 @@ void sd_projekt_schreiben(Hauptfenster& h) {
         // Formatting may have mounted the card anew; from here on it is held to that one,
         // whose real room decides.
         kartenlauf.emplace(h);
-        raum = platz_waehlen(h, k, kartenplatz(h), true);
+        raum = platz_waehlen(h, k, kartenplatz(h), true, false);
         if (!raum) return;
     }
-    // A backup that could not be planned was reported: the controller's files go on the
-    // card, but the write is neither counted nor called complete.
-    int teile = raum->teile;
-    if (k.sicherung_gescheitert) teile &= ~(sicherung | zaehler);
-    if (!schritte_ausfuehren(h, k, teile) || k.sicherung_gescheitert) {
+    // A backup that could not be planned is reported by the run: the controller's files go
+    // on the card, but the write is neither counted nor called complete.
+    const int teile = raum->teile;
+    if (!schritte_ausfuehren(h, k, teile)) {
         h.uebertragung_fehler = -1;
-        return;
-    }
-    // Everything onto the device before the user is told the card may be pulled.
-    const QString w = sd_wurzel(h);
-    QStringList dateien;
-    for (const QString& ordner : {w, w + QStringLiteral("backup")})
-        for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden)) dateien << fi.filePath();
-    auto* d = formular::dienste().laufwerke;
-    if (const auto karte = projekt::karte_fuer(h, w))
-        if (const projekt::Ablagefehler f = projekt::karte_pruefen(*karte, w)) return fehlschlag(h, dateifehler(f));
-    if (d && !d->auf_geraet_schreiben(w, dateien)) {
-        fehlschlag(h, dateifehler({formular::Dateigrund::Geraetefehler, w, {}, true}));
         return;
     }
     QStringList weg;
@@ -600,11 +607,11 @@ void sd_projekt_schreiben(Hauptfenster& h) {
     }
     // The controller has what it needs; what the room left out is named, with the room
     // the whole write would have needed.
+    h.lab_status.set_caption(h.text(215));
     formular::mauszeiger(formular::Mauszeiger::Normal);
     meldung(h.text(215) + nl + nl + h.text(216) + nl + weg.join(nl) + nl + nl +
                 bedarfstext(h, 217, raum->ganz, 218, raum->frei) + h.text(221),
             QString(), Symbol::Warnung);
-    h.lab_status.set_caption(h.text(215));
 }
 
 void sd_verbinden(Hauptfenster& h) {

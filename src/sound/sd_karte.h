@@ -27,6 +27,12 @@ void sd_laufwerk_waehlen(hauptfenster::Hauptfenster& h, int i);
 void sd_laufwerk_markieren(hauptfenster::Hauptfenster& h);
 // The drive watch: label, size, card present, the SD commands, the frame caption.
 void sd_laufwerk_pruefen(hauptfenster::Hauptfenster& h);
+// The notices the SD commands leave in the status line, emptied when they no longer hold:
+// the write's outcomes (written, left out for room, backup incomplete) say the card may now
+// be removed, so they go with the card and with the next write; the import's outcome goes
+// with the next import.
+enum class Sdhinweis { schreiben, karte_fort, import };
+void sd_hinweis_loeschen(hauptfenster::Hauptfenster& h, Sdhinweis anlass);
 // The card's name: its volume label, else the last part of its mount folder
 // ("/media/SDCARD/" gives "SDCARD").
 QString sd_kartenname(const QString& laufwerk, const QString& volume);
@@ -73,13 +79,14 @@ bool sd_formatieren_ausfuehren(hauptfenster::Hauptfenster& h);
 // the count at once. Then the whole write is planned once, as the ordered list of its
 // steps (kartenplan.h), and that list is checked against the card's free room (against the
 // card as it will be once formatted, before it is formatted) and written. The controller's
-// files must fit, else the write is refused with nothing written; projekt.bak, the backup
+// files must fit, else the write is refused with nothing written (its box says what became
+// of the card: nothing, the count No stored, or formatted); projekt.bak, the backup
 // and the count follow when they fit, and what the room left out is named in a box. The
 // sounds go before what names them: the changed raw files (each replacing the old one only
 // when whole), sounds.cfg, config.cfg with the other configuration files, then the raw
 // files of emptied slots are deleted, then projekt.bak and the backup; the count in
-// defrag.cfg goes up last. A write stopped anywhere leaves a card whose config.cfg names
-// only sounds it holds.
+// defrag.cfg goes up last; then everything is put onto the device. A write stopped
+// anywhere leaves a card whose config.cfg names only sounds it holds.
 void sd_projekt_schreiben(hauptfenster::Hauptfenster& h);
 
 // Wires the SD menu, its items, the size list and the transfer button.

@@ -141,11 +141,11 @@ void projektkopie_einplanen(Hauptfenster& h, Kartenschreiben& k) {
 }
 
 void sicherung_einplanen(Hauptfenster& h, Kartenschreiben& k) {
-    auto gescheitert = [&h, &k](int zustand, const Dateifehler& f) {
-        h.fehler_status = zustand;
-        meldung(fehlermeldung(h, f), QString(), Symbol::Fehler);
-        h.lab_status.set_caption(QString());
+    // Reported by the run, which knows whether the controller's files went onto the card.
+    auto gescheitert = [&k](int zustand, const Dateifehler& f) {
         k.sicherung_gescheitert = true;
+        k.sicherung_zustand = zustand;
+        k.sicherung_fehler = f;
     };
     const QString wurzel = sd_wurzel(h);
     if (wurzel.isEmpty()) return gescheitert(300, {fehlernummer::pfad_nicht_gefunden, QStringLiteral("No SD card")});
@@ -204,7 +204,7 @@ void sicherung_einplanen(Hauptfenster& h, Kartenschreiben& k) {
 bool sd_backup_schreiben(Hauptfenster& h) {
     Kartenschreiben k;
     sicherung_einplanen(h, k);
-    if (k.sicherung_gescheitert || !schritte_ausfuehren(h, k, sicherung)) return false;
+    if (!schritte_ausfuehren(h, k, sicherung)) return false;
     h.fehler_status = 305;
     return true;
 }
@@ -213,13 +213,14 @@ bool sd_projekt_sichern(Hauptfenster& h) {
     Kartenschreiben k;
     projektkopie_einplanen(h, k);
     sicherung_einplanen(h, k);
-    if (k.sicherung_gescheitert) return false;
     if (!schritte_ausfuehren(h, k, projektkopie | sicherung)) return false;
     h.fehler_status = 305;
     return true;
 }
 
 void sd_projekt_importieren(Hauptfenster& h) {
+    // The last import's outcome does not stand for this one, whatever becomes of it.
+    sd_hinweis_loeschen(h, Sdhinweis::import);
     const QString wurzel = sd_wurzel(h);
     const QString bak = wurzel + QStringLiteral("projekt.bak");
     const QString nicht_moeglich = h.text(704);

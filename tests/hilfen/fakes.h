@@ -253,6 +253,9 @@ class FalscheDateien : public formular::Dateidienst {
 public:
     std::int64_t platz = std::numeric_limits<std::int64_t>::max();
     formular::Dateigrund einsetzen_grund = formular::Dateigrund::Keiner;
+    // Set: einsetzen_grund only for targets whose path ends in one of these ("config.cfg",
+    // "backup/a.wav").
+    QStringList einsetzen_nur;
     int angelegt = 0;
 
     std::unique_ptr<formular::NeueDatei> anlegen(const QString& ordner, const QString& wie,
@@ -297,7 +300,9 @@ private:
         }
         formular::Dateiergebnis einsetzen(const QString& ziel) override {
             formular::Dateiergebnis e;
-            e.grund = dienst.einsetzen_grund;
+            bool gemeint = dienst.einsetzen_nur.isEmpty();
+            for (const QString& n : dienst.einsetzen_nur) gemeint = gemeint || ziel.endsWith(QLatin1Char('/') + n);
+            if (gemeint) e.grund = dienst.einsetzen_grund;
             if (!e.gut()) return e;
             datei.close();
             if (QFileInfo(ziel).exists() || QFileInfo(ziel).isSymLink()) QFile::remove(ziel);
@@ -343,10 +348,11 @@ public:
         laufwerke[wurzel] = formular::Laufwerksangaben{2, name, groesse};
     }
 
-    // Records what was to be put onto the device; schreiben_gelingt = false: the device refuses.
-    bool auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) override {
+    // Records what was to be put onto the device and answers geraet_antwort (the device
+    // refuses with its reason when that is set).
+    formular::Dateiergebnis auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) override {
         auf_geraet.push_back({wurzel, dateien});
-        return schreiben_gelingt;
+        return geraet_antwort;
     }
     // The room a card has: none told unless a test sets it.
     std::optional<Platz> platz;
@@ -374,7 +380,7 @@ public:
     std::vector<std::pair<QString, QString>> namen;  // every label set, in order
     mutable QStringList gefragt;  // every root asked for, in order
     std::vector<std::pair<QString, QStringList>> auf_geraet;
-    bool schreiben_gelingt = true;
+    formular::Dateiergebnis geraet_antwort;
     QStringList formatiert;
     std::function<QString(const QString&, QString&)> bei_formatieren;
 };

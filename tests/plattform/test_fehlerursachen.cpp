@@ -12,6 +12,7 @@
 #include "projekt/regional.h"
 #include "sound/rohdatei.h"
 #include "sound/sd_karte.h"
+#include "sound/sd_sicherung.h"
 #include "sound/sounds.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@
 #include <QThread>
 
 #include <cerrno>
+#include <functional>
+#include <optional>
 
 #include <unistd.h>
 
@@ -57,6 +60,7 @@ TEST(Fehlerursache, DieBoxNenntWasDasSystemSagte) {
         const char* art;
         const char* ursache;  // the reason's text, or the system's own words
         bool hinweis;         // texts 449..451
+        std::optional<std::int64_t> frei = std::nullopt;  // the room left when it failed
     } faelle[] = {
         {"card full", ENOSPC, false, true, 61, "Disk full", "<741>", false},
         {"disk full", ENOSPC, false, false, 61, "Disk full", "<742>", false},
@@ -77,19 +81,35 @@ TEST(Fehlerursache, DieBoxNenntWasDasSystemSagte) {
         {"a link", ELOOP, false, true, 75, "Path/File access error", "<736>", false},
         {"device error", EIO, false, true, 57, "Device I/O error", "Input/output error", false},
         {"other, not a name", EINVAL, false, true, 75, "Path/File access error", "Invalid argument", false},
+        // A full card whose driver does not say so (FAT through FUSE answers EPERM).
+        {"full card, not permitted", EPERM, false, true, 61, "Disk full", "<741>", false, 0},
+        {"full card, a name created", EPERM, true, true, 61, "Disk full", "<741>", false, 0},
+        {"full card, invalid", EINVAL, true, true, 61, "Disk full", "<741>", false, 0},
+        {"full card, device error", EIO, false, true, 61, "Disk full", "<741>", false, 0},
+        {"full disk, not permitted", EPERM, false, false, 61, "Disk full", "<742>", false, 0},
+        {"not permitted with room left", EPERM, false, true, 70, "Permission denied", "<743>", false, 4096},
+        {"name refused with room left", EPERM, true, true, 52, "Bad file name", "<237>", false, 4096},
+        // What the system says for sure stays what it says.
+        {"full and read-only", EROFS, false, true, 70, "Permission denied", "<227>", true, 0},
+        {"full and access denied", EACCES, false, true, 70, "Permission denied", "<743>", false, 0},
+        {"full and the name too long", ENAMETOOLONG, true, true, 52, "Bad file name", "<237>", false, 0},
+        {"full and gone", ENODEV, false, true, 71, "Disk not ready", "<585>", false, 0},
     };
     const QString pfad = "/media/KARTE/backup/Se\u00f1al.wav";
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
-        const formular::Dateiergebnis e = plattform::ergebnis_von(f.fehler, f.neuer_name);
+        const formular::Dateiergebnis e = plattform::ergebnis_von(f.fehler, f.neuer_name, f.frei);
         const QString box = box_von(h, e, pfad, f.karte);
         const QString zeile = QString(f.art) + ": " + QDir::toNativeSeparators(pfad);
         const QString erwartet = "State: 303\r\nError: " + QString::number(f.nummer) + "\r\n" + zeile + "\r\n" +
                                  f.ursache + (f.hinweis ? "\r\n\r\n<449>\r\n<450>\r\n<451>" : "");
         EXPECT_EQ(box.toStdString(), erwartet.toStdString());
     }
-    // A box built from a bare number keeps the hint for a permission error.
+    // A box built from a bare number keeps the hint for a permission error, also where the
+    // file layer told no reason.
     EXPECT_TRUE(sound::fehlermeldung(h, 70, "Permission denied: x").endsWith("<451>"));
+    EXPECT_EQ(sound::fehlermeldung(h, sound::Dateifehler{70, "Permission denied: x"}).toStdString(),
+              "State: 303\r\nError: 70\r\nPermission denied: x\r\n\r\n<449>\r\n<450>\r\n<451>");
 }
 
 // A name longer than any file system takes, through the system's file calls: refused as a
@@ -238,6 +258,51 @@ TEST_F(FatKarte, SoundnameDenDieKarteNichtNimmt) {
     // The controller's own files are on the card.
     for (const char* d : {"001.raw", "021.raw", "sounds.cfg", "config.cfg"})
         EXPECT_TRUE(QFileInfo(wurzel + d).isFile()) << d;
+}
+
+// A full FAT card answers EPERM through FUSE: the box says the card is full, not that it
+// is write-protected or that a name was refused.
+TEST_F(FatKarte, VolleKarteHeisstVoll) {
+    ASSERT_TRUE(einhaengen(true)) << "fusefat did not mount";
+    h.form_load();
+    texte_setzen(h);
+    const projekt::Karte karte{wurzel, dateien.volume(wurzel)};
+    ASSERT_FALSE(projekt::ordner_anlegen(karte, wurzel + "backup"));
+    {
+        // Everything the card holds taken by one file.
+        QFile fuell(wurzel + "fuell.bin");
+        ASSERT_TRUE(fuell.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray stueck(1 << 16, 'f');
+        while (fuell.write(stueck) > 0) {
+        }
+    }
+    const auto platz = laufwerke.freier_platz(wurzel);
+    ASSERT_TRUE(platz && platz->frei == 0) << "the card is full";
+    const struct {
+        const char* name;
+        std::function<projekt::Ablagefehler()> schreiben;
+    } faelle[] = {
+        {"a file", [&] { return projekt::ganz_schreiben(wurzel + "config.cfg", QByteArray(5000, 'c'), karte); }},
+        {"a folder", [&] { return projekt::ordner_anlegen(karte, wurzel + "ordner"); }},
+        {"a file in a folder", [&] { return projekt::ganz_schreiben(wurzel + "backup/a.wav", QByteArray(5000, 'a'), karte); }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const projekt::Ablagefehler fehler = f.schreiben();
+        EXPECT_EQ(fehler.grund, Dateigrund::Voll) << fehler.systemtext.toStdString();
+        const QString text = sound::fehlermeldung(h, sound::dateifehler(fehler));
+        EXPECT_TRUE(text.contains("Error: 61\r\nDisk full: ") && text.endsWith("<741>")) << text.toStdString();
+    }
+    // The backup on its own checks no room first: its box names the full card.
+    ASSERT_TRUE(testhilfen::wav_anlegen(quellen.filePath("a.wav"), testhilfen::wav_bytes(1, 22050, 8, QByteArray(4000, 'a'))));
+    h.soundtabelle[1].filename = quellen.filePath("a.wav");
+    sound::sounds_pruefen(h);
+    h.sd_laufwerk = wurzel;
+    h.Timer1.bei_tick();
+    dienste.dialog.antworte_meldung(formular::Antwort::Ok);
+    EXPECT_FALSE(sound::sd_backup_schreiben(h));
+    EXPECT_TRUE(box(0).startsWith("State: 302\r\nError: 61\r\nDisk full: ")) << box(0).toStdString();
+    EXPECT_FALSE(box(0).contains("<743>") || box(0).contains("<450>")) << box(0).toStdString();
 }
 
 }  // namespace

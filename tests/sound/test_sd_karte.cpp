@@ -14,8 +14,9 @@
 #include <QRegularExpression>
 
 #include <functional>
-
+#include <optional>
 #include <tuple>
+#include <vector>
 
 using formular::Antwort;
 using formular::Symbol;
@@ -487,7 +488,7 @@ TEST_F(Schreibbefehl, KarteNenntKeinenSoundDenSieNichtHat) {
 }
 
 TEST_F(Schreibbefehl, GeraetVerweigertDasSichern) {
-    dienste.laufwerke.schreiben_gelingt = false;
+    dienste.laufwerke.geraet_antwort = {formular::Dateigrund::Geraetefehler, "Input/output error"};
     dienste.dialog.antworte_meldung(Antwort::Ok);
     h.cmd_daten_uebertragen[0].benutzer_klick();
     EXPECT_EQ(h.uebertragung_fehler, -1);
@@ -719,7 +720,11 @@ TEST_F(Schreibbefehl, NurDieReglerdateienMuessenPassen) {
             case Ergebnis::abgelehnt:
                 EXPECT_EQ(h.uebertragung_fehler, -1);
                 EXPECT_FALSE(formatiert) << "refused before the card is formatted";
-                EXPECT_TRUE(QRegularExpression("^<508>[0-9,]+ MB<509>[0-9,]+ KB<510>\r\n\r\n<511>$").match(letzte).hasMatch())
+                // No stored the count; Yes judged the room the card would have once formatted.
+                EXPECT_TRUE(QRegularExpression(f.formatieren ? "^<508>[0-9,]+ MB<290>[0-9,]+ KB<510>\r\n\r\n<332>$"
+                                                             : "^<508>[0-9,]+ MB<509>[0-9,]+ KB<288>\r\n\r\n<511>$")
+                                .match(letzte)
+                                .hasMatch())
                     << letzte.toStdString();
                 EXPECT_TRUE(QFileInfo::exists(datei("alt.dat")));
                 EXPECT_FALSE(QFileInfo::exists(datei("021.raw")));
@@ -777,6 +782,184 @@ TEST_F(Schreibbefehl, NeinZumFormatierenGiltSofort) {
     EXPECT_TRUE(dienste.dialog.aufrufe.empty()) << "no question again";
     EXPECT_EQ(lesen(datei("defrag.cfg")), "52\r\n");
     EXPECT_EQ(h.lab_status.caption(), "<347>");
+}
+
+// A refusal for room says what became of the card: nothing, only the count that No to
+// formatting stored, nothing though formatting was chosen (judged by the room the card
+// would have once formatted), or formatted and then nothing written. Advice to format only
+// where formatting is still to come.
+TEST_F(Schreibbefehl, DieAblehnungSagtWasAusDerKarteWurde) {
+    using Platz = formular::Laufwerksdienst::Platz;
+    const std::int64_t block = 4096, gross = 10000000;
+    struct Fall {
+        const char* name;
+        const char* zaehler;  // defrag.cfg before
+        std::vector<Antwort> antworten;  // the format question and its confirmation
+        Platz platz;
+        std::optional<Platz> formatiert;  // the room after formatting
+        const char* text;
+        const char* zaehler_danach;  // nullptr: the card holds nothing
+    } faelle[] = {
+        {"no question", "5\r\n", {}, {81920, block, gross}, {}, "^<508>[0-9,]+ KB<509>81,9 KB<510>\r\n\r\n<511>$", "5\r\n"},
+        {"No to formatting", "100\r\n", {Antwort::Nein}, {81920, block, gross}, {},
+         "^<508>[0-9,]+ KB<509>81,9 KB<288>\r\n\r\n<511>$", "51\r\n"},
+        {"too small even once formatted", "100\r\n", {Antwort::Ja, Antwort::Ja}, {block, block, 81920 + block}, {},
+         "^<508>[0-9,]+ KB<290>81,9 KB<510>\r\n\r\n<332>$", "100\r\n"},
+        {"formatted, then too small", "100\r\n", {Antwort::Ja, Antwort::Ja}, {block, block, gross},
+         Platz{81920, block, gross}, "^<508>[0-9,]+ KB<509>81,9 KB<321>\r\n\r\n<332>$", nullptr},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QDir(wurzel).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(wurzel));
+        ASSERT_TRUE(schreiben(datei("alt.dat"), "alt"));
+        ASSERT_TRUE(schreiben(datei("defrag.cfg"), f.zaehler));
+        const auto vorher = testhilfen::baum(wurzel);
+        dienste.laufwerke.platz = f.platz;
+        dienste.laufwerke.formatiert.clear();
+        dienste.laufwerke.bei_formatieren = [&](const QString&, QString&) {
+            QDir(wurzel).removeRecursively();
+            QDir().mkpath(wurzel);
+            dienste.laufwerke.platz = f.formatiert;
+            return QString();
+        };
+        dienste.dialog.aufrufe.clear();
+        for (Antwort a : f.antworten) dienste.dialog.antworte_meldung(a);
+        dienste.dialog.antworte_meldung(Antwort::Ok);
+        h.lab_status.set_caption("vorher");
+        h.cmd_daten_uebertragen[0].benutzer_klick();
+        ASSERT_EQ(dienste.dialog.offen(), 0);
+        EXPECT_EQ(h.uebertragung_fehler, -1);
+        const auto& box = dienste.dialog.aufrufe.back();
+        EXPECT_EQ(box.symbol, Symbol::Fehler);
+        EXPECT_TRUE(QRegularExpression(f.text).match(box.text).hasMatch()) << box.text.toStdString();
+        EXPECT_EQ(h.lab_status.caption(), "");
+        EXPECT_EQ(dienste.laufwerke.formatiert.isEmpty(), !f.formatiert.has_value());
+        auto nachher = testhilfen::baum(wurzel);
+        if (!f.zaehler_danach) {
+            EXPECT_TRUE(nachher.empty()) << "formatted, and nothing written";
+            continue;
+        }
+        EXPECT_EQ(lesen(datei("defrag.cfg")), f.zaehler_danach);
+        nachher[datei("defrag.cfg")] = f.zaehler;
+        EXPECT_TRUE(nachher == vorher) << "nothing else on the card changed";
+    }
+}
+
+// Each step of the write names its own state code when it fails, the backup's with the
+// words that the controller's files are on the card.
+TEST_F(Schreibbefehl, JederSchrittNenntSeinenZustand) {
+    h.zustand.projektdatei = quellen.filePath("modell.qtx");
+    testhilfen::FalscheDateien falsche;
+    formular::dienste().dateien = &falsche;
+    falsche.einsetzen_grund = formular::Dateigrund::Geraetefehler;
+    const struct {
+        const char* datei;
+        int zustand;
+    } faelle[] = {
+        {"001.raw", 61},   {"sounds.cfg", 62}, {"config.cfg", 33},        {"a_seq.cfg", 36},
+        {"f_seq.cfg", 39}, {"plk.cfg", 40},    {"firmware.bin", 41},      {"backup/a.wav", 302},
+        {"backup/sounds.cfg", 303},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.datei);
+        QDir(wurzel).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(wurzel));
+        falsche.einsetzen_nur = QStringList{f.datei};
+        dienste.dialog.aufrufe.clear();
+        dienste.dialog.antworte_meldung(Antwort::Ok);
+        h.cmd_daten_uebertragen[0].benutzer_klick();
+        ASSERT_EQ(fehlerboxen(), 1);
+        const QString text = dienste.dialog.aufrufe.back().text;
+        const QString anfang = "State: " + QString::number(f.zustand) + "\r\nError: 57\r\nDevice I/O error: " +
+                               QDir::toNativeSeparators(datei(f.datei));
+        EXPECT_TRUE(text.startsWith(anfang)) << text.toStdString();
+        EXPECT_EQ(text.endsWith("\r\n\r\n<353>"), f.zustand >= 300) << text.toStdString();
+        EXPECT_EQ(h.uebertragung_fehler, -1);
+    }
+    formular::dienste().dateien = nullptr;
+}
+
+// The room the whole write needs, named when the backup is left out, is that of every
+// file it writes but the count: each in the card's blocks, the backup's included.
+TEST_F(Schreibbefehl, DerGanzeBedarfZaehltDieSicherungMit) {
+    wav(22, "gross.wav", 1, 22050, 16, QByteArray(400000, char(0x21)));
+    h.zustand.projektdatei = quellen.filePath("modell.qtx");
+    const std::int64_t block = 4096;
+    dienste.laufwerke.platz = formular::Laufwerksdienst::Platz{100000000, block, 8000000000};
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    ASSERT_EQ(h.lab_status.caption(), "<347>");
+    std::int64_t ganz = 0;
+    for (const auto& [pfad, inhalt] : testhilfen::baum(wurzel))
+        if (pfad != datei("defrag.cfg")) ganz += (inhalt.size() + block - 1) / block * block;
+    ASSERT_GT(ganz, 2 * 400000) << "the backup is in it";
+
+    // The same write onto an empty card one byte too small for it all.
+    QDir(wurzel).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(wurzel));
+    dienste.laufwerke.platz = formular::Laufwerksdienst::Platz{ganz - 1, block, 8000000000};
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    EXPECT_EQ(h.uebertragung_fehler, 0);
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+    const QLocale ort = projekt::regional();
+    EXPECT_EQ(dienste.dialog.aufrufe[0].text.toStdString(),
+              ("<215>\r\n\r\n<216>\r\nbackup\r\n\r\n<217>" + ort.toString(qlonglong(ganz)) + " Bytes<218>" +
+               ort.toString(qlonglong(ganz - 1)) + " Bytes<221>")
+                  .toStdString());
+    EXPECT_EQ(h.lab_status.caption(), "<215>");
+}
+
+// What the system said when the card's data were put onto the device, through the same
+// reasons as every write, with the state code of the write's end.
+TEST_F(Schreibbefehl, GeraetVerweigertDasSichernMitSeinemGrund) {
+    const QString karte = QDir::toNativeSeparators(wurzel);
+    const struct {
+        const char* name;
+        formular::Dateiergebnis antwort;
+        QString rest;  // the box after "State: 43\r\nError: "
+    } faelle[] = {
+        {"full", {formular::Dateigrund::Voll, "No space left on device"}, "61\r\nDisk full: " + karte + "\r\n<741>"},
+        {"read-only", {formular::Dateigrund::Nurlesbar, "Read-only file system"},
+         "70\r\nPermission denied: " + karte + "\r\n<227>\r\n\r\n<449>\r\n<450>\r\n<451>"},
+        {"device error", {formular::Dateigrund::Geraetefehler, "Input/output error"},
+         "57\r\nDevice I/O error: " + karte + "\r\nInput/output error"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        dienste.laufwerke.geraet_antwort = f.antwort;
+        dienste.dialog.aufrufe.clear();
+        dienste.dialog.antworte_meldung(Antwort::Ok);
+        h.cmd_daten_uebertragen[0].benutzer_klick();
+        ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+        EXPECT_EQ(dienste.dialog.aufrufe[0].text.toStdString(), ("State: 43\r\nError: " + f.rest).toStdString());
+        EXPECT_EQ(h.uebertragung_fehler, -1);
+        EXPECT_EQ(h.lab_status.caption(), "");
+    }
+}
+
+// The write's notices say the card may now be removed: they go when it is pulled. Other
+// texts in the status line stay.
+TEST_F(Karte, HinweiseDesSchreibensGehenMitDerKarte) {
+    const struct {
+        const char* vorher;
+        const char* nachher;
+    } faelle[] = {
+        {"<347>", ""}, {"<215>", ""}, {"<353>", ""}, {"<705>", "<705>"}, {"<233><234><235><236>", "<233><234><235><236>"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.vorher);
+        dienste.laufwerke.wechsel_hinzufuegen(wurzel, "KARTE", 7948206080.0);
+        h.Timer1.bei_tick();
+        ASSERT_TRUE(h.sd_karte_vorhanden);
+        h.lab_status.set_caption(f.vorher);
+        h.Timer1.bei_tick();
+        EXPECT_EQ(h.lab_status.caption().toStdString(), f.vorher) << "the card is still in";
+        dienste.laufwerke.laufwerke.erase(wurzel);
+        h.Timer1.bei_tick();
+        ASSERT_FALSE(h.sd_karte_vorhanden);
+        EXPECT_EQ(h.lab_status.caption().toStdString(), f.nachher);
+    }
 }
 
 }  // namespace

@@ -244,12 +244,78 @@ TEST_F(Sicherung, MisslungeneSicherungEndetDenSchreibbefehl) {
     dienste.dialog.antworte_meldung(Antwort::Ok);
     h.cmd_daten_uebertragen[0].benutzer_klick();
     EXPECT_TRUE(fehlertext().startsWith("State: 300\r\n")) << fehlertext().toStdString();
+    EXPECT_TRUE(fehlertext().endsWith("\r\n\r\n<353>")) << "the controller's files are on the card";
     EXPECT_EQ(dienste.dialog.aufrufe.size(), 1u);
     EXPECT_EQ(h.uebertragung_fehler, -1);
-    EXPECT_EQ(h.lab_status.caption(), "") << "no success message";
-    EXPECT_TRUE(dienste.laufwerke.auf_geraet.empty());
+    EXPECT_EQ(h.lab_status.caption(), "<353>") << "no success message, but what is on the card";
+    EXPECT_EQ(dienste.laufwerke.auf_geraet.size(), 1u) << "what was written is put onto the device";
     EXPECT_TRUE(h.mnu_sdcard.enabled());
     EXPECT_TRUE(QFileInfo::exists(wurzel + "projekt.bak"));
+}
+
+// A backup that fails once the controller's files are written, planned or not: one box
+// after those files, naming every name the card refused, saying that the controller's
+// files are on the card, as the status line does; the card is put onto the device, and
+// the write is not counted.
+TEST_F(Sicherung, MisslungeneSicherungNachDenReglerdateien) {
+    wav(1, "x.wav", 1, 22050, 8, QByteArray(300, char(0x90)));
+    wav(2, "y.wav", 1, 22050, 8, QByteArray(400, char(0x80)));
+    wav(21, "b.wav", 1, 22050, 8, QByteArray(500, char(0x70)));
+    h.zustand.projektdatei = quellen.filePath("modell.qtx");
+    testhilfen::FalscheDateien falsche;
+    struct Fall {
+        const char* name;
+        std::function<void()> anrichten;
+        QString box;
+        QStringList im_backup;
+    } faelle[] = {
+        {"its signatures a link: not planned",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(backup()));
+             ASSERT_TRUE(schreiben(ordner.filePath("fremd.cfg"), "fremd"));
+             ASSERT_TRUE(QFile::link(ordner.filePath("fremd.cfg"), backup("sounds.cfg")));
+         },
+         "State: 301\r\nError: 75\r\nPath/File access error: " + QDir::toNativeSeparators(backup("sounds.cfg")) +
+             "\r\n<736>\r\n\r\n<353>",
+         {"sounds.cfg"}},
+        {"two names the card refuses",
+         [&] {
+             falsche.einsetzen_grund = formular::Dateigrund::NameAbgelehnt;
+             falsche.einsetzen_nur = QStringList{"backup/x.wav", "backup/y.wav"};
+             formular::dienste().dateien = &falsche;
+         },
+         "State: 302\r\nError: 52\r\nBad file name: " + QDir::toNativeSeparators(backup("x.wav")) +
+             "\r\nBad file name: " + QDir::toNativeSeparators(backup("y.wav")) + "\r\n<237>\r\n\r\n<353>",
+         {"b.wav"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QDir(wurzel).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(wurzel));
+        ASSERT_TRUE(schreiben(wurzel + "defrag.cfg", "7\r\n"));
+        f.anrichten();
+        dienste.dialog.aufrufe.clear();
+        dienste.laufwerke.auf_geraet.clear();
+        bool reglerdateien_da = false;
+        dienste.dialog.bei_aufruf = [&](const auto&) {
+            reglerdateien_da = QFileInfo::exists(wurzel + "config.cfg") && QFileInfo::exists(wurzel + "021.raw") &&
+                               !dienste.laufwerke.auf_geraet.empty();
+        };
+        dienste.dialog.antworte_meldung(Antwort::Ok);
+        h.cmd_daten_uebertragen[0].benutzer_klick();
+        dienste.dialog.bei_aufruf = nullptr;
+        formular::dienste().dateien = nullptr;
+        ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u);
+        EXPECT_EQ(dienste.dialog.aufrufe[0].symbol, Symbol::Fehler);
+        EXPECT_EQ(dienste.dialog.aufrufe[0].text.toStdString(), f.box.toStdString());
+        EXPECT_TRUE(reglerdateien_da) << "the box comes once they are on the device";
+        EXPECT_EQ(h.lab_status.caption().toStdString(), "<353>");
+        EXPECT_EQ(h.uebertragung_fehler, -1);
+        EXPECT_EQ(lesen(wurzel + "defrag.cfg").toStdString(), "7\r\n") << "not counted";
+        EXPECT_TRUE(QFileInfo::exists(wurzel + "projekt.bak"));
+        const QStringList da = QDir(backup()).entryList(QDir::Files | QDir::System, QDir::Name);
+        EXPECT_EQ(da.join(", ").toStdString(), f.im_backup.join(", ").toStdString());
+    }
 }
 
 // ------------------------------------------------------------ import
@@ -563,6 +629,27 @@ TEST_F(Import, NamenAusserhalbVonWindows1252KommenJederInIhrenSlot) {
         SCOPED_TRACE(s);
         EXPECT_EQ(h.soundtabelle[s].filename, ziel_ordner + name);
         EXPECT_EQ(lesen(ziel_ordner + name).mid(44), lesen(wurzel + sound::rohname(s))) << "the slot's own sound";
+    }
+}
+
+// A new import does not leave the last one's outcome in the status line, whatever becomes
+// of it (here No to replacing the folder's WAVs); the write's notice is not the import's.
+TEST_F(Import, NeuerImportLaesstKeinenAltenHinweis) {
+    const struct {
+        const char* vorher;
+        const char* nachher;
+    } faelle[] = {{"<705>", ""}, {"<704>", ""}, {"<704>.", ""}, {"<347>", "<347>"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.vorher);
+        karte({"eigen.wav"});
+        ASSERT_TRUE(schreiben(ziel_ordner + "eigen.wav", "die eigene Quelle"));
+        dienste.dialog.antworte_speichern(ziel);
+        dienste.dialog.antworte_meldung(Antwort::Nein);
+        h.lab_status.set_caption(f.vorher);
+        importieren();
+        EXPECT_TRUE(dienste.dialog.alles_beantwortet());
+        EXPECT_EQ(h.lab_status.caption().toStdString(), f.nachher);
+        EXPECT_EQ(h.zustand.projektdatei, "/alt/alt.qtx-4-m") << "nothing imported";
     }
 }
 
