@@ -245,7 +245,7 @@ class TextfeldAnsicht : public Ansicht {
 public:
     TextfeldAnsicht(Textfeld& t, QWidget* eltern)
         : Ansicht(t, t.mehrzeilig()
-                         ? static_cast<QWidget*>(new Mehrzeilenfeld(
+                         ? static_cast<QWidget*>(new Fokusrahmen<Mehrzeilenfeld>(
                                eltern, [this](const QString& s) { return gefiltert(s); }))
                          : static_cast<QWidget*>(new QLineEdit(eltern))),
           t_(t) {

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -225,8 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Sprachen, DiagnoseFenster, testing::Values("Deutsch", "
 class DiagnoseTasten : public DiagnoseFenster {};
 
 // Tab and Shift+Tab walk the whole chain both ways, Close included, the focus staying on
-// each control it was put on through the polls after the key; Enter on a field neither
-// closes the window nor ends the recording.
+// each control it was put on through the polls after the key and showing on the digital
+// switches; Enter on a field neither closes the window nor ends the recording.
 TEST_P(DiagnoseTasten, TabUndEnterWaehrendDieWerteLaufen) {
     fenster.speichern_als = ordner.path() + "/tasten.dat";
     datenkabel::Diagnose* offen = nullptr;
@@ -272,6 +273,16 @@ TEST_P(DiagnoseTasten, TabUndEnterWaehrendDieWerteLaufen) {
             schritte.push_back([&] { druecken(Qt::Key_Backtab, Qt::ShiftModifier); });
             schritte.push_back([&] { rueck.push_back(name(QApplication::focusWidget())); });
         }
+        // The focus shows on the digital switches through the polls: their picture with
+        // the focus differs from the same record's picture without.
+        schritte.push_back([&] { w->widget_von(&offen->txt_nautic)->setFocus(Qt::TabFocusReason); });
+        schritte.push_back([&] {
+            QWidget* t = w->widget_von(&offen->txt_nautic);
+            EXPECT_EQ(QApplication::focusWidget(), t);
+            const QImage mit = t->grab().toImage();
+            w->flaeche()->setFocus(Qt::OtherFocusReason);
+            EXPECT_TRUE(t->grab().toImage() != mit) << "the digital switches show no focus";
+        });
         schritte.push_back([&] { offen->cmd_diagnose_record.klick(); });
         schritte.push_back(enter_auf(offen->txt_prop_wert[0], Qt::Key_Return));
         schritte.push_back(bleibt_offen("Enter on a channel's field"));
