@@ -240,10 +240,10 @@ TEST_P(DiagnoseTasten, TabUndEnterWaehrendDieWerteLaufen) {
         QTest::keyClick(ziel && ziel->window() == w ? ziel : static_cast<QWidget*>(w), k, m);
     };
     auto enter_auf = [&](const formular::Steuerelement& feld, Qt::Key k) {
-        return [&, k] {
-            w->widget_von(&feld)->setFocus(Qt::TabFocusReason);
+        return [&, k, f = &feld] {
+            w->widget_von(f)->setFocus(Qt::TabFocusReason);
             druecken(k, k == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-            EXPECT_TRUE(offen->sichtbar()) << "Enter on " << feld.voller_name().toStdString() << " closed the window";
+            EXPECT_TRUE(offen->sichtbar()) << "Enter on " << f->voller_name().toStdString() << " closed the window";
         };
     };
     auto bleibt_offen = [&](const char* wie) {
