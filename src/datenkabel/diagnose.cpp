@@ -330,7 +330,7 @@ Diagnose::Diagnose(hauptfenster::Hauptfenster& fenster)
     sli_diagnose.bei_scroll = [this] { diagnose_satz_zeigen(*this, sli_diagnose.wert()); };
     Timer1.bei_tick = [this] { diagnose_tick(*this); };
     bei_entladen = [this](bool& abbrechen) { diagnose_entladen(*this, abbrechen); };
-    standardknopf = &cmd_exit;
+    // Escape closes; the window has no default button, so Enter presses only a focused button.
     abbruchknopf = &cmd_exit;
     bei_taste_runter = [this](int& code, int) {
         if (code == ' ') {

@@ -1,6 +1,7 @@
 #pragma once
-// A list or table that has the focus shows it as a focused field does: its frame in the
-// highlight colour (the style marks only a current entry, and an empty list has none).
+// A list, table or multi-line field that has the focus shows it as a focused single-line
+// field does: its frame in the highlight colour (the style marks only a list's current entry,
+// an empty list has none, and a read-only text shows no caret).
 
 #include <QEvent>
 #include <QPainter>

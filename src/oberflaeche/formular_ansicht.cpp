@@ -143,6 +143,10 @@ void Ansicht::modell_geaendert(Steuerelement&, Aenderung was) {
 
 void Ansicht::eigenschaften_zeigen() {
     if (!modell_ || !widget_) return;
+    // Hiding, disabling or moving the widget takes the focus from it or from a control
+    // inside it (a frame disabled and enabled again while the record is shown).
+    const QPointer<QWidget> fokus = widget_->window()->focusWidget();
+    const bool fokus_drin = fokus && (fokus == widget_ || widget_->isAncestorOf(fokus));
     if (container_widget) {
         QWidget* soll = container_widget(modell_->eltern());
         if (soll && widget_->parentWidget() != soll) widget_->setParent(soll);
@@ -152,6 +156,10 @@ void Ansicht::eigenschaften_zeigen() {
                          twips_zu_px(g.hoehe));
     widget_->setEnabled(modell_->enabled());
     widget_->setVisible(modell_->visible());
+    if (auto* fenster = qobject_cast<FormularFenster*>(widget_->window())) {
+        if (fokus_drin && fokus && fenster->focusWidget() != fokus) fenster->fokus_verdraengt(fokus, fenster->focusWidget());
+        fenster->verdraengten_fokus_zurueck();
+    }
     if (modell_->z_ordnung() != gezeigte_z_) {
         gezeigte_z_ = modell_->z_ordnung();
         widget_->raise();
@@ -241,7 +249,7 @@ class TextfeldAnsicht : public Ansicht {
 public:
     TextfeldAnsicht(Textfeld& t, QWidget* eltern)
         : Ansicht(t, t.mehrzeilig()
-                         ? static_cast<QWidget*>(new Mehrzeilenfeld(
+                         ? static_cast<QWidget*>(new Fokusrahmen<Mehrzeilenfeld>(
                                eltern, [this](const QString& s) { return gefiltert(s); }))
                          : static_cast<QWidget*>(new QLineEdit(eltern))),
           t_(t) {
@@ -1434,15 +1442,16 @@ void ordnen(std::vector<const Platz*> v, std::vector<QWidget*>& aus) {
 }
 }  // namespace
 
-void FormularFenster::kette_anhaengen(const std::vector<Steuerelement*>& geschwister,
-                                      std::vector<QWidget*>& kette) const {
+void FormularFenster::kette_anhaengen(const std::vector<Steuerelement*>& geschwister, std::vector<QWidget*>& kette,
+                                      const QWidget* anker) const {
     std::vector<Platz> plaetze;
     for (Steuerelement* e : geschwister) {
         QWidget* w = widget_von(e);
-        if (!w || !w->isVisibleTo(this)) continue;
+        const bool zum_anker = w && anker && (w == anker || w->isAncestorOf(anker));
+        if (!w || (!w->isVisibleTo(this) && !zum_anker)) continue;
         Platz p{e->geometrie(), {}};
-        if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) p.kette.push_back(w);
-        if (!e->kinder().empty()) kette_anhaengen(e->kinder(), p.kette);
+        if ((w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) || w == anker) p.kette.push_back(w);
+        if (!e->kinder().empty()) kette_anhaengen(e->kinder(), p.kette, anker);
         if (!p.kette.empty()) plaetze.push_back(std::move(p));
     }
     if (plaetze.empty()) return;
@@ -1451,36 +1460,65 @@ void FormularFenster::kette_anhaengen(const std::vector<Steuerelement*>& geschwi
     ordnen(std::move(v), kette);
 }
 
-std::vector<QWidget*> FormularFenster::fokuskette() const {
+std::vector<QWidget*> FormularFenster::fokuskette() const { return kette_um(nullptr); }
+
+std::vector<QWidget*> FormularFenster::kette_um(const QWidget* anker) const {
     std::vector<QWidget*> kette;
     if (!formular_) return kette;
     std::vector<Steuerelement*> oben;
     for (Steuerelement* e : formular_->elemente())
         if (!e->eltern()) oben.push_back(e);
-    kette_anhaengen(oben, kette);
+    kette_anhaengen(oben, kette, anker);
     return kette;
 }
 
 bool FormularFenster::focusNextPrevChild(bool next) {
+    // The control the focus is in, or the one a hide or disable took it from. It keeps its
+    // place in the chain while it cannot take the focus itself: Qt asks for the next
+    // control when it hides or disables the focused one, and the keys go on from there.
+    QWidget* fokus = focusWidget();
+    Steuerelement* e = element_von(fokus ? fokus : verdraengt_.data());
+    QWidget* anker = e ? widget_von(e) : nullptr;
+    const auto kann_fokus = [this](const QWidget* w) { return w->isEnabled() && w->isVisibleTo(this); };
+    // Qt moving the focus off a control it hides or disables, not a key.
+    const bool verlassen = fokus && anker && !kann_fokus(anker);
     // The form may move the focus itself (rows that scroll on to their next entry).
-    if (formular_)
-        if (Steuerelement* von = element_von(focusWidget()); von && formular_->benutzer_fokus_weiter(*von, next))
-            return true;
-    const std::vector<QWidget*> kette = fokuskette();
-    if (kette.empty()) return false;
-    // The control that holds the focus, or the one the focused widget belongs to.
-    auto jetzt = kette.end();
-    for (QWidget* w = focusWidget(); w && w != this && jetzt == kette.end(); w = w->parentWidget())
-        jetzt = std::find(kette.begin(), kette.end(), w);
+    if (formular_ && e && formular_->benutzer_fokus_weiter(*e, next)) {
+        if (!verlassen) verdraengt_.clear();
+        return true;
+    }
+    const std::vector<QWidget*> kette = kette_um(anker);
+    const auto jetzt = std::find(kette.begin(), kette.end(), anker);
     QWidget* ziel = nullptr;
     if (jetzt == kette.end()) {
+        if (kette.empty()) return false;
         ziel = next ? kette.front() : kette.back();
     } else {
         const std::size_t n = kette.size(), i = std::size_t(jetzt - kette.begin());
         ziel = kette[(i + (next ? 1 : n - 1)) % n];
     }
-    ziel->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (ziel == anker && !kann_fokus(anker)) return false;
+    if (!verlassen) verdraengt_.clear();
+    ziel->setFocus(verlassen ? Qt::OtherFocusReason : next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void FormularFenster::fokus_verdraengt(QWidget* weg, QWidget* jetzt) {
+    verdraengt_ = weg;
+    ersatz_ = jetzt;
+}
+
+void FormularFenster::verdraengten_fokus_zurueck() {
+    if (!verdraengt_) return;
+    // The user (or the program) moved the focus on meanwhile: it stays there.
+    if (focusWidget() != ersatz_.data()) {
+        verdraengt_.clear();
+        return;
+    }
+    if (!verdraengt_->isEnabled() || !verdraengt_->isVisibleTo(this)) return;
+    QWidget* w = verdraengt_;
+    verdraengt_.clear();
+    w->setFocus(Qt::OtherFocusReason);
 }
 
 void FormularFenster::keyPressEvent(QKeyEvent* e) {

@@ -6,6 +6,7 @@
 #include "formular/formular.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 
@@ -60,8 +61,18 @@ private:
     void menues_bauen();
     void menue_fuellen(QMenu* menue, formular::Steuerelement* eintrag);
     void fenster_abgleichen();
-    void kette_anhaengen(const std::vector<formular::Steuerelement*>& geschwister,
-                         std::vector<QWidget*>& kette) const;
+    // anker (a control's widget) stands at its place even while it is hidden or disabled.
+    void kette_anhaengen(const std::vector<formular::Steuerelement*>& geschwister, std::vector<QWidget*>& kette,
+                         const QWidget* anker) const;
+    std::vector<QWidget*> kette_um(const QWidget* anker) const;
+    // A control's view that hid, disabled or moved the widget with the focus reports it;
+    // the focus goes back to that widget once it can take it again, unless the focus moved
+    // on from where that left it.
+    friend class Ansicht;
+    void fokus_verdraengt(QWidget* weg, QWidget* jetzt);
+    void verdraengten_fokus_zurueck();
+    QPointer<QWidget> verdraengt_;
+    QPointer<QWidget> ersatz_;
     class MenueAnsicht;
     std::vector<std::unique_ptr<MenueAnsicht>> menue_ansichten_;
     bool menue_neu_geplant_ = false;

@@ -19,20 +19,25 @@
 #include "plattform/seriell.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
+#include <functional>
 
 namespace {
 
@@ -215,5 +220,122 @@ TEST_P(DiagnoseFenster, BrenvikTestMitFestenTextenDemFunktionsnamenUndDemPort) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sprachen, DiagnoseFenster, testing::Values("Deutsch", "English"));
+
+// The keys while every poll rewrites the window: the fields, and the frame of the digital
+// switches, which each record disables and enables again.
+class DiagnoseTasten : public DiagnoseFenster {};
+
+// Tab and Shift+Tab walk the whole chain both ways, Close included, the focus staying on
+// each control it was put on through the polls after the key and showing on the digital
+// switches; Enter on a field neither closes the window nor ends the recording.
+TEST_P(DiagnoseTasten, TabUndEnterWaehrendDieWerteLaufen) {
+    fenster.speichern_als = ordner.path() + "/tasten.dat";
+    datenkabel::Diagnose* offen = nullptr;
+    oberflaeche::FormularFenster* w = nullptr;
+    // The controls by name: the window is gone when they are compared.
+    std::vector<std::string> kette, vor, rueck;
+    auto name = [](const QWidget* x) { return x ? x->objectName().toStdString() : std::string("nothing"); };
+    auto druecken = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QWidget* ziel = QApplication::focusWidget();
+        QTest::keyClick(ziel && ziel->window() == w ? ziel : static_cast<QWidget*>(w), k, m);
+    };
+    auto enter_auf = [&](const formular::Steuerelement& feld, Qt::Key k) {
+        return [&, k, f = &feld] {
+            w->widget_von(f)->setFocus(Qt::TabFocusReason);
+            druecken(k, k == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            EXPECT_TRUE(offen->sichtbar()) << "Enter on " << f->voller_name().toStdString() << " closed the window";
+        };
+    };
+    auto bleibt_offen = [&](const char* wie) {
+        return [&, wie] {
+            SCOPED_TRACE(wie);
+            EXPECT_TRUE(offen->sichtbar()) << "Enter closed the window";
+            EXPECT_TRUE(offen->aufzeichnung_laeuft) << "Enter ended the recording";
+        };
+    };
+
+    // Each step runs between two polls, once a whole poll has run since the step before.
+    std::deque<std::function<void()>> schritte;  // grows while it runs
+    schritte.push_back([&] { w->activateWindow(); });
+    schritte.push_back([&] {
+        EXPECT_TRUE(w->isActiveWindow());
+        for (QWidget* x : w->fokuskette()) kette.push_back(name(x));
+        ASSERT_TRUE(offen->fra_nautic.enabled()) << "the records show the digital switches";
+        for (const char* soll : {"txt_nautic", "cmd_exit"})
+            ASSERT_NE(std::find(kette.begin(), kette.end(), soll), kette.end()) << soll;
+        w->flaeche()->setFocus(Qt::OtherFocusReason);
+        const std::size_t n = kette.size();
+        for (std::size_t i = 0; i <= n; ++i) {
+            schritte.push_back([&] { druecken(Qt::Key_Tab); });
+            schritte.push_back([&] { vor.push_back(name(QApplication::focusWidget())); });
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            schritte.push_back([&] { druecken(Qt::Key_Backtab, Qt::ShiftModifier); });
+            schritte.push_back([&] { rueck.push_back(name(QApplication::focusWidget())); });
+        }
+        // The focus shows on the digital switches through the polls: their picture with
+        // the focus differs from the same record's picture without.
+        schritte.push_back([&] { w->widget_von(&offen->txt_nautic)->setFocus(Qt::TabFocusReason); });
+        schritte.push_back([&] {
+            QWidget* t = w->widget_von(&offen->txt_nautic);
+            EXPECT_EQ(QApplication::focusWidget(), t);
+            const QImage mit = t->grab().toImage();
+            w->flaeche()->setFocus(Qt::OtherFocusReason);
+            EXPECT_TRUE(t->grab().toImage() != mit) << "the digital switches show no focus";
+        });
+        schritte.push_back([&] { offen->cmd_diagnose_record.klick(); });
+        schritte.push_back(enter_auf(offen->txt_prop_wert[0], Qt::Key_Return));
+        schritte.push_back(bleibt_offen("Enter on a channel's field"));
+        schritte.push_back(enter_auf(offen->txt_nautic, Qt::Key_Enter));
+        schritte.push_back(bleibt_offen("Enter on the digital switches"));
+        schritte.push_back([&] { offen->cmd_exit.klick(); });
+    });
+
+    std::size_t schritt = 0;
+    int gesehen = 0;
+    QTimer takt;
+    QObject::connect(&takt, &QTimer::timeout, [&] {
+        if (!offen) offen = dynamic_cast<datenkabel::Diagnose*>(formular::Formular::nach_name("frm_diagnose"));
+        if (!offen || offen->abfrage_laeuft || offen->saetze_gezeigt <= gesehen) return;
+        if (!w) w = fenster.vorhandenes_fenster(*offen);
+        if (!w || !w->isVisible()) return;
+        gesehen = offen->saetze_gezeigt;
+        if (schritt < schritte.size()) schritte[schritt++]();
+        if (schritt == schritte.size() || testing::Test::HasFatalFailure()) {
+            takt.stop();
+            if (offen->sichtbar()) offen->cmd_exit.klick();
+        }
+    });
+    takt.start(2);
+    // A window the keys never close is closed after a minute.
+    QTimer::singleShot(60000, [&] {
+        if (offen && offen->sichtbar()) {
+            ADD_FAILURE() << "the steps did not end";
+            offen->cmd_exit.klick();
+        }
+    });
+    datenkabel::diagnose_kabel_oeffnen(*h);
+    ASSERT_FALSE(kette.empty());
+    EXPECT_EQ(schritt, schritte.size()) << "the window went before the keys were done";
+
+    // Tab from outside every control: the chain, and round to its first control again;
+    // Shift+Tab from there: the chain backwards.
+    std::vector<std::string> soll_vor = kette;
+    soll_vor.push_back(kette.front());
+    const std::vector<std::string> soll_rueck(kette.rbegin(), kette.rend());
+    const auto vergleichen = [](const char* taste, const std::vector<std::string>& ist,
+                                const std::vector<std::string>& soll) {
+        for (std::size_t i = 0; i < soll.size(); ++i)
+            if (i >= ist.size() || ist[i] != soll[i]) {
+                ADD_FAILURE() << taste << " " << i + 1 << " leaves the focus on " << (i < ist.size() ? ist[i] : "-")
+                              << ", not " << soll[i];
+                return;
+            }
+    };
+    vergleichen("Tab", vor, soll_vor);
+    vergleichen("Shift+Tab", rueck, soll_rueck);
+}
+
+INSTANTIATE_TEST_SUITE_P(Englisch, DiagnoseTasten, testing::Values("English"));
 
 }  // namespace

@@ -106,14 +106,14 @@ protected:
 };
 
 // Every window besides the main one: Escape closes it as its Cancel (or close box) does;
-// where it has a default button, Enter with no button focused presses that one. The main
-// window stays.
+// where it has a default button, Enter with no button focused presses that one, and where
+// it has none (or that one is disabled) Enter leaves the window open. The main window stays.
 TEST_F(DialogTasten, EscapeSchliesstJedesFensterEnterDruecktDenStandardknopf) {
     bool vorschau = false;
     struct Fall {
         std::unique_ptr<formular::Formular> eigen;
         formular::Formular* form;
-        bool mit_standardknopf;
+        bool enter_schliesst;  // its default button is there and enabled
     };
     std::vector<Fall> faelle;
     auto dazu = [&](std::unique_ptr<formular::Formular> f, bool standard) {
@@ -124,7 +124,7 @@ TEST_F(DialogTasten, EscapeSchliesstJedesFensterEnterDruecktDenStandardknopf) {
     dazu(std::make_unique<hauptfenster::hilfe::Infofenster>(*h), true);
     dazu(std::make_unique<sound::Soundauswahl>([](int) { return QString(); }, vorschau), false);
     dazu(std::make_unique<datenkabel::Fernfunktionen>(*h), false);
-    dazu(std::make_unique<datenkabel::Diagnose>(*h), true);
+    dazu(std::make_unique<datenkabel::Diagnose>(*h), false);
     dazu(std::make_unique<datenkabel::Brenvik>(*h), false);
     dazu(std::make_unique<sound::Soundsimulation>(*h, nullptr), true);
 
@@ -132,7 +132,7 @@ TEST_F(DialogTasten, EscapeSchliesstJedesFensterEnterDruecktDenStandardknopf) {
     for (const Qt::Key k : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
         for (Fall& fall : faelle) {
             formular::Formular& f = *fall.form;
-            if (k != Qt::Key_Escape && !fall.mit_standardknopf) continue;
+            const bool schliesst = k == Qt::Key_Escape || fall.enter_schliesst;
             SCOPED_TRACE(f.name().toStdString() + (k == Qt::Key_Escape ? " Escape" : " Enter"));
             bool erreicht = false, zu = false;
             im_fenster(f, [&](FormularFenster& w) {
@@ -144,7 +144,7 @@ TEST_F(DialogTasten, EscapeSchliesstJedesFensterEnterDruecktDenStandardknopf) {
             });
             fenster.modal_zeigen(f);
             EXPECT_TRUE(erreicht);
-            EXPECT_TRUE(zu) << "the window stays open";
+            EXPECT_EQ(zu, schliesst) << (schliesst ? "the window stays open" : "Enter closed the window");
             geprueft.insert(f.name());
         }
     }
@@ -276,6 +276,105 @@ TEST_F(DialogTasten, SoundauswahlNurMitDerTastatur) {
     });
     EXPECT_EQ(h->soundtabelle[slot].filename, wavs.filePath("liste.wav")) << "Escape cancels";
     EXPECT_TRUE(fenster.meldungen.isEmpty()) << fenster.meldungen.join(" | ").toStdString();
+}
+
+// Enter in a window of OK (its default button), Cancel, a list box with a double click and
+// a field: it presses the focused button, is the list's double click on its current entry
+// (the first one too), and presses OK only where nothing else takes it and OK can be used.
+TEST(DialogEnter, DruecktDenFokussiertenKnopfDieListeOderDenStandardknopf) {
+    testhilfen::DiensteFuerTest dienste;
+    formular::Formular form("frm_enter");
+    form.set_geometrie({0, 0, 6000, 3000});
+    auto& liste = form.anlegen<formular::Liste>("lst_liste", -1, nullptr, {150, 150, 2400, 1500});
+    auto& feld = form.anlegen<formular::Textfeld>("txt_feld", -1, nullptr, {3000, 150, 2400, 300});
+    auto& ok = form.anlegen<formular::Schaltflaeche>("cmd_ok", -1, nullptr, {3000, 2100, 1200, 375});
+    auto& abbrechen = form.anlegen<formular::Schaltflaeche>("cmd_abbrechen", -1, nullptr, {4500, 2100, 1200, 375});
+    liste.set_listenfeld(true);
+    liste.set_eintraege({"eins", "zwei"});
+    QStringList gedrueckt;
+    ok.bei_klick = [&] { gedrueckt << "OK"; };
+    abbrechen.bei_klick = [&] { gedrueckt << "Cancel"; };
+    liste.bei_doppelklick = [&] { gedrueckt << liste.eintrag(liste.list_index()); };
+    form.set_sichtbar(true);
+    FormularFenster f(form);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+
+    struct Fall {
+        const char* was;
+        formular::Steuerelement* fokus;
+        int eintrag;        // the list's current entry
+        bool ok_bedienbar;  // OK enabled
+        bool mit_standard;  // OK is the default button
+        const char* soll;
+    };
+    const std::vector<Fall> faelle = {
+        {"Cancel focused", &abbrechen, -1, true, true, "Cancel"},
+        {"OK focused", &ok, -1, true, true, "OK"},
+        {"field focused", &feld, -1, true, true, "OK"},
+        {"field focused, OK disabled", &feld, -1, false, true, ""},
+        {"field focused, no default button", &feld, -1, true, false, ""},
+        {"list on its first entry", &liste, 0, true, true, "eins"},
+        {"list on its second entry", &liste, 1, true, true, "zwei"},
+        {"list without a current entry", &liste, -1, true, true, "OK"},
+        {"list on its first entry, no default button", &liste, 0, true, false, "eins"},
+    };
+    for (const Fall& fall : faelle) {
+        for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(fall.was) + (k == Qt::Key_Return ? ", Return" : ", Enter"));
+            ok.set_enabled(fall.ok_bedienbar);
+            form.standardknopf = fall.mit_standard ? &ok : nullptr;
+            liste.set_list_index(fall.eintrag);
+            gedrueckt.clear();
+            QWidget* w = f.widget_von(fall.fokus);
+            w->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), w);
+            QTest::keyClick(w, k, k == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            EXPECT_EQ(gedrueckt.join(" ").toStdString(), fall.soll);
+            EXPECT_TRUE(f.isVisible());
+        }
+    }
+}
+
+// The sound picker: Enter on the folder list's first folder opens it, and Enter on Cancel
+// cancels though a file is chosen and Open is the default button.
+TEST_F(DialogTasten, SoundauswahlEnterAufDemErstenOrdnerUndAufAbbrechen) {
+    QTemporaryDir wavs;
+    ASSERT_TRUE(wavs.isValid());
+    ASSERT_TRUE(QDir(wavs.path()).mkpath("unten"));
+    ASSERT_TRUE(testhilfen::wav_anlegen(wavs.filePath("unten/a.wav")));
+    bool vorschau = false;
+    sound::Soundauswahl p([](int) { return QString(); }, vorschau);
+    p.ordner_oeffnen(wavs.filePath("unten"));
+    haupt_aktivieren();
+    im_fenster(p, [&](FormularFenster&) {
+        auto* ordner_liste = qobject_cast<QListWidget*>(widget_von(p.Dir1));
+        ASSERT_NE(ordner_liste, nullptr);
+        ordner_liste->setFocus(Qt::TabFocusReason);
+        while (ordner_liste->currentRow() > 0) QTest::keyClick(ordner_liste, Qt::Key_Up);
+        ASSERT_EQ(p.Dir1.list_index(), 0);
+        const QString erster = p.ordnerpfade().front();
+        QTest::keyClick(ordner_liste, Qt::Key_Return);
+        EXPECT_EQ(p.offener_ordner().toStdString(), erster.toStdString()) << "Enter opens the first folder";
+        EXPECT_TRUE(p.sichtbar());
+
+        // Back to the file, chosen; then Cancel focused.
+        p.ordner_oeffnen(wavs.filePath("unten"));
+        p.Dir1.benutzer_waehlt(p.Dir1.list_index());
+        auto* dateien = qobject_cast<QListWidget*>(widget_von(p.File1));
+        ASSERT_TRUE(dateien && dateien->count() == 1);
+        dateien->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dateien, Qt::Key_Down);
+        ASSERT_EQ(p.txt_filename.text(), "a.wav");
+        ASSERT_TRUE(p.cmd_oeffnen.enabled());
+        QWidget* abbrechen = widget_von(p.cmd_abbrechen);
+        abbrechen->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(abbrechen, Qt::Key_Return);
+        EXPECT_FALSE(p.sichtbar()) << "Enter on Cancel leaves the picker open";
+    });
+    fenster.modal_zeigen(p);
+    EXPECT_TRUE(p.ergebnis.isEmpty()) << "Enter on Cancel chose " << p.ergebnis.toStdString();
 }
 
 }  // namespace

@@ -299,6 +299,61 @@ TEST(FokusKette, ZweiMalZweiFelderErstDieZeileDannDieNaechste) {
     }
 }
 
+// A control that cannot take the focus for a moment keeps its place: the program hides or
+// disables the focused field, or the frame around it, and the focus goes to the next field
+// (not the first), Tab and Shift+Tab go on from the field's place, and the field has the
+// focus again when it comes back with the focus still where that left it.
+TEST(FokusKette, EinFeldDasKurzWegIstBehaeltSeinenPlatz) {
+    formular::Formular form("frm_weg");
+    form.set_geometrie({0, 0, 9000, 1800});
+    form.anlegen<formular::Textfeld>("txt_a", -1, nullptr, {150, 300, 1800, 300});
+    auto& rahmen = form.anlegen<formular::Rahmen>("fra_b", -1, nullptr, {2100, 150, 2400, 900});
+    auto& b = form.anlegen<formular::Textfeld>("txt_b", -1, &rahmen, {150, 300, 1800, 300});
+    form.anlegen<formular::Textfeld>("txt_c", -1, nullptr, {4650, 300, 1800, 300});
+    form.anlegen<formular::Textfeld>("txt_d", -1, nullptr, {150, 1200, 1800, 300});
+    form.set_sichtbar(true);
+    FormularFenster f(form);
+    aktivieren(f);
+    using Schritt = std::function<void()>;
+    auto tab = [&] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_Tab); };
+    auto zurueck = [&] {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_Backtab,
+                        Qt::ShiftModifier);
+    };
+    struct Fall {
+        const char* was;
+        std::vector<Schritt> schritte;
+        const char* fokus;
+    };
+    const std::vector<Fall> faelle = {
+        {"field disabled", {[&] { b.set_enabled(false); }}, "txt_c"},
+        {"field hidden", {[&] { b.set_visible(false); }}, "txt_c"},
+        {"field disabled and enabled", {[&] { b.set_enabled(false); }, [&] { b.set_enabled(true); }}, "txt_b"},
+        {"field hidden and shown", {[&] { b.set_visible(false); }, [&] { b.set_visible(true); }}, "txt_b"},
+        {"frame disabled, Tab", {[&] { rahmen.set_enabled(false); }, tab}, "txt_c"},
+        {"frame disabled, Shift+Tab", {[&] { rahmen.set_enabled(false); }, zurueck}, "txt_a"},
+        {"frame hidden, Shift+Tab", {[&] { rahmen.set_visible(false); }, zurueck}, "txt_a"},
+        {"frame disabled and enabled", {[&] { rahmen.set_enabled(false); }, [&] { rahmen.set_enabled(true); }},
+         "txt_b"},
+        {"frame disabled, Tab, enabled", {[&] { rahmen.set_enabled(false); }, tab, [&] { rahmen.set_enabled(true); }},
+         "txt_c"},
+        {"field disabled, Tab, enabled", {[&] { b.set_enabled(false); }, tab, [&] { b.set_enabled(true); }},
+         "txt_d"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        for (auto* e : std::initializer_list<formular::Steuerelement*>{&rahmen, &b}) {
+            e->set_enabled(true);
+            e->set_visible(true);
+        }
+        f.widget_von(&b)->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), f.widget_von(&b));
+        for (const Schritt& s : fall.schritte) s();
+        QWidget* jetzt = QApplication::focusWidget();
+        EXPECT_EQ((jetzt ? jetzt->objectName() : QString("nothing")).toStdString(), fall.fokus);
+    }
+}
+
 // Every kind of field: Tab or Shift+Tab, then a digit, and the field left keeps its text.
 TEST(FokusFelder, TabUndZifferLandenNieImVerlassenenFeld) {
     using hauptfenster::Hauptfenster;
