@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -108,9 +109,14 @@ std::int64_t bedarf(const Kartenschreiben& k, const QString& wurzel, std::int64_
 // after the parts taken before it.
 int passende_teile(const Kartenschreiben& k, const QString& wurzel, std::int64_t block, std::int64_t frei);
 
+// Deletes what killed writes left (our temporary files) in the folders the steps write
+// into, before the card's free room is measured. Only in real folders of the card.
+void reste_entfernen(hauptfenster::Hauptfenster& h, const Kartenschreiben& k);
+
 // Runs the steps of the parts `teile` in the list's order on the card in the window's SD
 // drive. A failed step shows the State/Error box with its state code and empties the status
-// line; a controller file's failure sets uebertragung_fehler = -1 and ends the run, one of
+// line; while a sound is converted or a backup copy written, the status line shows its
+// progress block by block. A controller file's failure sets uebertragung_fehler = -1 and ends the run, one of
 // projekt.bak or the backup ends that part and every part after it. The count's failure
 // is silent. True when every step that may not fail went through.
 bool schritte_ausfuehren(hauptfenster::Hauptfenster& h, const Kartenschreiben& k, int teile);
@@ -124,9 +130,11 @@ void leere_einplanen(hauptfenster::Hauptfenster& h, Kartenschreiben& k);
 void projektkopie_einplanen(hauptfenster::Hauptfenster& h, Kartenschreiben& k);
 void sicherung_einplanen(hauptfenster::Hauptfenster& h, Kartenschreiben& k);
 
-// Converts the WAV of a slot into the raw sound `ziel` on the card, with the status line
-// naming it and the clipping warning afterwards. (The runner's conversion step.)
+// Converts the WAV of a slot into the raw sound `ziel` on the card, `vor_block(nummer,
+// anzahl)` before each block and the clipping warning afterwards. (The runner's
+// conversion step.)
 Dateifehler sound_umwandeln(hauptfenster::Hauptfenster& h, int slot, const QString& ziel,
-                            const std::optional<projekt::Karte>& karte);
+                            const std::optional<projekt::Karte>& karte,
+                            const std::function<void(std::int64_t, std::int64_t)>& vor_block);
 
 }  // namespace sound

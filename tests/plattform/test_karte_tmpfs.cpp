@@ -141,6 +141,7 @@ public:
     std::optional<std::uint64_t> volume(const QString& pfad) const override { return echt.volume(pfad); }
     formular::Dateiergebnis loeschen(const QString& pfad) override { return echt.loeschen(pfad); }
     formular::Dateiergebnis ordner_anlegen(const QString& pfad) override { return echt.ordner_anlegen(pfad); }
+    void reste_entfernen(const QString& ordner) override { echt.reste_entfernen(ordner); }
 
 private:
     struct Neu : formular::NeueDatei {
