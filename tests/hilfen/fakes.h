@@ -363,11 +363,13 @@ public:
         const auto g = geraete.find(wurzel);
         return {g == geraete.end() ? QStringLiteral("/dev/sdx1") : g->second, it->second.name, it->second.groesse, {}};
     }
-    // As the system's: only the card confirmed. Runs bei_formatieren (which may empty the
-    // folder or move the card); done without one.
+    // Formats whatever is at wurzel (the card confirmed or not), recorded with its device
+    // in formatiert_als; runs bei_formatieren (which may empty the folder or move the
+    // card); done without one.
     QString formatieren(const QString& wurzel, const Formatziel& bestaetigt, QString& neue_wurzel) override {
-        if (!formatziel(wurzel).gleiche_karte(bestaetigt)) return QStringLiteral("another card");
+        (void)bestaetigt;
         formatiert << wurzel;
+        formatiert_als << formatziel(wurzel).geraet + QStringLiteral("  [") + formatziel(wurzel).name + u']';
         return bei_formatieren ? bei_formatieren(wurzel, neue_wurzel) : QString();
     }
 
@@ -384,6 +386,7 @@ public:
     std::vector<std::pair<QString, QStringList>> auf_geraet;
     bool schreiben_gelingt = true;
     QStringList formatiert;
+    QStringList formatiert_als;  // "/dev/sdx1  [KARTE]"
     std::function<QString(const QString&, QString&)> bei_formatieren;
     std::map<QString, QString> geraete;
     QString nicht_formatierbar;
