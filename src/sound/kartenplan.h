@@ -114,11 +114,11 @@ int passende_teile(const Kartenschreiben& k, const QString& wurzel, std::int64_t
 void reste_entfernen(hauptfenster::Hauptfenster& h, const Kartenschreiben& k);
 
 // Runs the steps of the parts `teile` in the list's order on the card in the window's SD
-// drive. A failed step shows the State/Error box with its state code and empties the status
-// line; while a sound is converted or a backup copy written, the status line shows its
-// progress block by block. A controller file's failure sets uebertragung_fehler = -1 and ends the run, one of
-// projekt.bak or the backup ends that part and every part after it. The count's failure
-// is silent. True when every step that may not fail went through.
+// drive. While a sound is converted or a backup copy written, the status line shows its
+// progress block by block. A failed step shows the State/Error box with its state code and
+// empties the status line; a controller file's failure sets uebertragung_fehler = -1 and
+// ends the run, one of projekt.bak or the backup ends that part and every part after it.
+// The count's failure is silent. True when every step that may not fail went through.
 bool schritte_ausfuehren(hauptfenster::Hauptfenster& h, const Kartenschreiben& k, int teile);
 
 // The planning parts, in the write's order: the sounds with sounds.cfg (reads the card's
