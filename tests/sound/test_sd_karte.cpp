@@ -725,7 +725,10 @@ TEST_F(Schreibbefehl, NurDieReglerdateienMuessenPassen) {
             case Ergebnis::abgelehnt:
                 EXPECT_EQ(h.uebertragung_fehler, -1);
                 EXPECT_FALSE(formatiert) << "refused before the card is formatted";
-                EXPECT_TRUE(QRegularExpression("^<508>[0-9,]+ MB<509>[0-9,]+ [KM]B<510>\r\n\r\n<511>$").match(letzte).hasMatch())
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^<508>[0-9,]+ MB<509>[0-9,]+ %1<510>\r\n\r\n<511>$")
+                                                   .arg(f.alter_ton ? "MB" : "KB"))
+                                .match(letzte)
+                                .hasMatch())
                     << letzte.toStdString();
                 EXPECT_TRUE(QFileInfo::exists(datei("alt.dat")));
                 EXPECT_EQ(QFileInfo::exists(datei("021.raw")), f.alter_ton);
