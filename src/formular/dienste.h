@@ -169,15 +169,21 @@ public:
         QString name;    // volume label
         double groesse = 0;
         QString fehler;
+        // The same card as far as the user can tell: device, label and size.
+        bool gleiche_karte(const Formatziel& o) const {
+            return !geraet.isEmpty() && geraet == o.geraet && name == o.name && groesse == o.groesse;
+        }
     };
     virtual Formatziel formatziel(const QString& wurzel) const {
         (void)wurzel;
         return {{}, {}, 0, QStringLiteral("Formatting is not available on this system.")};
     }
-    // Formats the volume at wurzel with its label kept and mounts it again. On success
-    // neue_wurzel is where it is mounted now; otherwise the result is the error text.
-    virtual QString formatieren(const QString& wurzel, QString& neue_wurzel) {
+    // Formats the volume at wurzel with its label kept and mounts it again, but only while
+    // it is still the card `bestaetigt` (formatziel's answer the user confirmed). On
+    // success neue_wurzel is where it is mounted now; otherwise the result is the error text.
+    virtual QString formatieren(const QString& wurzel, const Formatziel& bestaetigt, QString& neue_wurzel) {
         (void)wurzel;
+        (void)bestaetigt;
         (void)neue_wurzel;
         return QStringLiteral("Formatting is not available on this system.");
     }
@@ -217,6 +223,10 @@ public:
     virtual Dateiergebnis loeschen(const QString& pfad) = 0;
     // Creates one folder.
     virtual Dateiergebnis ordner_anlegen(const QString& pfad) = 0;
+    // Deletes in the folder `ordner` the temporary files killed writes left (those of our
+    // name pattern that no running write holds). A folder that is a link is not followed;
+    // nothing else is touched.
+    virtual void reste_entfernen(const QString& ordner) = 0;
 };
 
 // Playing sounds the system player started (preview); stop_alle ends them.

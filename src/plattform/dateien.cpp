@@ -278,6 +278,14 @@ Dateiergebnis SystemDateien::ordner_anlegen(const QString& pfad) {
     return {};
 }
 
+void SystemDateien::reste_entfernen(const QString& ordner) {
+    // O_NOFOLLOW: a link in the folder's place is not followed to another folder.
+    const int dfd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dfd < 0) return;
+    alte_temp_dateien_loeschen(dfd);
+    ::close(dfd);
+}
+
 #else
 
 // Elsewhere the writers use Qt's file classes (dienste().dateien stays empty).
@@ -295,6 +303,7 @@ std::unique_ptr<formular::NeueDatei> SystemDateien::anlegen(const QString&, cons
 std::optional<std::uint64_t> SystemDateien::volume(const QString&) const { return std::nullopt; }
 Dateiergebnis SystemDateien::loeschen(const QString&) { return ergebnis_von(1); }
 Dateiergebnis SystemDateien::ordner_anlegen(const QString&) { return ergebnis_von(1); }
+void SystemDateien::reste_entfernen(const QString&) {}
 
 #endif
 

@@ -18,6 +18,7 @@ public:
     std::optional<std::uint64_t> volume(const QString& pfad) const override;
     formular::Dateiergebnis loeschen(const QString& pfad) override;
     formular::Dateiergebnis ordner_anlegen(const QString& pfad) override;
+    void reste_entfernen(const QString& ordner) override;
 };
 
 // The reason of an errno value. neuer_name: the call was to create that name (a file, a

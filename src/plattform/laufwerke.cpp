@@ -14,6 +14,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -227,12 +228,15 @@ formular::Dateiergebnis SystemLaufwerke::auf_geraet_schreiben(const QString& wur
     };
 #ifdef Q_OS_UNIX
     for (const QString& d : dateien) {
-        const int fd = ::open(QFile::encodeName(d).constData(), O_RDONLY | O_CLOEXEC);
+        // Only the card's own regular files: a link is not followed off the card, a FIFO
+        // or a device is not waited on.
+        const int fd = ::open(QFile::encodeName(d).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) {
-            merken(ergebnis_bei(errno, d));
+            if (errno != ELOOP) merken(ergebnis_bei(errno, d));
             continue;
         }
-        if (::fsync(fd) != 0) merken(ergebnis_bei(errno, fd));
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) != 0) merken(ergebnis_bei(errno, fd));
         ::close(fd);
     }
     const int fd = ::open(QFile::encodeName(wurzel).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -279,10 +283,13 @@ formular::Laufwerksdienst::Formatziel SystemLaufwerke::formatziel(const QString&
     return z;
 }
 
-QString SystemLaufwerke::formatieren(const QString& wurzel, QString& neue_wurzel) {
+QString SystemLaufwerke::formatieren(const QString& wurzel, const Formatziel& bestaetigt, QString& neue_wurzel) {
     const Formatziel z = formatziel(wurzel);
     if (z.geraet.isEmpty()) return z.fehler;
-    return udisks_formatieren(z.geraet, z.name, neue_wurzel);
+    if (!z.gleiche_karte(bestaetigt))
+        return QStringLiteral("%1 now holds %2 [%3], not the card confirmed (%4 [%5]).")
+            .arg(wurzel, z.geraet, z.name, bestaetigt.geraet, bestaetigt.name);
+    return formatierer(z.geraet, z.name, neue_wurzel);
 }
 
 bool SystemLaufwerke::name_setzen(const QString& wurzel, const QString& name) {

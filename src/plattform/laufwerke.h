@@ -31,6 +31,11 @@ void messen(Einhaengung& e);
 // The lines of a mount table (/proc/self/mounts): device, root, file system.
 std::vector<Einhaengung> einhaengetabelle_lesen(const QByteArray& tabelle);
 
+// Formats the block device geraet (a partition of a card) as FAT with the label name
+// through the system's disk service: unmount, format, mount again. Empty on success,
+// with neue_wurzel the new mount root; else the error text.
+QString udisks_formatieren(const QString& geraet, const QString& name, QString& neue_wurzel);
+
 class SystemLaufwerke : public formular::Laufwerksdienst {
 public:
     formular::Laufwerksangaben angaben(const QString& wurzel) const override;
@@ -40,24 +45,22 @@ public:
     std::optional<Platz> freier_platz(const QString& wurzel) const override;
     formular::Dateiergebnis auf_geraet_schreiben(const QString& wurzel, const QStringList& dateien) override;
     Formatziel formatziel(const QString& wurzel) const override;
-    QString formatieren(const QString& wurzel, QString& neue_wurzel) override;
+    QString formatieren(const QString& wurzel, const Formatziel& bestaetigt, QString& neue_wurzel) override;
     bool name_setzen(const QString& wurzel, const QString& name) override;
 
     // Where the mounted volumes and the block devices' sysfs entries come from;
     // tests put a planted list and folder here.
     std::function<std::vector<Einhaengung>()> einhaengungen = eingehaengte_volumes;
     QString sysfs = QStringLiteral("/sys");
+    // What formats a device (udisks_formatieren); tests put a recorder here.
+    std::function<QString(const QString&, const QString&, QString&)> formatierer = udisks_formatieren;
 };
 
-// True for a device name whose disk reports itself removable (sysfs), an SD card
-// reader (mmcblk) or a USB disk.
-// Formats the block device geraet (a partition of a card) as FAT with the label name
-// through the system's disk service: unmount, format, mount again. Empty on success,
-// with neue_wurzel the new mount root; else the error text.
-QString udisks_formatieren(const QString& geraet, const QString& name, QString& neue_wurzel);
 // Sets the volume label of the file system on geraet; empty on success, else the error.
 QString udisks_name_setzen(const QString& geraet, const QString& name);
 
+// True for a device name whose disk reports itself removable (sysfs), an SD card
+// reader (mmcblk) or a USB disk.
 bool geraet_wechselbar(const QString& geraet, const QString& sysfs = QStringLiteral("/sys"));
 
 }  // namespace plattform

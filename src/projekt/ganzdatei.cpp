@@ -120,6 +120,8 @@ public:
         if (!QDir().mkdir(pfad)) e.grund = Dateigrund::Sonstiger;
         return e;
     }
+    // Without locks a running write's file cannot be told from a left one: all stay.
+    void reste_entfernen(const QString&) override {}
 };
 
 formular::Dateidienst& dienst() {
@@ -324,6 +326,14 @@ Ablagefehler loeschen(const std::optional<Karte>& k, const QString& pfad) {
     if (k)
         if (Ablagefehler f = karte_pruefen(*k, pfad_von(sauber(pfad)))) return f;
     return fehler_bei(e.grund, pfad, k.has_value(), e.systemtext);
+}
+
+void reste_entfernen(const std::optional<Karte>& k, const QString& ordner) {
+    const QString o = sauber(ordner);
+    // On the card only a real folder of the card as it began: never one behind a link.
+    if (k && karte_pruefen(*k, o)) return;
+    if (!QFileInfo(o).isDir()) return;
+    dienst().reste_entfernen(o);
 }
 
 Ablagefehler ordner_anlegen(const std::optional<Karte>& k, const QString& pfad) {

@@ -78,6 +78,9 @@ Ablagefehler lesbar_pruefen(const hauptfenster::Hauptfenster& h, const QString& 
 
 // Deletes a file (a link itself); on the card only inside the card as it began.
 Ablagefehler loeschen(const std::optional<Karte>& k, const QString& pfad);
+// Deletes the temporary files killed writes left in the folder (Dateidienst::reste_entfernen);
+// on the card only in a real folder of the card as it began.
+void reste_entfernen(const std::optional<Karte>& k, const QString& ordner);
 // Creates a folder; on the card a link or a file of that name is refused.
 Ablagefehler ordner_anlegen(const std::optional<Karte>& k, const QString& pfad);
 

@@ -4,7 +4,9 @@
 #include "projekt/ganzdatei.h"
 #include "projekt/projekt_laden.h"
 #include "projekt/projekt_schreiben.h"
+#include "projekt/regional.h"
 #include "projekt/soundmodul.h"
+#include "projekt/zahlen.h"
 #include "sound/sd_karte.h"
 #include "sound/sound_intern.h"
 #include "sound/sounds.h"
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 namespace sound {
 
@@ -27,18 +30,36 @@ bool vorhanden(const QString& pfad) {
     return fi.exists() || fi.isSymLink();
 }
 
-// Copies a source WAV whole onto the card.
-Dateifehler kopieren(const QString& von, const QString& nach, const std::optional<projekt::Karte>& karte) {
+using Fortschritt = std::function<void(std::int64_t, std::int64_t)>;
+
+// Copies a source WAV whole onto the card; `vor_stueck(nummer, anzahl)` before each piece.
+Dateifehler kopieren(const QString& von, const QString& nach, const std::optional<projekt::Karte>& karte,
+                     const Fortschritt& vor_stueck) {
+    constexpr qint64 stueckgroesse = 1 << 20;
     QFile quelle(von);
     if (!projekt::ist_datei(von) || !quelle.open(QIODevice::ReadOnly)) return lesefehler(von, quelle.errorString());
     projekt::Ganzdatei ziel(nach, karte);
-    while (!ziel.fehler() && !quelle.atEnd()) {
-        const QByteArray stueck = quelle.read(1 << 20);
+    const std::int64_t stuecke = std::max<std::int64_t>((quelle.size() + stueckgroesse - 1) / stueckgroesse, 1);
+    for (std::int64_t nr = 1; !ziel.fehler() && (nr == 1 || !quelle.atEnd()); ++nr) {
+        vor_stueck(std::min(nr, stuecke), stuecke);
+        const QByteArray stueck = quelle.read(stueckgroesse);
         if (quelle.error() != QFileDevice::NoError) return lesefehler(von, quelle.errorString());
         ziel.schreiben(stueck);
     }
     ziel.abschliessen();
     return dateifehler(ziel.fehler());
+}
+
+// The status line while a file goes onto the card, before each of its blocks: the
+// conversion's and the backup's in one form, "Converting 'a.wav' (50,0%)".
+Fortschritt fortschritt(Hauptfenster& h, int text, const QString& datei) {
+    return [&h, text, name = projekt::dateiname_von(datei)](std::int64_t nr, std::int64_t anzahl) {
+        QString prozent = projekt::formatieren(double(nr) / double(anzahl) * 100, 1, 1);
+        prozent.replace(QLatin1Char('.'), projekt::dezimaltrenner());
+        h.lab_status.set_caption(h.text(text) + QStringLiteral(" '") + name + QStringLiteral("' (") + prozent +
+                                 QStringLiteral("%)"));
+        projekt::warten(0);
+    };
 }
 
 // A file written whole, its folder first checked to be the card's own.
@@ -59,9 +80,13 @@ Dateifehler aufs_geraet(const QString& w, const std::optional<projekt::Karte>& k
         if (const projekt::Ablagefehler f = projekt::karte_pruefen(*karte, w)) return dateifehler(f);
     auto* d = formular::dienste().laufwerke;
     if (!d) return {};
+    // Nothing is reached through a link: no file that is one, no folder behind one.
     QStringList dateien;
-    for (const QString& ordner : {w, w + QStringLiteral("backup")})
-        for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden)) dateien << fi.filePath();
+    for (const QString& ordner : {w, w + QStringLiteral("backup")}) {
+        if (karte && projekt::karte_pruefen(*karte, ordner)) continue;
+        for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+            dateien << fi.filePath();
+    }
     const formular::Dateiergebnis e = d->auf_geraet_schreiben(w, dateien);
     if (e.gut()) return {};
     // A card gone meanwhile is named as that.
@@ -137,6 +162,19 @@ int passende_teile(const Kartenschreiben& k, const QString& wurzel, std::int64_t
     return teile;
 }
 
+void reste_entfernen(Hauptfenster& h, const Kartenschreiben& k) {
+    const QString w = sd_wurzel(h);
+    if (w.isEmpty()) return;
+    const auto karte = projekt::karte_fuer(h, w);
+    QStringList ordner;
+    for (const Kartenschritt& s : k.schritte) {
+        if (s.art == Kartenschritt::Art::loeschen || s.art == Kartenschritt::Art::ordner) continue;
+        const QString o = projekt::pfad_von(w + s.name);
+        if (!ordner.contains(o)) ordner << o;
+    }
+    for (const QString& o : ordner) projekt::reste_entfernen(karte, o);
+}
+
 bool schritte_ausfuehren(Hauptfenster& h, const Kartenschreiben& k, int teile) {
     const projekt::Kartenlauf kartenlauf(h);
     formular::Sanduhr sanduhr;
@@ -166,11 +204,10 @@ bool schritte_ausfuehren(Hauptfenster& h, const Kartenschreiben& k, int teile) {
         bool gut = true;
         switch (s.art) {
             case Kartenschritt::Art::datei: f = datei_schreiben(h, s, pfad, karte); break;
-            case Kartenschritt::Art::umwandeln: f = sound_umwandeln(h, s.slot, pfad, karte); break;
-            case Kartenschritt::Art::kopieren:
-                projekt::warten(0);
-                f = kopieren(s.quelle, pfad, karte);
+            case Kartenschritt::Art::umwandeln:
+                f = sound_umwandeln(h, s.slot, pfad, karte, fortschritt(h, 285, h.soundtabelle[s.slot].filename));
                 break;
+            case Kartenschritt::Art::kopieren: f = kopieren(s.quelle, pfad, karte, fortschritt(h, 503, s.quelle)); break;
             case Kartenschritt::Art::ordner: f = dateifehler(projekt::ordner_anlegen(karte, pfad)); break;
             case Kartenschritt::Art::loeschen:
                 if (!vorhanden(pfad)) break;

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -112,17 +113,22 @@ std::int64_t bedarf(const Kartenschreiben& k, const QString& wurzel, std::int64_
 // after the parts taken before it.
 int passende_teile(const Kartenschreiben& k, const QString& wurzel, std::int64_t block, std::int64_t frei);
 
+// Deletes what killed writes left (our temporary files) in the folders the steps write
+// into, before the card's free room is measured. Only in real folders of the card.
+void reste_entfernen(hauptfenster::Hauptfenster& h, const Kartenschreiben& k);
+
 // Runs the steps of the parts `teile` in the list's order on the card in the window's SD
-// drive. A failed step shows the State/Error box with its state code and empties the status
-// line; a controller file's failure sets uebertragung_fehler = -1 and ends the run. A
-// failure of projekt.bak or the backup ends that part and every part after it; the
-// controller's steps after them (putting it all onto the device) still run. A name the
-// card refuses in the backup does not stop its other copies, so the box names every such
-// name in one box; the backup ends after its copies then. The backup's failures (and one
-// that kept it from being planned) are shown at the end, after the controller's steps; when
-// this run wrote the controller's files the last box says so, as the status line then does
-// (language text 353). A card gone meanwhile ends the run at once. The count's failure is
-// silent. True when every step that may not fail went through.
+// drive. While a sound is converted or a backup copy written, the status line shows its
+// progress block by block. A failed step shows the State/Error box with its state code and
+// empties the status line; a controller file's failure sets uebertragung_fehler = -1 and
+// ends the run. A failure of projekt.bak or the backup ends that part and every part after
+// it; the controller's steps after them (putting it all onto the device) still run. A name
+// the card refuses in the backup does not stop its other copies, so the box names every
+// such name in one box; the backup ends after its copies then. The backup's failures (and
+// one that kept it from being planned) are shown at the end, after the controller's steps;
+// when this run wrote the controller's files the last box says so, as the status line then
+// does (language text 353). A card gone meanwhile ends the run at once. The count's failure
+// is silent. True when every step that may not fail went through.
 bool schritte_ausfuehren(hauptfenster::Hauptfenster& h, const Kartenschreiben& k, int teile);
 
 // The planning parts, in the write's order: the sounds with sounds.cfg (reads the card's
@@ -134,9 +140,11 @@ void leere_einplanen(hauptfenster::Hauptfenster& h, Kartenschreiben& k);
 void projektkopie_einplanen(hauptfenster::Hauptfenster& h, Kartenschreiben& k);
 void sicherung_einplanen(hauptfenster::Hauptfenster& h, Kartenschreiben& k);
 
-// Converts the WAV of a slot into the raw sound `ziel` on the card, with the status line
-// naming it and the clipping warning afterwards. (The runner's conversion step.)
+// Converts the WAV of a slot into the raw sound `ziel` on the card, `vor_block(nummer,
+// anzahl)` before each block and the clipping warning afterwards. (The runner's
+// conversion step.)
 Dateifehler sound_umwandeln(hauptfenster::Hauptfenster& h, int slot, const QString& ziel,
-                            const std::optional<projekt::Karte>& karte);
+                            const std::optional<projekt::Karte>& karte,
+                            const std::function<void(std::int64_t, std::int64_t)>& vor_block);
 
 }  // namespace sound

@@ -353,6 +353,8 @@ struct Zaehlstand {
     long long n = 0;           // the count read
     bool formatieren = false;  // the user chose to format the card
     bool gespeichert = false;  // this run's count is on the card already
+    bool unmoeglich = false;   // Yes, but the drive cannot be formatted (reported)
+    formular::Laufwerksdienst::Formatziel ziel;  // the card the user confirmed
 };
 
 QString zaehlerpfad(const Hauptfenster& h) { return sd_wurzel(h) + QStringLiteral("defrag.cfg"); }
@@ -374,9 +376,12 @@ Zaehlstand formatfrage(Hauptfenster& h) {
     if (z.n < 100) return z;
     const Antwort a = meldung(h.text(260) + nl + h.text(261) + nl + h.text(262) + nl + nl + h.text(263),
                               QString(), Symbol::Frage, Knoepfe::JaNein);
-    if (a == Antwort::Ja && sd_formatieren_fragen(h)) {
-        z.formatieren = true;
-        return z;
+    if (a == Antwort::Ja) {
+        const Formatantwort f = sd_formatieren_fragen(h, z.ziel);
+        z.formatieren = f == Formatantwort::ja;
+        // A format asked for and impossible is no No: the count stays as it was.
+        z.unmoeglich = f == Formatantwort::unmoeglich;
+        if (f != Formatantwort::nein) return z;
     }
     z.n -= 50;
     zaehler_schreiben(h, z.n + 1);
@@ -488,43 +493,58 @@ void sd_konfiguration_schreiben(Hauptfenster& h) {
 void sd_defrag_zaehler(Hauptfenster& h) {
     Zaehlstand z = formatfrage(h);
     if (z.gespeichert) return;
-    if (z.formatieren) {
-        if (sd_formatieren_ausfuehren(h)) {
-            z.n = 0;
-        } else if (!h.sd_karte_vorhanden) {
-            // The format failed half-way or the card is gone: nothing more is written.
-            h.uebertragung_fehler = -1;
-            return;
-        } else {
-            z.n -= 50;
-        }
+    // Formatting was asked for and did not happen: the card may be another one, or
+    // unusable; nothing more is written.
+    if (z.unmoeglich || (z.formatieren && !sd_formatieren_ausfuehren(h, z.ziel))) {
+        h.uebertragung_fehler = -1;
+        return;
     }
+    if (z.formatieren) z.n = 0;
     zaehler_schreiben(h, z.n + 1);
 }
 
-bool sd_formatieren_fragen(Hauptfenster& h) {
-    auto* d = formular::dienste().laufwerke;
-    const QString w = sd_wurzel(h);
-    if (!d || w.isEmpty()) return false;
-    const auto ziel = d->formatziel(w);
-    if (ziel.geraet.isEmpty()) {
-        meldung(h.text(341) + nl + nl + ziel.fehler, QString(), Symbol::Fehler);
-        return false;
-    }
-    const QString frage = h.text(263) + nl + nl + ziel.geraet + QStringLiteral("  [") + ziel.name +
-                          QStringLiteral("]  ") + groessenzahl(ziel.groesse) + QStringLiteral(" GB");
-    return meldung(frage, QString(), Symbol::Warnung, Knoepfe::JaNein) == Antwort::Ja;
+namespace {
+
+// A card as the confirmation names it: "/dev/sdb1  [KARTE]  8,0 GB".
+QString kartenangabe(const formular::Laufwerksdienst::Formatziel& z) {
+    return z.geraet + QStringLiteral("  [") + z.name + QStringLiteral("]  ") + groessenzahl(z.groesse) +
+           QStringLiteral(" GB");
 }
 
-bool sd_formatieren_ausfuehren(Hauptfenster& h) {
+}  // namespace
+
+Formatantwort sd_formatieren_fragen(Hauptfenster& h, formular::Laufwerksdienst::Formatziel& ziel) {
+    auto* d = formular::dienste().laufwerke;
+    const QString w = sd_wurzel(h);
+    ziel = {};
+    if (!d || w.isEmpty()) return Formatantwort::unmoeglich;
+    ziel = d->formatziel(w);
+    if (ziel.geraet.isEmpty()) {
+        meldung(h.text(341) + nl + nl + ziel.fehler, QString(), Symbol::Fehler);
+        return Formatantwort::unmoeglich;
+    }
+    const QString frage = h.text(263) + nl + nl + kartenangabe(ziel);
+    return meldung(frage, QString(), Symbol::Warnung, Knoepfe::JaNein) == Antwort::Ja ? Formatantwort::ja
+                                                                                        : Formatantwort::nein;
+}
+
+bool sd_formatieren_ausfuehren(Hauptfenster& h, const formular::Laufwerksdienst::Formatziel& bestaetigt) {
     auto* d = formular::dienste().laufwerke;
     const QString w = sd_wurzel(h);
     if (!d || w.isEmpty()) return false;
+    // Only the card the user confirmed: one put in its place since is left alone.
+    const auto jetzt = d->formatziel(w);
+    if (!jetzt.gleiche_karte(bestaetigt)) {
+        meldung(h.text(341) + nl + nl + h.text(447) + nl + kartenangabe(bestaetigt) + nl + nl + h.text(512) + nl +
+                    (jetzt.geraet.isEmpty() ? jetzt.fehler : kartenangabe(jetzt)),
+                QString(), Symbol::Fehler);
+        return false;
+    }
     QString neu;
     QString fehler;
     {
         formular::Sanduhr sanduhr;
-        fehler = d->formatieren(w, neu);
+        fehler = d->formatieren(w, bestaetigt, neu);
     }
     // The card may come back under another root; the watch finds it there.
     if (fehler.isEmpty() && !neu.isEmpty()) h.sd_laufwerk = neu;
@@ -537,7 +557,10 @@ bool sd_formatieren_ausfuehren(Hauptfenster& h) {
     return true;
 }
 
-bool sd_karte_formatieren(Hauptfenster& h) { return sd_formatieren_fragen(h) && sd_formatieren_ausfuehren(h); }
+bool sd_karte_formatieren(Hauptfenster& h) {
+    formular::Laufwerksdienst::Formatziel ziel;
+    return sd_formatieren_fragen(h, ziel) == Formatantwort::ja && sd_formatieren_ausfuehren(h, ziel);
+}
 
 void sd_projekt_schreiben(Hauptfenster& h) {
     // The last write's notice does not outlive a new one, whatever becomes of it.
@@ -563,25 +586,32 @@ void sd_projekt_schreiben(Hauptfenster& h) {
         h.uebertragung_fehler = -1;
         return;
     }
-    // Every question comes before the first change of the card: formatting (chosen here,
-    // done once the write is known to fit the formatted card), the sound check (it empties
-    // a slot whose file is gone, so the card never names a sound it does not hold), the
-    // image for config.cfg built from the checked table.
-    const Zaehlstand z = formatfrage(h);
+    // Every question comes before the first change of the card: the sound check (it
+    // empties a slot whose file is gone, so the card never names a sound it does not
+    // hold), the image for config.cfg built from the checked table, and formatting last,
+    // so that no other box comes between its confirmation and the format (done once the
+    // write is known to fit the formatted card; planning for it asks nothing of the card).
     std::optional<projekt::Kartenlauf> kartenlauf;
-    // Without formatting every write is held to the card as it is now.
-    if (!z.formatieren) kartenlauf.emplace(h);
+    kartenlauf.emplace(h);
     if (!sounds_frisch_pruefen(h)) return;
     if (!abbild_fuer_karte(h)) return;
+    const Zaehlstand z = formatfrage(h);
+    if (z.unmoeglich) {
+        h.uebertragung_fehler = -1;
+        return;
+    }
 
     // The whole write, once: the room check and the writes below read the same steps.
     Kartenschreiben k;
     k.leer = z.formatieren;
     if (!karte_planen(h, k, z.gespeichert ? 0 : z.formatieren ? 1 : z.n + 1)) return;
+    // What killed writes left in the write's folders takes room the write may use.
+    if (!k.leer) reste_entfernen(h, k);
     auto raum = platz_waehlen(h, k, kartenplatz(h), false, z.gespeichert);
     if (!raum) return;
     if (z.formatieren) {
-        if (!sd_formatieren_ausfuehren(h)) {
+        kartenlauf.reset();
+        if (!sd_formatieren_ausfuehren(h, z.ziel)) {
             h.uebertragung_fehler = -1;
             return;
         }

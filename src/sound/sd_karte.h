@@ -3,6 +3,8 @@
 // controller's configuration files on it, the write counter with the format suggestion,
 // formatting, and the command that writes the whole project onto the card.
 
+#include "formular/dienste.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -65,18 +67,21 @@ QString version_von(const QByteArray& bytes);
 void sd_konfiguration_schreiben(hauptfenster::Hauptfenster& h);
 // Counts the write runs in defrag.cfg and, from the hundredth on, offers formatting; No
 // (or a format not confirmed) puts the question off by 50 runs. Shows nothing when the
-// count cannot be kept; a format that was chosen and failed sets uebertragung_fehler = -1
-// (reported), since the card may be unusable then.
+// count cannot be kept; a format that was chosen and failed, or a drive that cannot be
+// formatted, leaves the count as it was and sets uebertragung_fehler = -1 (reported).
 void sd_defrag_zaehler(hauptfenster::Hauptfenster& h);
 // The card-format command: names the device, label and size, asks, formats, and finds
 // the card again. True when the card was formatted. Its two halves: the question (a box
-// when the drive is no card to format; true when the user confirmed) and the format.
+// when the drive is no card to format) and the format, which formats only the card the
+// user confirmed: another one behind the root by then is left alone, with a box.
+enum class Formatantwort { ja, nein, unmoeglich };
 bool sd_karte_formatieren(hauptfenster::Hauptfenster& h);
-bool sd_formatieren_fragen(hauptfenster::Hauptfenster& h);
-bool sd_formatieren_ausfuehren(hauptfenster::Hauptfenster& h);
+Formatantwort sd_formatieren_fragen(hauptfenster::Hauptfenster& h, formular::Laufwerksdienst::Formatziel& ziel);
+bool sd_formatieren_ausfuehren(hauptfenster::Hauptfenster& h, const formular::Laufwerksdienst::Formatziel& bestaetigt);
 // The command that writes the project onto the card (the SD transfer button). Every
-// question comes first (formatting, the sound check, the image); No to formatting stores
-// the count at once. Then the whole write is planned once, as the ordered list of its
+// question comes first (the sound check, the image, then formatting, whose confirmation
+// is the last box before the card is formatted); No to formatting stores the count at
+// once, Yes where the drive cannot be formatted stops the write. Then the whole write is planned once, as the ordered list of its
 // steps (kartenplan.h), and that list is checked against the card's free room (against the
 // card as it will be once formatted, before it is formatted) and written. The controller's
 // files must fit, else the write is refused with nothing written (its box says what became

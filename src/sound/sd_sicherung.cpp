@@ -183,7 +183,10 @@ void sicherung_einplanen(Hauptfenster& h, Kartenschreiben& k) {
     k.hinzu(signaturen);
 
     // Project files of the earlier sound module would be taken for this project's copy.
-    if (!k.leer) {
+    // A backup that is a link is refused by the folder step: the folder behind it is
+    // not even listed.
+    const auto karte = projekt::karte_fuer(h, wurzel);
+    if (!k.leer && !(karte && projekt::karte_pruefen(*karte, wurzel + ordner))) {
         const QDir d(wurzel + ordner);
         for (const QString& name : d.entryList({QStringLiteral("*.plk")}, QDir::Files | QDir::System | QDir::Hidden)) {
             Kartenschritt weg{Kartenschritt::Art::loeschen, sicherung, 304, ordner + name};
@@ -204,7 +207,10 @@ void sicherung_einplanen(Hauptfenster& h, Kartenschreiben& k) {
 bool sd_backup_schreiben(Hauptfenster& h) {
     Kartenschreiben k;
     sicherung_einplanen(h, k);
+    // The status line shows the copies' progress meanwhile, then what it showed before.
+    const QString status = h.lab_status.caption();
     if (!schritte_ausfuehren(h, k, sicherung)) return false;
+    h.lab_status.set_caption(status);
     h.fehler_status = 305;
     return true;
 }
@@ -213,7 +219,9 @@ bool sd_projekt_sichern(Hauptfenster& h) {
     Kartenschreiben k;
     projektkopie_einplanen(h, k);
     sicherung_einplanen(h, k);
+    const QString status = h.lab_status.caption();
     if (!schritte_ausfuehren(h, k, projektkopie | sicherung)) return false;
+    h.lab_status.set_caption(status);
     h.fehler_status = 305;
     return true;
 }

@@ -49,9 +49,10 @@ Dateifehler wav_aus_roh(const QString& roh, const QString& ziel,
 // the project under the file name of projektdatei in the silent form (skipped without a
 // projektdatei). Step codes 300..305 in fehler_status. The same steps the SD command
 // plans into its write (sicherung_einplanen, kartenplan.h), run alone.
-// A failure (one that keeps it from being planned included) is shown in the State/Error
-// box (the silent save shows its own) and empties the status line; the result is false
-// then. Takes no lock: the caller holds it.
+// The status line shows each copy's progress and afterwards what it showed before; a
+// failure (one that keeps it from being planned included) is shown in the State/Error box
+// (the silent save shows its own) and empties the status line; the result is false then.
+// Takes no lock: the caller holds it.
 bool sd_backup_schreiben(hauptfenster::Hauptfenster& h);
 
 // What the write to the card puts there after the controller's files: projekt.bak in the

@@ -94,20 +94,11 @@ Dateifehler signaturen_schreiben(const QString& pfad, const std::array<QString, 
 
 namespace {
 
-// The status line shows the progress on the card; over the cable the send shows its own.
+// The card's runner shows the progress (vor_block); over the cable the send shows its own.
 Dateifehler umwandeln_melden(Hauptfenster& h, int s, const QString& ziel, const std::optional<projekt::Karte>& karte,
-                             bool fortschritt) {
+                             const std::function<void(std::int64_t, std::int64_t)>& vor_block) {
     const auto& slot = h.soundtabelle[s];
     const QString name = projekt::dateiname_von(slot.filename);
-    std::function<void(std::int64_t, std::int64_t)> vor_block;
-    if (fortschritt)
-        vor_block = [&](std::int64_t nr, std::int64_t anzahl) {
-            QString prozent = projekt::formatieren(double(nr) / double(anzahl) * 100, 1, 1);
-            prozent.replace(QLatin1Char('.'), projekt::dezimaltrenner());
-            h.lab_status.set_caption(h.text(285) + QStringLiteral(" '") + name + QStringLiteral("' (") + prozent +
-                                     QStringLiteral("%)"));
-            projekt::warten(0);
-        };
     const Umwandlung u = wav_umwandeln(slot.filename, ziel, slot.volume, vor_block, karte);
     if (u.fehler) return u.fehler;
     // A sound without data clips nothing.
@@ -122,8 +113,9 @@ Dateifehler umwandeln_melden(Hauptfenster& h, int s, const QString& ziel, const 
 
 }  // namespace
 
-Dateifehler sound_umwandeln(Hauptfenster& h, int s, const QString& ziel, const std::optional<projekt::Karte>& karte) {
-    return umwandeln_melden(h, s, ziel, karte, true);
+Dateifehler sound_umwandeln(Hauptfenster& h, int s, const QString& ziel, const std::optional<projekt::Karte>& karte,
+                            const std::function<void(std::int64_t, std::int64_t)>& vor_block) {
+    return umwandeln_melden(h, s, ziel, karte, vor_block);
 }
 
 namespace {
@@ -173,7 +165,7 @@ struct Lauf {
     }
 
     bool umwandeln(int s, const QString& ziel) {
-        if (const Dateifehler f = umwandeln_melden(h, s, ziel, karte, false)) {
+        if (const Dateifehler f = umwandeln_melden(h, s, ziel, karte, {})) {
             fehlschlag(h, f);
             return false;
         }

@@ -281,6 +281,9 @@ public:
         if (!QDir().mkdir(pfad)) e.grund = formular::Dateigrund::Sonstiger;
         return e;
     }
+    // Records each folder cleaned of left temporary files.
+    void reste_entfernen(const QString& ordner) override { entfernt << ordner; }
+    QStringList entfernt;
 
 private:
     struct Neu : formular::NeueDatei {
@@ -357,15 +360,22 @@ public:
     // The room a card has: none told unless a test sets it.
     std::optional<Platz> platz;
     std::optional<Platz> freier_platz(const QString&) const override { return platz; }
-    // A removable one is a card "/dev/sdx1" with its label and size.
+    // A removable one is a card with its label and size, on the device `geraete` names
+    // ("/dev/sdx1" unless set); none while nicht_formatierbar holds a reason.
     Formatziel formatziel(const QString& wurzel) const override {
         auto it = laufwerke.find(wurzel);
         if (it == laufwerke.end() || it->second.typ != 2) return {{}, {}, 0, QStringLiteral("not a card")};
-        return {QStringLiteral("/dev/sdx1"), it->second.name, it->second.groesse, {}};
+        if (!nicht_formatierbar.isEmpty()) return {{}, {}, 0, nicht_formatierbar};
+        const auto g = geraete.find(wurzel);
+        return {g == geraete.end() ? QStringLiteral("/dev/sdx1") : g->second, it->second.name, it->second.groesse, {}};
     }
-    // Runs bei_formatieren (which may empty the folder or move the card); done without one.
-    QString formatieren(const QString& wurzel, QString& neue_wurzel) override {
+    // Formats whatever is at wurzel (the card confirmed or not), recorded with its device
+    // in formatiert_als; runs bei_formatieren (which may empty the folder or move the
+    // card); done without one.
+    QString formatieren(const QString& wurzel, const Formatziel& bestaetigt, QString& neue_wurzel) override {
+        (void)bestaetigt;
         formatiert << wurzel;
+        formatiert_als << formatziel(wurzel).geraet + QStringLiteral("  [") + formatziel(wurzel).name + u']';
         return bei_formatieren ? bei_formatieren(wurzel, neue_wurzel) : QString();
     }
 
@@ -382,7 +392,10 @@ public:
     std::vector<std::pair<QString, QStringList>> auf_geraet;
     formular::Dateiergebnis geraet_antwort;
     QStringList formatiert;
+    QStringList formatiert_als;  // "/dev/sdx1  [KARTE]"
     std::function<QString(const QString&, QString&)> bei_formatieren;
+    std::map<QString, QString> geraete;
+    QString nicht_formatierbar;
 };
 
 class FalscherKlang : public formular::Klangdienst {

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -120,6 +121,24 @@ TEST_F(TmpfsKarte, ProjektAufDieKarteSchreiben) {
     EXPECT_EQ(h.lab_status.caption(), "");
 }
 
+// Yes to formatting a volume that is no card to format (a RAM disk below /media): the box
+// says why, and the write the user wanted after a format does not go on without one.
+TEST_F(TmpfsKarte, JaZumFormatierenOhneFormatierbareKarte) {
+    h.Timer1.bei_tick();
+    ASSERT_TRUE(h.sd_karte_vorhanden);
+    ASSERT_TRUE(testhilfen::schreiben(wurzel + "defrag.cfg", "100\r\n"));
+    dienste.dialog.antworte_meldung(formular::Antwort::Ja);
+    dienste.dialog.antworte_meldung(formular::Antwort::Ok);
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    EXPECT_EQ(h.uebertragung_fehler, -1);
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u);
+    const QString box = dienste.dialog.aufrufe[1].text;
+    EXPECT_TRUE(box.startsWith("<341>\r\n\r\n") && box.contains("not a removable card")) << box.toStdString();
+    EXPECT_EQ(testhilfen::lesen(wurzel + "defrag.cfg"), "100\r\n") << "the count as it was";
+    EXPECT_EQ(QDir(wurzel).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(" ").toStdString(), "defrag.cfg");
+    EXPECT_NE(h.lab_status.caption().toStdString(), "<347>");
+}
+
 // ------------------------------------------------------------ a card that fills or goes
 
 // The system's file layer with a hook before each new file, and the highest use of the
@@ -141,6 +160,7 @@ public:
     std::optional<std::uint64_t> volume(const QString& pfad) const override { return echt.volume(pfad); }
     formular::Dateiergebnis loeschen(const QString& pfad) override { return echt.loeschen(pfad); }
     formular::Dateiergebnis ordner_anlegen(const QString& pfad) override { return echt.ordner_anlegen(pfad); }
+    void reste_entfernen(const QString& ordner) override { echt.reste_entfernen(ordner); }
 
 private:
     struct Neu : formular::NeueDatei {
@@ -543,6 +563,85 @@ TEST_F(Kartenschreiben, PlanUndSchreibenBrauchenGleichVielPlatz) {
             }
         }
     }
+}
+
+// A write killed while a file waited under its temporary name left it on the card, where
+// the user cannot see it. The next write removes such files from the folders it writes
+// into before it measures the room: a card with room for the write only without them
+// takes it whole. A file of that pattern in another folder stays.
+TEST_F(Kartenschreiben, ResteAbgebrochenerSchreibvorgaengeMachenPlatz) {
+    karte_vorbereiten();
+    const std::int64_t vorher = belegt(speicher);
+    std::int64_t hoechst = vorher;
+    dateien.nach_schreiben = [&] { hoechst = std::max(hoechst, belegt(speicher)); };
+    ASSERT_TRUE(schreiben_lassen(0)) << boxen().toStdString();
+    dateien.nach_schreiben = nullptr;
+    constexpr std::int64_t block = 4096;
+    const std::int64_t braucht = (hoechst - vorher + block - 1) / block * block;
+
+    karte_vorbereiten();
+    ASSERT_TRUE(testhilfen::schreiben(speicher + ".tonarix-k1ll3d.tmp", QByteArray(qsizetype(braucht - block), 't')));
+    ASSERT_TRUE(testhilfen::schreiben(speicher + "backup/.tonarix-2.tmp", QByteArray(block, 't')));
+    ASSERT_TRUE(QDir().mkpath(speicher + "musik"));
+    ASSERT_TRUE(testhilfen::schreiben(speicher + "musik/.tonarix-3.tmp", "bleibt"));
+    frei_lassen(0);
+    EXPECT_TRUE(schreiben_lassen(0)) << boxen().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(speicher + ".tonarix-k1ll3d.tmp"));
+    EXPECT_FALSE(QFileInfo::exists(speicher + "backup/.tonarix-2.tmp"));
+    EXPECT_EQ(testhilfen::lesen(speicher + "musik/.tonarix-3.tmp"), "bleibt");
+    karte_stimmig();
+}
+
+// Nothing outside the card is opened through a link on it: not a file a link in the root
+// names (the last step puts the card's files onto the device), not the folder a backup
+// link names (the scan for the earlier module's project files). Seen by the system's
+// notice of every open in the folder outside.
+TEST_F(Kartenschreiben, NichtsWirdDurchEinenLinkGeoeffnet) {
+    const QString draussen = basis.path() + "/draussen/";
+    ASSERT_TRUE(QDir().mkpath(draussen));
+    ASSERT_TRUE(testhilfen::schreiben(draussen + "notiz.txt", "eigen"));
+    ASSERT_TRUE(testhilfen::schreiben(draussen + "alt.plk", "eigen"));
+    const int wache = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(wache, 0);
+    ASSERT_GE(inotify_add_watch(wache, QFile::encodeName(draussen).constData(), IN_OPEN), 0);
+    const auto geoeffnet = [&] {
+        QStringList namen;
+        alignas(inotify_event) char puffer[4096];
+        for (ssize_t n; (n = ::read(wache, puffer, sizeof puffer)) > 0;)
+            for (char* p = puffer; p < puffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                namen << (e->len ? QString::fromLocal8Bit(e->name) : QStringLiteral("(the folder)"));
+                p += sizeof(inotify_event) + e->len;
+            }
+        return namen.join(", ").toStdString();
+    };
+    struct Fall {
+        const char* name;
+        std::function<void()> anrichten;
+        bool geschrieben;
+    } faelle[] = {
+        {"a link in the root to a file elsewhere",
+         [&] { ASSERT_TRUE(QFile::link(draussen + "notiz.txt", speicher + "notiz.txt")); }, true},
+        {"backup a link to a folder elsewhere",
+         [&] {
+             ASSERT_TRUE(QDir(speicher + "backup").removeRecursively());
+             ASSERT_TRUE(QFile::link(draussen, speicher + "backup"));
+         },
+         false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        karte_vorbereiten();
+        f.anrichten();
+        geoeffnet();
+        EXPECT_EQ(schreiben_lassen(f.geschrieben ? 0 : 1), f.geschrieben) << boxen().toStdString();
+        EXPECT_EQ(geoeffnet(), "");
+    }
+    // Nor does the drive layer follow a link it is handed.
+    ASSERT_TRUE(QFile::link(draussen + "notiz.txt", speicher + "notiz.txt"));
+    EXPECT_TRUE(laufwerke.auf_geraet_schreiben(wurzel, {wurzel + "notiz.txt"}).gut());
+    EXPECT_EQ(geoeffnet(), "");
+    ::close(wache);
 }
 
 TEST(Einhaengetabelle, FelderUndMaskierteLeerzeichen) {

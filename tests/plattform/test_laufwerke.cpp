@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 using plattform::Einhaengung;
@@ -123,6 +125,40 @@ TEST_F(Laufwerke, GeraeteNachSysfs) {
     };
     for (const auto& f : faelle)
         EXPECT_EQ(plattform::geraet_wechselbar(f.geraet, laufwerke.sysfs), f.wechselbar) << f.geraet;
+}
+
+// Formatting goes only to the card the user confirmed: another device, label or size
+// behind the root by then is refused before the disk service is asked.
+TEST_F(Laufwerke, FormatiertNurDieBestaetigteKarte) {
+    volume("karte", "/dev/sdb1", "KARTE");
+    const Einhaengung karte = liste.back();
+    QStringList formatiert;
+    laufwerke.formatierer = [&](const QString& geraet, const QString& name, QString&) {
+        formatiert << geraet + " " + name;
+        return QString();
+    };
+    const auto bestaetigt = laufwerke.formatziel(pfad("karte/"));
+    ASSERT_EQ(bestaetigt.geraet, "/dev/sdb1");
+    struct {
+        const char* name;
+        std::function<void(Einhaengung&)> aendern;
+        const char* formatiert;
+    } faelle[] = {
+        {"the same card", [](Einhaengung&) {}, "/dev/sdb1 KARTE"},
+        {"another device", [](Einhaengung& e) { e.geraet = "/dev/sdc1"; }, ""},
+        {"another label", [](Einhaengung& e) { e.name = "ANDERE"; }, ""},
+        {"another size", [](Einhaengung& e) { e.groesse = 2e9; }, ""},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        liste.back() = karte;
+        f.aendern(liste.back());
+        formatiert.clear();
+        QString neu;
+        const QString fehler = laufwerke.formatieren(pfad("karte/"), bestaetigt, neu);
+        EXPECT_EQ(formatiert.join(", ").toStdString(), f.formatiert);
+        EXPECT_EQ(fehler.isEmpty(), *f.formatiert != 0) << fehler.toStdString();
+    }
 }
 
 // The volume a folder lies on is the deepest mount root above it, links followed; a

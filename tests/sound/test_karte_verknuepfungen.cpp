@@ -100,6 +100,48 @@ TEST_F(KarteMitLinks, NichtsWirdDurchEinenLinkGeschrieben) {
     }
 }
 
+// The last step puts the card's files onto the device, but only its own: no link in the
+// root, nothing in a folder that a backup link leads to (here with the backup left out
+// for room, so that the write gets that far).
+TEST_F(KarteMitLinks, SchlussNurMitDenEigenenDateien) {
+    struct Fall {
+        const char* name;
+        std::function<void()> anrichten;
+        bool ohne_sicherung;
+    } faelle[] = {
+        {"a link in the root to a file elsewhere", [&] { ASSERT_TRUE(verlinken(draussen + "sig.cfg", "notiz.txt")); },
+         false},
+        {"backup a link to a folder elsewhere", [&] { ASSERT_TRUE(verlinken(draussen, "backup")); }, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QDir(wurzel).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(wurzel));
+        f.anrichten();
+        h.soundtabelle[2].filename.clear();
+        dienste.laufwerke.platz.reset();
+        if (f.ohne_sicherung) {
+            // 4 MB as WAV, 1 MB as raw sound: the backup's copy does not fit in 3 MB.
+            wav(2, "gross.wav", 2, 44100, 16, QByteArray(4000000, char(0x11)));
+            dienste.laufwerke.platz = formular::Laufwerksdienst::Platz{3000000, 4096, 8000000000};
+            dienste.dialog.antworte_meldung(Antwort::Ok);
+        }
+        dienste.dialog.aufrufe.clear();
+        dienste.laufwerke.auf_geraet.clear();
+        h.cmd_daten_uebertragen[0].benutzer_klick();
+        ASSERT_EQ(h.uebertragung_fehler, 0);
+        ASSERT_EQ(dienste.laufwerke.auf_geraet.size(), 1u);
+        QStringList fremd;
+        for (const QString& pfad : dienste.laufwerke.auf_geraet[0].second)
+            if (QFileInfo(pfad).isSymLink() || QFileInfo(QFileInfo(pfad).path()).isSymLink()) fremd << pfad;
+        EXPECT_EQ(fremd.join(", ").toStdString(), "") << "reached through a link";
+        EXPECT_TRUE(dienste.laufwerke.auf_geraet[0].second.contains(wurzel + "config.cfg"));
+        if (f.ohne_sicherung) {
+            EXPECT_EQ(h.lab_status.caption(), "<215>");
+        }
+    }
+}
+
 // A FIFO where firmware.bin belongs would block the read for ever: refused and named.
 TEST_F(KarteMitLinks, FifoAlsFirmwareWirdAbgelehnt) {
     const QByteArray fifo = QFile::encodeName(wurzel + "firmware.bin");

@@ -664,6 +664,7 @@ TEST_F(Schreibbefehl, NurDieReglerdateienMuessenPassen) {
         std::int64_t raum;  // free, or free once formatted
         bool formatieren;
         Ergebnis erwartet;
+        bool alter_ton = false;  // the card holds a raw sound of 1 MB at 021.raw
     } faelle[] = {
         {"sounds do not fit", 700000, false, Ergebnis::abgelehnt},
         {"sounds fit, backup does not (1,2 MB free)", 1200000, false, Ergebnis::ohne_sicherung},
@@ -672,6 +673,8 @@ TEST_F(Schreibbefehl, NurDieReglerdateienMuessenPassen) {
         {"formatted: sounds do not fit", 700000, true, Ergebnis::abgelehnt},
         {"formatted: sounds fit, backup does not", 2000000, true, Ergebnis::ohne_sicherung},
         {"formatted: both fit", 12000000, true, Ergebnis::ganz},
+        // The old sound goes with the format: it gives no room back to the new one.
+        {"formatted: would fit only beside what the card holds now", 1200000, true, Ergebnis::abgelehnt, true},
     };
     // One 44.1 kHz 16-bit stereo WAV: 4 MB as WAV, 1 MB as raw sound.
     h.soundtabelle[1].filename.clear();
@@ -689,6 +692,9 @@ TEST_F(Schreibbefehl, NurDieReglerdateienMuessenPassen) {
         ASSERT_TRUE(schreiben(datei("firmware.bin"), firmware("V3.00")));
         ASSERT_TRUE(schreiben(datei("alt.dat"), "alt"));
         ASSERT_TRUE(schreiben(datei("defrag.cfg"), "100\r\n"));
+        if (f.alter_ton) {
+            ASSERT_TRUE(schreiben(datei("021.raw"), QByteArray(1000000, 'r')));
+        }
         dienste.laufwerke.formatiert.clear();
         dienste.dialog.aufrufe.clear();
         if (f.formatieren) {
@@ -721,13 +727,14 @@ TEST_F(Schreibbefehl, NurDieReglerdateienMuessenPassen) {
                 EXPECT_EQ(h.uebertragung_fehler, -1);
                 EXPECT_FALSE(formatiert) << "refused before the card is formatted";
                 // No stored the count; Yes judged the room the card would have once formatted.
-                EXPECT_TRUE(QRegularExpression(f.formatieren ? "^<508>[0-9,]+ MB<290>[0-9,]+ KB<510>\r\n\r\n<332>$"
-                                                             : "^<508>[0-9,]+ MB<509>[0-9,]+ KB<288>\r\n\r\n<511>$")
+                EXPECT_TRUE(QRegularExpression(QString(f.formatieren ? "^<508>[0-9,]+ MB<290>[0-9,]+ %1<510>\r\n\r\n<332>$"
+                                                                     : "^<508>[0-9,]+ MB<509>[0-9,]+ %1<288>\r\n\r\n<511>$")
+                                                   .arg(f.alter_ton ? "MB" : "KB"))
                                 .match(letzte)
                                 .hasMatch())
                     << letzte.toStdString();
                 EXPECT_TRUE(QFileInfo::exists(datei("alt.dat")));
-                EXPECT_FALSE(QFileInfo::exists(datei("021.raw")));
+                EXPECT_EQ(QFileInfo::exists(datei("021.raw")), f.alter_ton);
                 EXPECT_FALSE(QFileInfo::exists(datei("config.cfg")));
                 EXPECT_EQ(h.lab_status.caption(), "");
                 break;
@@ -960,6 +967,108 @@ TEST_F(Karte, HinweiseDesSchreibensGehenMitDerKarte) {
         ASSERT_FALSE(h.sd_karte_vorhanden);
         EXPECT_EQ(h.lab_status.caption().toStdString(), f.nachher);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ------------------------------------------------------------ formatting in the write
+
+// The format question is the last box before the card is formatted: the sound check's
+// boxes come before it. The card formatted then gets the whole backup, whatever the
+// backup's sounds.cfg said before.
+TEST_F(Schreibbefehl, FormatierenFolgtSeinerBestaetigung) {
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    ASSERT_EQ(h.lab_status.caption(), "<347>");
+    ASSERT_TRUE(QFileInfo::exists(datei("backup/a.wav")) && QFileInfo::exists(datei("backup/b.wav")));
+    ASSERT_TRUE(schreiben(datei("defrag.cfg"), "100\r\n"));
+    h.soundtabelle[5].filename = quellen.filePath("fehlt.wav");  // the sound check asks about it
+
+    QString zuletzt_gefragt;
+    dienste.laufwerke.bei_formatieren = [&](const QString&, QString&) {
+        zuletzt_gefragt = dienste.dialog.aufrufe.back().text;
+        QDir(wurzel).removeRecursively();
+        QDir().mkpath(wurzel);
+        return QString();
+    };
+    dienste.dialog.aufrufe.clear();
+    for (Antwort a : {Antwort::Ok, Antwort::Ja, Antwort::Ja}) dienste.dialog.antworte_meldung(a);
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+
+    QStringList boxen;
+    for (const auto& a : dienste.dialog.aufrufe) boxen << a.text.left(5);
+    EXPECT_EQ(boxen.join(" ").toStdString(), "<292> <260> <263>") << "the sound check's box first";
+    EXPECT_EQ(zuletzt_gefragt.toStdString(), "<263>\r\n\r\n/dev/sdx1  [KARTE]  8,0 GB") << "no other box between";
+    EXPECT_EQ(h.lab_status.caption().toStdString(), "<347>");
+    EXPECT_EQ(lesen(datei("defrag.cfg")), "1\r\n");
+    EXPECT_EQ(QDir(datei("backup")).entryList(QDir::Files, QDir::Name).join(" ").toStdString(), "a.wav b.wav sounds.cfg");
+}
+
+// Yes to formatting formats the card the confirmation named or nothing: a drive that is
+// no card to format, or another card behind the root by the time the user said Yes
+// (swapped while the box was open), stops the write with a box and the count as it was.
+TEST_F(Schreibbefehl, FormatiertNurDieBestaetigteKarte) {
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    ASSERT_EQ(h.lab_status.caption(), "<347>");
+    auto& l = dienste.laufwerke;
+    struct Fall {
+        const char* name;
+        std::function<void()> vor_der_frage;  // before the format question
+        std::function<void()> beim_ja;        // while the confirmation is open
+        const char* box;                      // the last box
+    };
+    const Fall faelle[] = {
+        {"no card to format", [&] { l.nicht_formatierbar = "a RAM disk"; }, nullptr, "<341>\r\n\r\na RAM disk"},
+        {"another label", nullptr, [&] { l.laufwerke[wurzel].name = "ANDERE"; },
+         "<341>\r\n\r\n<447>\r\n/dev/sdx1  [KARTE]  8,0 GB\r\n\r\n<512>\r\n/dev/sdx1  [ANDERE]  8,0 GB"},
+        {"another size", nullptr, [&] { l.laufwerke[wurzel].groesse = 16e9; },
+         "<341>\r\n\r\n<447>\r\n/dev/sdx1  [KARTE]  8,0 GB\r\n\r\n<512>\r\n/dev/sdx1  [KARTE]  16,0 GB"},
+        {"another device", nullptr, [&] { l.geraete[wurzel] = "/dev/sdy1"; },
+         "<341>\r\n\r\n<447>\r\n/dev/sdx1  [KARTE]  8,0 GB\r\n\r\n<512>\r\n/dev/sdy1  [KARTE]  8,0 GB"},
+        {"the card pulled", nullptr, [&] { l.laufwerke.erase(wurzel); },
+         "<341>\r\n\r\n<447>\r\n/dev/sdx1  [KARTE]  8,0 GB\r\n\r\n<512>\r\nnot a card"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(schreiben(datei("defrag.cfg"), "100\r\n"));
+        const auto vorher = testhilfen::baum(wurzel);
+        l.wechsel_hinzufuegen(wurzel, "KARTE", 7948206080.0);
+        l.geraete.clear();
+        l.nicht_formatierbar.clear();
+        l.formatiert_als.clear();
+        sound::sd_laufwerk_pruefen(h);
+        if (f.vor_der_frage) f.vor_der_frage();
+        dienste.dialog.bei_aufruf = [&](const testhilfen::SkriptDialog::Aufruf& a) {
+            if (f.beim_ja && a.text.startsWith("<263>\r\n\r\n/dev/")) f.beim_ja();
+        };
+        dienste.dialog.aufrufe.clear();
+        dienste.dialog.antworte_meldung(Antwort::Ja);
+        if (f.beim_ja) dienste.dialog.antworte_meldung(Antwort::Ja);
+        dienste.dialog.antworte_meldung(Antwort::Ok);
+        h.cmd_daten_uebertragen[0].benutzer_klick();
+        dienste.dialog.bei_aufruf = nullptr;
+
+        EXPECT_EQ(l.formatiert_als.join(", ").toStdString(), "") << "formatted";
+        ASSERT_FALSE(dienste.dialog.aufrufe.empty());
+        EXPECT_EQ(dienste.dialog.aufrufe.back().text.toStdString(), f.box);
+        EXPECT_EQ(dienste.dialog.aufrufe.back().symbol, Symbol::Fehler);
+        EXPECT_EQ(h.uebertragung_fehler, -1);
+        EXPECT_NE(h.lab_status.caption().toStdString(), "<347>");
+        EXPECT_TRUE(testhilfen::baum(wurzel) == vorher) << "the card as it was, the count too";
+    }
+    // The menu's command is held to the same rule.
+    l.wechsel_hinzufuegen(wurzel, "KARTE", 7948206080.0);
+    sound::sd_laufwerk_pruefen(h);
+    dienste.dialog.bei_aufruf = [&](const testhilfen::SkriptDialog::Aufruf& a) {
+        if (a.text.startsWith("<263>")) l.laufwerke[wurzel].name = "ANDERE";
+    };
+    dienste.dialog.antworte_meldung(Antwort::Ja);
+    dienste.dialog.antworte_meldung(Antwort::Ok);
+    h.mnu_sdcard_format.benutzer_klick();
+    dienste.dialog.bei_aufruf = nullptr;
+    EXPECT_EQ(l.formatiert_als.join(", ").toStdString(), "") << "formatted from the menu";
+    EXPECT_TRUE(dienste.dialog.aufrufe.back().text.contains("<447>"));
 }
 
 }  // namespace

@@ -318,6 +318,25 @@ TEST_F(Sicherung, MisslungeneSicherungNachDenReglerdateien) {
     }
 }
 
+// The status line follows the backup as it follows the conversion: each copy named, with
+// its share done before each piece of it (a megabyte), in the user's number format.
+TEST_F(Sicherung, StatuszeileZeigtDenFortschritt) {
+    wav(1, "a.wav", 1, 22050, 8, QByteArray(3000, char(0x90)));
+    wav(21, "b.wav", 1, 22050, 8, QByteArray(2500000, char(0x70)));  // three pieces
+    QStringList zeilen;
+    dienste.warter.bei_durchlauf = [&] {
+        if (zeilen.isEmpty() || zeilen.back() != h.lab_status.caption()) zeilen << h.lab_status.caption();
+    };
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    dienste.warter.bei_durchlauf = nullptr;
+    ASSERT_EQ(h.lab_status.caption(), "<347>");
+    const qsizetype ab = zeilen.indexOf("<285> 'b.wav' (100,0%)");
+    ASSERT_GE(ab, 0) << zeilen.join(" | ").toStdString();
+    EXPECT_EQ(zeilen.mid(ab).join(" | ").toStdString(),
+              "<285> 'b.wav' (100,0%) | <503> 'a.wav' (100,0%) | <503> 'b.wav' (33,3%) | "
+              "<503> 'b.wav' (66,7%) | <503> 'b.wav' (100,0%) | <347>");
+}
+
 // ------------------------------------------------------------ import
 
 // A card carrying a project copy and raw sounds, and an empty folder to import into.
