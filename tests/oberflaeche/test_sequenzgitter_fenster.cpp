@@ -338,11 +338,11 @@ TEST_F(SequenzgitterFenster, GescrollteListeGibtDenFokusDemGitter) {
     ASSERT_EQ(QApplication::focusWidget(), liste);
     rad(t);
     EXPECT_FALSE(liste->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), t);
+    EXPECT_EQ(QApplication::focusWidget(), t)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
     EXPECT_TRUE(s.tab_f_seq.hat_fokus());
     const int seite = h.xts_main.aktiver_tab(), unterseite = h.xts_konfig.aktiver_tab();
     taste(Qt::Key_Right);
-    taste(Qt::Key_Left);
     EXPECT_EQ(h.xts_main.aktiver_tab(), seite);
     EXPECT_EQ(h.xts_konfig.aktiver_tab(), unterseite);
 }
@@ -385,11 +385,11 @@ TEST_F(SequenzgitterFenster, LeertasteIstDerDruckAufDieZelle) {
         h.zustand.projekt_geaendert = false;
         taste(Qt::Key_Space);
         EXPECT_NE(f.wert(), vorher);
-        EXPECT_NE(f.gitter.text_matrix(f.zeile, f.spalte), text);
+        EXPECT_NE(f.gitter.text_matrix(f.zeile, f.spalte).toStdString(), text.toStdString());
         EXPECT_TRUE(h.zustand.projekt_geaendert);
         taste(Qt::Key_Space);
         EXPECT_EQ(f.wert(), vorher);
-        EXPECT_EQ(f.gitter.text_matrix(f.zeile, f.spalte), text);
+        EXPECT_EQ(f.gitter.text_matrix(f.zeile, f.spalte).toStdString(), text.toStdString());
     }
 }
 
