@@ -406,7 +406,7 @@ TEST_F(SequenzgitterFenster, PickerOeffnetAufLeertasteF4UndAltRunter) {
     const std::pair<Qt::Key, Qt::KeyboardModifiers> tasten[] = {
         {Qt::Key_Space, {}}, {Qt::Key_F4, {}}, {Qt::Key_Down, Qt::AltModifier}};
     for (const auto& [k, m] : tasten) {
-        SCOPED_TRACE(QTest::toString(QKeySequence(int(k) | int(m))));
+        SCOPED_TRACE(QKeySequence(int(k) | int(m)).toString().toStdString());
         dienste.dialog.aufrufe.clear();
         dienste.dialog.erwarte_modal([](formular::Formular&) {});
         QTest::keyClick(picker, k, m);
