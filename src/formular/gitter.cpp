@@ -201,7 +201,8 @@ void Gitter::benutzer_leertaste(int umschalt) {
     if (!waehlbar(zeile_, spalte_) || zeilenhoehe(zeile_) == 0) return;
     maus_zeile_ = zeile_;
     maus_spalte_ = spalte_;
-    ausloesen(bei_maus_runter, Mausereignis{1, umschalt, double(spalten_position(spalte_)), double(zeilen_position(zeile_))});
+    const Mausereignis links{1, umschalt, double(spalten_position(spalte_)), double(zeilen_position(zeile_))};
+    ausloesen(bei_maus_runter, links);
 }
 
 }  // namespace formular

@@ -111,7 +111,8 @@ protected:
         if (!modell_ || !t) return Ansicht::eventFilter(o, e);
         if (o == t && e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Space && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            const auto andere = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+            if (k->key() == Qt::Key_Space && !(k->modifiers() & andere)) {
                 // A held key is one press, as a held mouse button is.
                 if (!k->isAutoRepeat()) g_.benutzer_leertaste(umschalt_von(k->modifiers()));
                 return true;
