@@ -355,8 +355,7 @@ void a_seq_verbinden(Hauptfenster& h) {
     g.bei_maus_bewegt = [&h](const formular::Mausereignis&) { maus_bewegt(h); };
     g.bei_maus_runter = [&h](const formular::Mausereignis& m) { maus_runter(h, m); };
     g.bei_scroll = [&h] {
-        sequenzkern::gescrollt(gitter(h), liste(h), [&h] { a_seq_zelle_uebernehmen(h); },
-                               [&h] { liste(h).set_visible(false); });
+        sequenzkern::gescrollt(gitter(h), liste(h), [&h] { a_seq_zelle_uebernehmen(h); });
     };
     sequenzkern::liste_verbinden(h, s.cmb_seq, [&h] { a_seq_zelle_uebernehmen(h); });
     h.mnu_a_sequenz[0].bei_klick = [&h] { a_seq_schritt_loeschen(h); };

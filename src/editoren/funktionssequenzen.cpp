@@ -337,8 +337,7 @@ void verbinden(Hauptfenster& h) {
     g.bei_zelle_betreten = [&h] { zelle_betreten(h); };
     g.bei_maus_runter = [&h](const formular::Mausereignis& m) { maus_runter(h, m); };
     g.bei_scroll = [&h] {
-        sequenzkern::gescrollt(gitter(h), liste(h), [&h] { f_seq_zelle_uebernehmen(h); },
-                               [&h] { schwebende_verstecken(h); });
+        sequenzkern::gescrollt(gitter(h), liste(h), [&h] { f_seq_zelle_uebernehmen(h); }, &wahl(h));
     };
     sequenzkern::liste_verbinden(h, s.cmb_f_seq, [&h] { f_seq_zelle_uebernehmen(h); });
     h.mnu_f_sequenz[0].bei_klick = [&h] { f_seq_schritt_loeschen(h); };

@@ -78,10 +78,15 @@ void menue_an_der_maus(formular::Gitter& g, const std::function<void()>& verstec
 }
 
 void gescrollt(formular::Gitter& g, formular::Liste& l, const std::function<void()>& uebernehmen,
-               const std::function<void()>& verstecken) {
+               formular::Steuerelement* wahl) {
+    const bool fokus = l.hat_fokus() || (wahl && wahl->hat_fokus());
     if (l.visible()) uebernehmen();
     g.set_zeile(1);
-    verstecken();
+    // Before they hide: a hidden control's focus would go on to some other control (the
+    // window's first, the main page strip).
+    if (fokus) g.fokus_setzen();
+    l.set_visible(false);
+    if (wahl) wahl->set_visible(false);
 }
 
 void liste_verbinden(Hauptfenster& h, formular::Liste& l, const std::function<void()>& uebernehmen) {

@@ -52,10 +52,11 @@ int schrittzeile(const formular::Gitter& g);
 void menue_an_der_maus(formular::Gitter& g, const std::function<void()>& verstecken, formular::Menueeintrag& menue);
 // A grid scrolled under its floating controls: what a shown list holds is committed, the
 // grid is parked on the hidden row (so the next click on any cell enters it) and the list
-// and picker are hidden, so no key or click edits a step that moved away from under them.
+// and the picker (wahl, where the grid has one) are hidden, so no key or click edits a step
+// that moved away from under them. One of them that held the focus hands it to the grid.
 // Every sequence grid's scroll event runs this.
 void gescrollt(formular::Gitter& g, formular::Liste& l, const std::function<void()>& uebernehmen,
-               const std::function<void()>& verstecken);
+               formular::Steuerelement* wahl = nullptr);
 // A choice in the floating list commits at once; leaving the list commits what it shows.
 void liste_verbinden(hauptfenster::Hauptfenster& h, formular::Liste& l, const std::function<void()>& uebernehmen);
 

@@ -317,8 +317,7 @@ void s_seq_verbinden(Hauptfenster& h) {
         g.bei_zelle_betreten = [&h, j] { zelle_betreten(h, j); };
         g.bei_maus_runter = [&h, j](const formular::Mausereignis& m) { maus_runter(h, j, m); };
         g.bei_scroll = [&h, j] {
-            sequenzkern::gescrollt(gitter(h, j), liste(h, j), [&h, j] { s_seq_zelle_uebernehmen(h, j); },
-                                   [&h, j] { liste(h, j).set_visible(false); });
+            sequenzkern::gescrollt(gitter(h, j), liste(h, j), [&h, j] { s_seq_zelle_uebernehmen(h, j); });
         };
         s.cmb_servo_seq[j].bei_fokus_verloren = [&h, j] {
             if (liste(h, j).visible()) s_seq_zelle_uebernehmen(h, j);

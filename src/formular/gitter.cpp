@@ -181,12 +181,28 @@ void Gitter::benutzer_zelle_waehlen(int r, int c) {
     if (waehlbar(r, c) && zeilenhoehe(r) > 0) aktuelle_setzen(r, c);
 }
 
-void Gitter::benutzer_scrollt(int oberste_zeile, int linke_spalte, int oben_verdeckt, int links_verdeckt) {
+void Gitter::sicht_setzen(int oberste_zeile, int linke_spalte, int oben_verdeckt, int links_verdeckt) {
     oberste_zeile_ = std::clamp(oberste_zeile, feste_zeilen_, std::max(feste_zeilen_, zeilen() - 1));
     linke_spalte_ = std::clamp(linke_spalte, feste_spalten_, std::max(feste_spalten_, spalten_ - 1));
     oben_verdeckt_ = std::max(oben_verdeckt, 0);
     links_verdeckt_ = std::max(links_verdeckt, 0);
+}
+
+void Gitter::benutzer_scrollt(int oberste_zeile, int linke_spalte, int oben_verdeckt, int links_verdeckt) {
+    sicht_setzen(oberste_zeile, linke_spalte, oben_verdeckt, links_verdeckt);
     ausloesen(bei_scroll);
+}
+
+void Gitter::sicht_folgt(int oberste_zeile, int linke_spalte, int oben_verdeckt, int links_verdeckt) {
+    sicht_setzen(oberste_zeile, linke_spalte, oben_verdeckt, links_verdeckt);
+}
+
+void Gitter::benutzer_leertaste(int umschalt) {
+    if (!waehlbar(zeile_, spalte_) || zeilenhoehe(zeile_) == 0) return;
+    maus_zeile_ = zeile_;
+    maus_spalte_ = spalte_;
+    const Mausereignis links{1, umschalt, double(spalten_position(spalte_)), double(zeilen_position(zeile_))};
+    ausloesen(bei_maus_runter, links);
 }
 
 }  // namespace formular

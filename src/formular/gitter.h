@@ -95,6 +95,13 @@ public:
     // The user scrolled: the first scrollable row and column now shown, and how much of
     // them lies out of sight. Always raises bei_scroll: the cells moved.
     void benutzer_scrollt(int oberste_zeile, int linke_spalte, int oben_verdeckt = 0, int links_verdeckt = 0);
+    // The view scrolled to show the cell about to become current (the current cell is
+    // always shown): the positions follow, and no bei_scroll, as the user scrolled nothing.
+    void sicht_folgt(int oberste_zeile, int linke_spalte, int oben_verdeckt = 0, int links_verdeckt = 0);
+    // Space on the current cell: what a left press on it does (bei_maus_runter with the
+    // cell as MouseRow and MouseCol), so a cell that switches on a press switches from the
+    // keyboard. Nothing on a fixed or hidden cell.
+    void benutzer_leertaste(int umschalt = 0);
 
     std::function<void()> bei_zelle_betreten;
     std::function<void(const Mausereignis&)> bei_maus_runter;
@@ -110,6 +117,7 @@ private:
         bool fett = false;
     };
     bool waehlbar(int r, int c) const;
+    void sicht_setzen(int oberste_zeile, int linke_spalte, int oben_verdeckt, int links_verdeckt);
     bool innen(int r, int c) const { return r >= 0 && r < zeilen() && c >= 0 && c < spalten_; }
     void aktuelle_setzen(int r, int c);
     void aktuelle_einfangen();

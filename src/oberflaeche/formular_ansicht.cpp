@@ -957,8 +957,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (f_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) f_->benutzer_klick();
     }
+    // The keys that open a closed drop-down list open the dialog.
     void keyPressEvent(QKeyEvent* e) override {
-        if (f_ && (e->key() == Qt::Key_Space || e->key() == Qt::Key_F4)) f_->benutzer_klick();
+        const bool alt_runter = e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier);
+        if (f_ && (e->key() == Qt::Key_Space || e->key() == Qt::Key_F4 || alt_runter)) f_->benutzer_klick();
         else QWidget::keyPressEvent(e);
     }
 

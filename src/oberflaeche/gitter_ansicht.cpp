@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
@@ -64,6 +65,8 @@ public:
         t->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
         t->setWordWrap(false);
         t->setCornerButtonEnabled(false);
+        // The table's own scroll to its current cell would come after the model entered the
+        // cell and placed its list: the view scrolls first itself (aktuelle_zeigen).
         t->setAutoScroll(false);
         for (QHeaderView* k : {t->horizontalHeader(), t->verticalHeader()}) {
             k->setSectionResizeMode(QHeaderView::Fixed);
@@ -87,12 +90,17 @@ public:
             if (modell_) plane();
         });
         for (QScrollBar* s : {t->verticalScrollBar(), t->horizontalScrollBar()})
-            QObject::connect(s, &QScrollBar::valueChanged, this, [this] { gescrollt(); });
+            QObject::connect(s, &QScrollBar::valueChanged, this, [this] {
+                if (!folgt_) versatz_melden(true);
+            });
         zeigen();
     }
 
 protected:
-    void wert_zeigen() override { plane(); }
+    void wert_zeigen() override {
+        aktuelle_zeigen();
+        plane();
+    }
 
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o == ecke_ && e->type() == QEvent::Paint) {
@@ -101,6 +109,15 @@ protected:
         }
         auto* t = tabelle();
         if (!modell_ || !t) return Ansicht::eventFilter(o, e);
+        if (o == t && e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const auto andere = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+            if (k->key() == Qt::Key_Space && !(k->modifiers() & andere)) {
+                // A held key is one press, as a held mouse button is.
+                if (!k->isAutoRepeat()) g_.benutzer_leertaste(umschalt_von(k->modifiers()));
+                return true;
+            }
+        }
         const bool druck = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
         const bool bewegt = e->type() == QEvent::MouseMove;
         if (!druck && !bewegt) return Ansicht::eventFilter(o, e);
@@ -177,10 +194,29 @@ private:
         QMetaObject::invokeMethod(this, [this] { zeigen(); }, Qt::QueuedConnection);
     }
 
+    // The current cell is always shown: when it moved (a key, a click on a cell partly out
+    // of sight, code), the cells scroll to it before the model's EnterCell places a list or
+    // picker over it. The model hears that scroll as one it followed, not the user's.
+    void aktuelle_zeigen() {
+        if (!modell_ || folgt_ || zeige_) return;
+        auto* t = tabelle();
+        const std::pair zelle(g_.zeile(), g_.spalte());
+        if (zelle == gefolgte_zelle_) return;
+        const int r = zelle.first - fz(), c = zelle.second - fs();
+        // A table not yet shown, or not yet grown to the cell, follows in zeigen.
+        if (!t->isVisible() || r < 0 || c < 0 || r >= t->rowCount() || c >= t->columnCount()) return;
+        gefolgte_zelle_ = zelle;
+        if (g_.zeilenhoehe(zelle.first) == 0 || t->isRowHidden(r)) return;
+        folgt_ = true;
+        t->scrollTo(t->model()->index(r, c));
+        folgt_ = false;
+        versatz_melden(false);
+    }
+
     // The cells moved when the headers' offsets did: a scroll bar that only follows a new
     // size moved none. At the end of its range the table shows its last row whole and its
     // first one in part, so even a move by less than a row is one.
-    void gescrollt() {
+    void versatz_melden(bool vom_benutzer) {
         if (!modell_ || zeige_) return;
         auto* t = tabelle();
         const std::pair versatz(t->verticalHeader()->offset(), t->horizontalHeader()->offset());
@@ -194,7 +230,10 @@ private:
         const int oben_verdeckt = zeile < 0 ? 0 : int(std::lround(px_zu_twips(-t->rowViewportPosition(zeile))));
         const int links_verdeckt =
             spalte < 0 ? 0 : int(std::lround(px_zu_twips(-t->columnViewportPosition(spalte))));
-        g_.benutzer_scrollt(oben, links, oben_verdeckt, links_verdeckt);
+        if (vom_benutzer)
+            g_.benutzer_scrollt(oben, links, oben_verdeckt, links_verdeckt);
+        else
+            g_.sicht_folgt(oben, links, oben_verdeckt, links_verdeckt);
     }
 
     void zeigen() {
@@ -211,8 +250,13 @@ private:
         if (fs > 0) t->verticalHeader()->setFixedWidth(twips_zu_px(g_.spaltenbreite(0)));
         const QFont schrift = qt_schrift(g_.schrift());
         const QColor weiss(255, 255, 255);
+        // Each row and column ends where its twips from the grid's edge end, rounded there
+        // and not one by one: the model's positions (sums of twips) then fall on the cells as
+        // drawn, however many lie before them.
+        int bis = fs > 0 ? g_.spaltenbreite(0) : 0;
         for (int c = fs; c < g_.spalten(); ++c) {
-            t->setColumnWidth(c - fs, twips_zu_px(g_.spaltenbreite(c)));
+            t->setColumnWidth(c - fs, twips_zu_px(bis + g_.spaltenbreite(c)) - twips_zu_px(bis));
+            bis += g_.spaltenbreite(c);
             if (fz > 0) {
                 auto* k = t->horizontalHeaderItem(c - fs);
                 if (!k) t->setHorizontalHeaderItem(c - fs, k = new QTableWidgetItem);
@@ -220,10 +264,12 @@ private:
                 k->setTextAlignment(qt_ausrichtung(g_.zell_ausrichtung(0, c)));
             }
         }
+        bis = fz > 0 ? g_.zeilenhoehe(0) : 0;
         for (int r = fz; r < g_.zeilen(); ++r) {
             const int hoehe = g_.zeilenhoehe(r);
             t->setRowHidden(r - fz, hoehe == 0);
-            if (hoehe > 0) t->setRowHeight(r - fz, twips_zu_px(hoehe));
+            if (hoehe > 0) t->setRowHeight(r - fz, std::max(1, twips_zu_px(bis + hoehe) - twips_zu_px(bis)));
+            bis += hoehe;
             if (fs > 0) {
                 auto* k = t->verticalHeaderItem(r - fz);
                 if (!k) t->setVerticalHeaderItem(r - fz, k = new QTableWidgetItem);
@@ -245,14 +291,17 @@ private:
         t->setCurrentCell(g_.zeile() - fz, g_.spalte() - fs, QItemSelectionModel::NoUpdate);
         if (ecke_) ecke_->update();
         zeige_ = false;
+        aktuelle_zeigen();
         // Fewer rows or columns may have moved the cells.
-        gescrollt();
+        versatz_melden(true);
     }
 
     Gitter& g_;
     QAbstractButton* ecke_ = nullptr;
     bool zeige_ = false;
     bool geplant_ = false;
+    bool folgt_ = false;
+    std::pair<int, int> gefolgte_zelle_{-1, -1};
     std::pair<int, int> gemeldeter_versatz_{0, 0};
 };
 

@@ -648,6 +648,40 @@ TEST_F(Eingaben, SimulationPrueftDenNullpunktVorDemAbbild) {
     EXPECT_EQ(cv44.text(), "127");
 }
 
+// The last sequence of each kind is checked like the first: with sequence 8 shown and its
+// step count out of range, the close asks whether to save before any range box, and a
+// switch of its tabs shows the box and stays on sequence 8.
+TEST_F(Eingaben, LetzteSequenzWirdVorSchliessenUndWechselGeprueft) {
+    struct Fall {
+        const char* name;
+        formular::Registerleiste& tabs;
+        int feld;
+    };
+    const Fall faelle[] = {{"output sequence 8", h.xts_a_seq, 350}, {"function sequence 8", h.xts_f_seq, 353}};
+    const QString frage = "<273>" + h.zustand.projektdatei + "<274>";
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        f.tabs.benutzer_waehlt(7);
+        ASSERT_EQ(f.tabs.aktiver_tab(), 7);
+        h.cmb_port.benutzer_fokus_erhalten();
+        feld(f.feld).set_text("37");
+        h.set_sichtbar(true);
+        h.zustand.projekt_geaendert = true;
+        dienste.dialog.aufrufe.clear();
+        dienste.dialog.antworte_meldung(Antwort::Abbrechen);
+        EXPECT_FALSE(h.benutzer_schliessen());
+        EXPECT_EQ(meldungen().join(" | ").toStdString(), frage.toStdString()) << "the question first";
+        EXPECT_TRUE(h.sichtbar());
+
+        dienste.dialog.aufrufe.clear();
+        dienste.dialog.antworte_meldung(Antwort::Ok);
+        f.tabs.benutzer_waehlt(2);
+        EXPECT_EQ(meldungen().join(" | ").toStdString(), "<328>1 - 36<330>");
+        EXPECT_EQ(f.tabs.aktiver_tab(), 7);
+        EXPECT_EQ(feld(f.feld).text(), "10");
+    }
+}
+
 // An open cell list whose choice its cell shows has nothing to take: a page switch or a
 // command after a save leaves the project unchanged.
 TEST_F(Eingaben, OffeneListeOhneNeueWahlMarkiertNichts) {

@@ -82,6 +82,37 @@ TEST_F(GitterTest, LinksklickMachtZelleAktuellVorMouseDownRechtsklickNicht) {
     EXPECT_EQ(ablauf, (std::vector<std::string>{"enter 4,3", "down 1 4,3", "down 2 2,2", "enter 2,2", "down 1 0,2"}));
 }
 
+// Space on the current cell is a left press there, with the cell as MouseRow and MouseCol
+// (the light-switch table toggles from them); on the hidden row the editors park the grid
+// on, nothing. A scroll the view made to show the current cell moves the positions and is
+// no scroll of the user's.
+TEST_F(GitterTest, LeertasteDruecktUndGefolgteSichtScrolltNicht) {
+    std::vector<std::string> druecke;
+    g.bei_maus_runter = [&](const Mausereignis& m) {
+        druecke.push_back(std::to_string(m.knopf) + " " + std::to_string(g.maus_zeile()) + "," +
+                          std::to_string(g.maus_spalte()));
+    };
+    int gescrollt = 0;
+    g.bei_scroll = [&] { ++gescrollt; };
+    g.set_zeilenhoehe(1, 0);
+    g.set_zeile(1);
+    g.benutzer_leertaste();
+    EXPECT_TRUE(druecke.empty()) << "the hidden row";
+    g.benutzer_maus_runter({2, 0, 0, 0}, 5, 1);
+    g.set_zeile(3);
+    g.set_spalte(2);
+    g.benutzer_leertaste();
+    EXPECT_EQ(druecke, (std::vector<std::string>{"2 5,1", "1 3,2"}));
+    EXPECT_EQ(std::make_pair(g.zeile(), g.spalte()), std::make_pair(3, 2));
+
+    for (int r = 0; r < 6; ++r) g.set_zeilenhoehe(r, r == 1 ? 0 : 320);
+    g.sicht_folgt(3, 1);
+    EXPECT_EQ(gescrollt, 0);
+    EXPECT_EQ(g.zeilen_position(3), 320);
+    g.benutzer_scrollt(2, 1);
+    EXPECT_EQ(gescrollt, 1);
+}
+
 TEST_F(GitterTest, PositionenFolgenBreitenHoehenUndScrollen) {
     g.set_spaltenbreite(0, 600);
     g.set_spaltenbreite(1, 990);
