@@ -38,8 +38,12 @@ constexpr int text_kabel_pruefen = 734;
 
 // A connection that broke gets one message, in words first; the codes follow. The port
 // is already closed. fehler_status 0: no step of a transfer ran, so none is named.
+// The send and the wait for a reply both notice a loss, and a polling window's reconnect
+// may open the port again before the controller answers, only to lose it once more: it
+// is the same loss until the controller has answered again.
 void verbindung_verloren_melden(Hauptfenster& h, const Portfehler& f) {
     h.uebertragung_fehler = -1;
+    if (h.rs232_verbindung_verloren) return;
     h.rs232_verbindung_verloren = true;
     QString text = h.text(text_verbindung_verloren) + nl + h.text(text_verbindung_pruefen) + nl + nl;
     if (h.fehler_status != 0) text += QStringLiteral("State: ") + QString::number(h.fehler_status) + nl;
@@ -424,7 +428,9 @@ QByteArray rs232_in(Hauptfenster& h, int menge, double max_time) {
         projekt::warten(0);
         const QByteArray da = empfangenes(h, abgebrochen);
         h.rs232_empfangen = int(da.size());
-        return !abgebrochen && da.size() >= menge ? da : timeout_marke;
+        if (abgebrochen || da.size() < menge) return timeout_marke;
+        h.rs232_verbindung_verloren = false;
+        return da;
     }
     const std::int64_t start = d.uhr->ms();
     const double frist = max_time * 1000.0;
@@ -444,6 +450,8 @@ QByteArray rs232_in(Hauptfenster& h, int menge, double max_time) {
         }
         if (gesammelt.size() >= menge) {
             ergebnis = gesammelt;
+            // The controller answered: a loss from now on is a new one.
+            h.rs232_verbindung_verloren = false;
             break;
         }
     }

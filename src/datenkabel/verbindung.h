@@ -80,7 +80,8 @@ private:
 bool rs232_port_open(Hauptfenster& h);
 // Collects received bytes until at least menge arrived or max_time seconds passed; then
 // timeout_marke. Sleeps between arrivals. A connection that breaks meanwhile is reported
-// once and ends the wait at once with the marker.
+// and ends the wait at once with the marker. A loss is reported once, here or by
+// rs232_senden, until a reply arrives again (or the next rs232_port_open).
 QByteArray rs232_in(Hauptfenster& h, int menge, double max_time);
 // Closes Comm1 after a pause of 0.5 s.
 void rs232_port_close(Hauptfenster& h);

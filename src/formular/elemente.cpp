@@ -389,24 +389,35 @@ void Zeitgeber::set_intervall(int ms) { aendern(intervall_, ms, Aenderung::Eigen
 // --- Schaltflaeche, Funktionswahl
 void Schaltflaeche::set_caption(const QString& c) { aendern(caption_, c, Aenderung::Wert); }
 
-void Schaltflaeche::benutzer_tastendruck() {
-    // Each step may close the window and end the form with this button.
-    struct Waechter : Beobachter {
-        Schaltflaeche* k;
-        explicit Waechter(Schaltflaeche* s) : k(s) { k->anmelden(this); }
-        ~Waechter() override {
-            if (k) k->abmelden(this);
-        }
-        void modell_geaendert(Steuerelement&, Aenderung was) override {
-            if (was == Aenderung::Entfernt) k = nullptr;
-        }
-    } w(this);
-    const Mausereignis links{1, 0, 0, 0};
-    benutzer_maus_runter(links);
-    if (!w.k) return;
-    benutzer_maus_hoch(links);
-    if (!w.k) return;
+namespace {
+// Each step of a key press may close the window and end the form with its button.
+struct Knopfwaechter : Beobachter {
+    Schaltflaeche* k;
+    explicit Knopfwaechter(Schaltflaeche* s) : k(s) { k->anmelden(this); }
+    ~Knopfwaechter() override {
+        if (k) k->abmelden(this);
+    }
+    void modell_geaendert(Steuerelement&, Aenderung was) override {
+        if (was == Aenderung::Entfernt) k = nullptr;
+    }
+};
+constexpr Mausereignis linke_taste{1, 0, 0, 0};
+}  // namespace
+
+void Schaltflaeche::benutzer_taste_runter() { benutzer_maus_runter(linke_taste); }
+
+void Schaltflaeche::benutzer_taste_hoch(bool auf_dem_knopf) {
+    Knopfwaechter w(this);
+    benutzer_maus_hoch(linke_taste);
+    if (!w.k || !auf_dem_knopf) return;
     benutzer_klick();
+}
+
+void Schaltflaeche::benutzer_tastendruck() {
+    Knopfwaechter w(this);
+    benutzer_taste_runter();
+    if (!w.k) return;
+    benutzer_taste_hoch();
 }
 
 void Funktionswahl::set_funktion_nr(int n) {

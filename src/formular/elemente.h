@@ -440,10 +440,15 @@ public:
     void klick() { benutzer_klick(); }
     void benutzer_maus_runter(const Mausereignis& m) { ausloesen(bei_maus_runter, m); }
     void benutzer_maus_hoch(const Mausereignis& m) { ausloesen(bei_maus_hoch, m); }
-    // Pressed from the keyboard (Space, Enter, its access key): what a click with the left
+    // Pressed from the keyboard at once (Enter, its access key): what a click with the left
     // button runs, the press, the release and the click, so a button whose command is on
     // the press (a file picker, a momentary switch) works without a mouse as well.
     void benutzer_tastendruck();
+    // Space held on the button, as the left button is held: its press runs the press, its
+    // release the release and the click. A hold that ends off the button (the focus went
+    // elsewhere) runs the release alone, as a mouse released beside it does.
+    void benutzer_taste_runter();
+    void benutzer_taste_hoch(bool auf_dem_knopf = true);
     std::function<void()> bei_klick;
     std::function<void(const Mausereignis&)> bei_maus_runter;
     std::function<void(const Mausereignis&)> bei_maus_hoch;

@@ -251,7 +251,7 @@ Hauptfenster::Hauptfenster()
       fra_sdcard(anlegen<Rahmen>("fra_sdcard", -1, nullptr, {9360, 7920, 2800, 1100})),
       lab_sdcard(anlegen<Bezeichnung>("lab_sdcard", -1, &fra_sdcard, {120, 300, 1320, 255})),
       fra_m_lnk_3(anlegen<Rahmen>("fra_m_lnk_3", -1, nullptr, {12280, 7920, 2765, 1100})),
-      cmb_port(anlegen<Liste>("cmb_port", -1, &fra_m_lnk_3, {120, 300, 2525, 315})),
+      cmb_port(anlegen<Liste>("cmb_port", -1, &fra_m_lnk_3, {600, 300, 2045, 315})),
       cmb_sd_size(anlegen<Liste>("cmb_sd_size", -1, &fra_sdcard, {1500, 270, 1180, 315})),
       cmd_daten_uebertragen(*this, "cmd_daten_uebertragen"),
       cmd_m_lnk_3(*this, "cmd_m_lnk_3"),
@@ -327,6 +327,10 @@ Hauptfenster::Hauptfenster()
         anteil.set_transparent(true);
         anteil.nach_vorn();
     }
+
+    // The port list's caption, which the cable messages name; the same in every language.
+    anlegen<Bezeichnung>(QStringLiteral("lab_port"), -1, &fra_m_lnk_3, {120, 345, 435, 255})
+        .set_caption(QStringLiteral("Port:"));
 
     bar_fortschritt.anlegen(0, &fra_status, {840, 600, 4695, 195}).set_visible(false);
     bar_fortschritt.anlegen(1, &fra_status, {840, 840, 4695, 195}).set_visible(false);

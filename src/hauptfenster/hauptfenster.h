@@ -215,7 +215,8 @@ public:
     QByteArray rs232_befehl;   // the last frame sent
     QByteArray rs232_antwort;  // the last bytes received
     int rs232_empfangen = 0;   // bytes the last rs232_in collected
-    // Set when a broken connection was reported, so a caller adds no second message.
+    // Set when a broken connection was reported, until the controller answers again: a
+    // caller adds no message of its own, and the same loss is not reported twice.
     bool rs232_verbindung_verloren = false;
     // Held by the one command that uses the link (datenkabel::Kabelbelegung).
     bool kabel_belegt = false;

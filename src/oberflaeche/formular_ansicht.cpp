@@ -831,8 +831,21 @@ private:
 // which presses the focused button or the default one.
 class Druckknopf : public QPushButton {
 public:
-    using QPushButton::QPushButton;
+    explicit Druckknopf(QWidget* eltern) : QPushButton(eltern) {
+        // Down no more without Space's release (the focus went, Escape): the hold ends
+        // off the button.
+        connect(this, &QAbstractButton::released, this, [this] {
+            if (!gehalten_) return;
+            gehalten_ = false;
+            // A window the press opened took the key, as it takes the mouse's release.
+            if (!im_druck_ && per_taste_hoch) per_taste_hoch(false);
+        });
+    }
+    // Enter, the access key: press, release and click at once.
     std::function<void()> per_taste;
+    // Space held and let go; false: the hold ended off the button.
+    std::function<void()> per_taste_runter;
+    std::function<void(bool)> per_taste_hoch;
 
 protected:
     bool event(QEvent* e) override {
@@ -848,7 +861,20 @@ protected:
             e->ignore();
             return;
         }
+        if (drucktaste(e) && gehalten_) {
+            // X11 repeats a held key as press/release pairs: the hold goes on.
+            e->accept();
+            return;
+        }
         QPushButton::keyPressEvent(e);
+        if (!drucktaste(e) || e->isAutoRepeat() || !isDown()) return;
+        // Down before the press runs: a release that comes while it waits (the momentary
+        // switch's frame) is the hold's end.
+        gehalten_ = true;
+        im_druck_ = true;
+        const QPointer<Druckknopf> selbst(this);
+        if (per_taste_runter) per_taste_runter();
+        if (selbst) im_druck_ = false;
     }
     void paintEvent(QPaintEvent* e) override {
         QPushButton::paintEvent(e);
@@ -864,14 +890,21 @@ protected:
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &f, &p, this);
     }
     void keyReleaseEvent(QKeyEvent* e) override {
-        if ((e->key() == Qt::Key_Space || e->key() == Qt::Key_Select) && !e->isAutoRepeat() && isDown()) {
-            setDown(false);
+        if (drucktaste(e) && gehalten_) {
             e->accept();
-            if (per_taste) per_taste();
+            if (e->isAutoRepeat()) return;
+            gehalten_ = false;
+            setDown(false);
+            if (per_taste_hoch) per_taste_hoch(true);
             return;
         }
         QPushButton::keyReleaseEvent(e);
     }
+
+private:
+    static bool drucktaste(const QKeyEvent* e) { return e->key() == Qt::Key_Space || e->key() == Qt::Key_Select; }
+    bool gehalten_ = false;  // down by Space, not yet let go
+    bool im_druck_ = false;  // the press's command runs
 };
 
 class SchaltflaechenAnsicht : public Ansicht {
@@ -880,6 +913,8 @@ public:
         auto* b = static_cast<Druckknopf*>(widget_);
         QObject::connect(b, &QPushButton::clicked, this, [this] { if (modell_) s_.benutzer_klick(); });
         b->per_taste = [this] { if (modell_) s_.benutzer_tastendruck(); };
+        b->per_taste_runter = [this] { if (modell_) s_.benutzer_taste_runter(); };
+        b->per_taste_hoch = [this](bool auf_dem_knopf) { if (modell_) s_.benutzer_taste_hoch(auf_dem_knopf); };
         wert_zeigen();
     }
 

@@ -3,6 +3,7 @@
 // the opening commands.
 
 #include "datenkabel/diagnose.h"
+#include "datenkabel/schnittstelle.h"
 #include "datenkabel/verbindung.h"
 #include "geraet/diagnose_saetze.h"
 #include "hauptfenster/hauptfenster.h"
@@ -25,6 +26,11 @@ using datenkabel::Diagnose;
 using geraet::Statussatz;
 
 namespace {
+
+// The scripted "replies" that pull the cable: while the frame is written (the send
+// notices) or right after it (the wait for the reply notices).
+const QByteArray bricht_beim_senden = QByteArrayLiteral("<pulled while sending>");
+const QByteArray bricht_danach = QByteArrayLiteral("<pulled after sending>");
 
 // A port that answers each frame written with the next scripted reply ("" = nothing).
 struct SkriptPort : datenkabel::SeriellerPort {
@@ -51,8 +57,14 @@ protected:
     void schreiben(const QByteArray& d) override {
         gesendet.push_back(d);
         if (!antworten.empty()) {
-            puffer += antworten.front();
+            const QByteArray a = antworten.front();
             antworten.pop_front();
+            if (a == bricht_beim_senden) {
+                offen = false;
+                throw datenkabel::Portfehler(datenkabel::fehler_lesen, "The device is gone", name());
+            }
+            if (a == bricht_danach) verbindung_abgebrochen("The device is gone");
+            else puffer += a;
         }
         if (beim_senden) beim_senden();
     }
@@ -201,6 +213,33 @@ INSTANTIATE_TEST_SUITE_P(
               {{falsches_echo(), true, "       T684", 0, 1}, {falsches_echo(), false, "       T687", -1, 2}}},
         Folge{"ZuKurz", {{QByteArray(100, 0x02), true, "       T684", 0, 1}, {gut(), true, "       T684", 0, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A cable pulled while the window polls has one box, whichever side notices it (the send
+// or the wait for the reply): each failed poll opens the port again, and a port that
+// opens but breaks before the controller answered is the same loss. Once it answered
+// again, the next loss has its box.
+TEST_F(DiagnoseTest, EinGezogenesKabelEineMeldungBisDasGeraetWiederAntwortet) {
+    h->sprachtexte[602] = "T602";
+    for (int i = 0; i < 3; ++i) dienste.dialog.antworte_meldung(formular::Antwort::Ok);
+    auto& f = fenster();
+    poll(gut());
+    const std::pair<QByteArray, size_t> schritte[] = {
+        {bricht_beim_senden, 1}, {bricht_danach, 1}, {timeout, 1}, {bricht_beim_senden, 1},
+        {gut(), 1},              {bricht_danach, 2}, {bricht_danach, 2}, {gut(), 2},
+        {bricht_beim_senden, 3},
+    };
+    int n = 0;
+    for (const auto& [antwort, boxen] : schritte) {
+        SCOPED_TRACE(n++);
+        poll(antwort);
+        EXPECT_EQ(dienste.dialog.aufrufe.size(), boxen);
+        if (antwort == gut()) {
+            EXPECT_EQ(f.shp_online.hintergrund(), datenkabel::lampe_an) << "it answers again";
+        }
+    }
+    for (const auto& a : dienste.dialog.aufrufe) EXPECT_TRUE(a.text.startsWith("T602")) << a.text.toStdString();
+    EXPECT_GE(port->oeffnungen, 7) << "each of the 7 failed polls opened the port again";
+}
 
 TEST_F(DiagnoseTest, AufzeichnungSchreibtJeGuteAbfrageEinenSatzIm20stelSekundenTakt) {
     auto& f = fenster();

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 using datenkabel::daten_uebertragen;
 using datenkabel::konfiguration_uebertragen;
@@ -30,6 +31,23 @@ namespace {
 QByteArray als_bytes(const auto& feld) {
     return QByteArray(reinterpret_cast<const char*>(feld.data()), qsizetype(feld.size()));
 }
+
+// The program's port, which runs a test's step once from the first events that the wait
+// after the identify frame lets run: the open's 0.2 s for the reply.
+class KennungsPort : public plattform::QtSeriellerPort {
+public:
+    void in_der_kennung(std::function<void()> schritt) { schritt_ = std::move(schritt); }
+
+protected:
+    void schreiben(const QByteArray& d) override {
+        QtSeriellerPort::schreiben(d);
+        if (schritt_ && d == datenkabel::kennung_rahmen) QTimer::singleShot(0, &ziel_, std::exchange(schritt_, {}));
+    }
+
+private:
+    std::function<void()> schritt_;
+    QObject ziel_;
+};
 
 class Befehle : public Karte {
 protected:
@@ -45,6 +63,12 @@ protected:
         ASSERT_TRUE(testhilfen::wav_anlegen(pfad, testhilfen::wav_bytes(1, 22050, 16, kabeltest::zufallsbytes(samples * 2, saat))));
         h->soundtabelle[slot].filename = pfad;
         h->soundtabelle[slot].volume = std::int16_t(volume);
+    }
+    KennungsPort& kennungs_port() {
+        auto p = std::make_unique<KennungsPort>();
+        KennungsPort& port = *p;
+        h->Comm1 = std::move(p);
+        return port;
     }
     // The names of the files written in the transfers since the card was last emptied.
     QStringList gesendet() const {
@@ -319,6 +343,7 @@ TEST_F(Befehle, SchliessenWaehrendEinesKabelbefehlsWartetAufSeinEnde) {
         {"F5 (busy lock)", &h->mnu_datei_config_rs232, {"config.cfg", "a_seq.cfg", "f_seq.cfg"}, nullptr},
         {"F6 (the link held before its window shows)", &h->mnu_hilfe_diagnose, {}, "frm_diagnose"},
     };
+    KennungsPort& port = kennungs_port();
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         karte.protokoll_leeren();
@@ -326,14 +351,11 @@ TEST_F(Befehle, SchliessenWaehrendEinesKabelbefehlsWartetAufSeinEnde) {
         dienste.dialog.aufrufe.clear();
         h->set_sichtbar(true);
         bool abgelehnt = false, noch_da = false, versucht = false, fenster_gezeigt = false;
-        QTimer in_der_kennung;
-        QObject::connect(&in_der_kennung, &QTimer::timeout, [&] {
-            if (versucht || geraet.empfangen() != datenkabel::kennung_rahmen) return;
+        port.in_der_kennung([&] {
             versucht = true;
             abgelehnt = !h->benutzer_schliessen();
             noch_da = h->sichtbar();
         });
-        in_der_kennung.start(2);
         if (f.fenster) {
             dienste.dialog.erwarte_modal([&](formular::Formular& fenster) {
                 EXPECT_EQ(fenster.name(), f.fenster);
@@ -343,7 +365,7 @@ TEST_F(Befehle, SchliessenWaehrendEinesKabelbefehlsWartetAufSeinEnde) {
             });
         }
         f.befehl->benutzer_klick();
-        in_der_kennung.stop();
+        port.in_der_kennung({});
 
         ASSERT_TRUE(versucht);
         EXPECT_TRUE(abgelehnt);
@@ -362,6 +384,7 @@ TEST_F(Befehle, SchliessenWaehrendEinesKabelbefehlsWartetAufSeinEnde) {
 // one's identify wait lets run (a double click, another menu item) sends nothing, shows
 // nothing, and the first one ends as if alone, with no late "no answer".
 TEST_F(Befehle, EinZweiterKabelbefehlWaehrendDerKennungTutNichts) {
+    KennungsPort& port = kennungs_port();
     geraet::Fernbedienung fern(geraet);
     const QByteArray fern_an("\xAA\x04\x01\x00", 4), fern_aus("\xAA\x04\x00\x00", 4);
     auto taste = [&](int code) { h->taste_runter(code, 0); };
@@ -394,20 +417,18 @@ TEST_F(Befehle, EinZweiterKabelbefehlWaehrendDerKennungTutNichts) {
         h->lab_status.set_caption("");
         // The identify frame is out: the open waits its 0.2 s for the reply now.
         bool zweiter = false;
-        QTimer in_der_kennung;
-        QObject::connect(&in_der_kennung, &QTimer::timeout, [&] {
-            if (zweiter || geraet.empfangen() != k) return;
+        port.in_der_kennung([&] {
             zweiter = true;
+            EXPECT_TRUE(h->lab_status.caption().isEmpty()) << "no greeting yet";
             f.zweiter();
         });
-        in_der_kennung.start(2);
         dienste.dialog.erwarte_modal([&](formular::Formular& fenster) {
             EXPECT_EQ(fenster.name(), f.fenster);
             EXPECT_FALSE(h->pruefmodus);
             fenster.benutzer_schliessen();
         });
         f.erster();
-        in_der_kennung.stop();
+        port.in_der_kennung({});
 
         EXPECT_TRUE(zweiter);
         EXPECT_TRUE(dienste.dialog.alles_beantwortet());

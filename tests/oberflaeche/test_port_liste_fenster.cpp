@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,6 +168,38 @@ TEST(PortListeFenster, AufklappenZeigtDieGeraeteVonJetzt) {
     EXPECT_EQ(liste->currentText(), "/dev/ttyUSB0");
     liste->hidePopup();
     EXPECT_TRUE(dienste.dialog.aufrufe.empty());
+}
+
+// The list the cable messages name ('Port:') is captioned so on screen in both languages:
+// a label before it in the data-cable frame, whole and apart from the list, that names the
+// list for a screen reader.
+TEST(PortListeFenster, DieListeTraegtDieBeschriftungDieDieMeldungenNennen) {
+    for (const char* sprache : {"Deutsch", "English"}) {
+        SCOPED_TRACE(sprache);
+        testhilfen::DiensteFuerTest dienste;
+        QTemporaryDir programm;
+        const QByteArray ini = QByteArray("[SETTINGS]\r\nLANGUAGE=") + sprache + "\r\n";
+        ASSERT_NO_FATAL_FAILURE(programmordner_anlegen(programm, ini.constData()));
+        formular::dienste().programmordner = programm.path() + "/";
+        hauptfenster::Hauptfenster h;
+        const auto fenster = mit_portliste_zeigen(h);
+        ASSERT_NE(fenster, nullptr);
+        ASSERT_EQ(h.sprache, sprache);
+        QWidget* liste = fenster->widget_von(&h.cmb_port);
+        ASSERT_NE(liste, nullptr);
+        QLabel* label = nullptr;
+        for (QLabel* l : fenster->findChildren<QLabel*>())
+            if (l->buddy() == liste) label = l;
+        ASSERT_NE(label, nullptr) << "no label names the list";
+        EXPECT_TRUE(h.text(605).contains("'" + label->text() + "'")) << label->text().toStdString();
+        EXPECT_EQ(liste->accessibleName(), "Port");
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_EQ(label->parentWidget(), liste->parentWidget()) << "in the data-cable frame";
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "the caption whole";
+        EXPECT_LE(label->geometry().right(), liste->geometry().left()) << "before the list, not on it";
+        EXPECT_TRUE(label->geometry().intersects(QRect(0, liste->y(), label->x() + 1, liste->height())))
+            << "on the list's line";
+    }
 }
 
 }  // namespace
