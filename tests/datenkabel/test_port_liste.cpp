@@ -153,7 +153,9 @@ TEST_P(PortListeAufklappen, ZeigtDieGeraeteVonJetzt) {
     EXPECT_EQ(h->cmb_port.eintraege(), erwartet);
     EXPECT_EQ(h->cmb_port.list_index(), a.auswahl);
     EXPECT_EQ(datenkabel::port_name(*h), a.gewaehlt);
-    if (!a.com && h->rs232_port != 0) EXPECT_EQ(h->rs232_geraete[h->rs232_port], a.gewaehlt);
+    if (!a.com && h->rs232_port != 0) {
+        EXPECT_EQ(h->rs232_geraete[h->rs232_port], a.gewaehlt);
+    }
     EXPECT_EQ(einstellung("PORT"), port_vorher);
     EXPECT_EQ(einstellung("DEVICE"), geraet_vorher);
     EXPECT_TRUE(dienste.dialog.aufrufe.empty());
