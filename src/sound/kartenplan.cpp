@@ -54,6 +54,18 @@ Dateifehler datei_schreiben(Hauptfenster& h, const Kartenschritt& s, const QStri
 
 }  // namespace
 
+void Kartenschreiben::hinzu(Kartenschritt s) {
+    const bool erste_reglerdatei =
+        s.teil == steuergeraet &&
+        std::none_of(schritte.begin(), schritte.end(), [](const Kartenschritt& x) { return x.teil == steuergeraet; });
+    if (erste_reglerdatei) {
+        Kartenschritt weg{Kartenschritt::Art::loeschen, steuergeraet, 300, QStringLiteral("projekt.bak")};
+        weg.kopie_weg = true;
+        schritte.push_back(std::move(weg));
+    }
+    schritte.push_back(std::move(s));
+}
+
 Kartenplan::Kartenplan(std::int64_t block, bool leer) : block_(std::max<std::int64_t>(block, 1)), leer_(leer) {}
 
 std::int64_t Kartenplan::belegt(std::int64_t bytes) const {
@@ -123,6 +135,7 @@ bool schritte_ausfuehren(Hauptfenster& h, const Kartenschreiben& k, int teile) {
     formular::Sanduhr sanduhr;
     const QString w = sd_wurzel(h);
     const auto karte = projekt::karte_fuer(h, w);
+    bool ohne_kopie = false;
     for (const Kartenschritt& s : k.schritte) {
         if (!(s.teil & teile)) continue;
         const QString pfad = w + s.name;
@@ -151,6 +164,8 @@ bool schritte_ausfuehren(Hauptfenster& h, const Kartenschreiben& k, int teile) {
                 break;
         }
         if (!f && gut) {
+            if (s.kopie_weg) ohne_kopie = true;
+            if (s.teil == projektkopie) ohne_kopie = false;
             if (s.firmware_hinweis) {
                 h.fehler_status = 42;
                 formular::mauszeiger(formular::Mauszeiger::Normal);
@@ -161,7 +176,10 @@ bool schritte_ausfuehren(Hauptfenster& h, const Kartenschreiben& k, int teile) {
             continue;
         }
         if (s.fehler_egal) continue;
-        if (f) meldung(fehlermeldung(h, f), QString(), Symbol::Fehler);
+        const QString ohne = ohne_kopie ? h.text(283) : QString();
+        if (f) meldung(fehlermeldung(h, f) + (ohne.isEmpty() ? QString() : nl + nl + ohne), QString(), Symbol::Fehler);
+        // The silent save showed its own box.
+        else if (!ohne.isEmpty()) meldung(ohne, QString(), Symbol::Warnung);
         h.lab_status.set_caption(QString());
         if (s.teil == steuergeraet) h.uebertragung_fehler = -1;
         return false;

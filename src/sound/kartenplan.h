@@ -10,6 +10,11 @@
 // The controller's files (the sounds, sounds.cfg, config.cfg and the other configuration
 // files, the firmware) are what must fit. The project copy projekt.bak, the backup and the
 // count follow them, each only when it fits after what comes before it.
+//
+// The card's old projekt.bak goes before the first of the controller's files changes: a
+// write that stops part-way, or leaves the copy out for room, leaves the card without a
+// project copy rather than with one of another write, which the import would take for
+// the project of these sounds.
 
 #include "formular/dienste.h"
 #include "sound/rohdatei.h"
@@ -57,6 +62,7 @@ struct Kartenschritt {
     int zustand_pfad = 0;  // datei: the state code while its folder is checked (0: zustand)
     bool fehler_egal = false;   // a failure leaves the old file and goes on silently
     bool firmware_hinweis = false;  // after it, the box that the card's firmware was replaced
+    bool kopie_weg = false;     // after it the card holds no project copy until projekt.bak is written
 };
 
 struct Kartenschreiben {
@@ -66,7 +72,9 @@ struct Kartenschreiben {
     // The backup could not even be planned (reported): it is left out.
     bool sicherung_gescheitert = false;
 
-    void hinzu(Kartenschritt s) { schritte.push_back(std::move(s)); }
+    // Adds a step; the first of the controller's files comes after the removal of the
+    // card's projekt.bak.
+    void hinzu(Kartenschritt s);
 };
 
 // The room arithmetic of a plan, one step after the other.
@@ -111,8 +119,10 @@ int passende_teile(const Kartenschreiben& k, const QString& wurzel, std::int64_t
 // Runs the steps of the parts `teile` in the list's order on the card in the window's SD
 // drive. A failed step shows the State/Error box with its state code and empties the status
 // line; a controller file's failure sets uebertragung_fehler = -1 and ends the run, one of
-// projekt.bak or the backup ends that part and every part after it. The count's failure
-// is silent. True when every step that may not fail went through.
+// projekt.bak or the backup ends that part and every part after it. A failure after the old
+// projekt.bak went and before the new one was written adds to the box that the card now
+// holds no project copy (language text 283). The count's failure is silent. True when
+// every step that may not fail went through.
 bool schritte_ausfuehren(hauptfenster::Hauptfenster& h, const Kartenschreiben& k, int teile);
 
 // The planning parts, in the write's order: the sounds with sounds.cfg (reads the card's

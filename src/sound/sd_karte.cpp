@@ -601,7 +601,9 @@ void sd_projekt_schreiben(Hauptfenster& h) {
     // The controller has what it needs; what the room left out is named, with the room
     // the whole write would have needed.
     formular::mauszeiger(formular::Mauszeiger::Normal);
-    meldung(h.text(215) + nl + nl + h.text(216) + nl + weg.join(nl) + nl + nl +
+    // The old projekt.bak went before the first controller file: there is none now.
+    const QString ohne_kopie = teile & projektkopie ? QString() : h.text(283) + nl + nl;
+    meldung(h.text(215) + nl + nl + h.text(216) + nl + weg.join(nl) + nl + nl + ohne_kopie +
                 bedarfstext(h, 217, raum->ganz, 218, raum->frei) + h.text(221),
             QString(), Symbol::Warnung);
     h.lab_status.set_caption(h.text(215));
