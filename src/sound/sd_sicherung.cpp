@@ -272,7 +272,7 @@ void sd_projekt_importieren(Hauptfenster& h) {
     std::vector<Ziel> ziele;
     QStringList nicht_importiert;
     projekt::IniDatei neu = kopie;
-    bool umbenannt = false;
+    bool geaendert = false;
     projekt::Ablagefehler fehlt;  // a raw sound missing on the card ends the import
     for (int s = 1; s <= projekt::anzahl_slots; ++s) {
         const QString abschnitt = QStringLiteral("SOUND") + dreistellig(s);
@@ -298,9 +298,17 @@ void sd_projekt_importieren(Hauptfenster& h) {
                                     (warum.isEmpty() ? QString() : QStringLiteral(" (") + warum.replace(nl, QStringLiteral(" ")) + u')');
         if (name != filename) {
             neu.setzen(abschnitt, QStringLiteral("FILENAME"), name);
-            umbenannt = true;
+            geaendert = true;
         }
-        if (!name.isEmpty()) ziele.push_back({s, name});
+        if (name.isEmpty()) continue;
+        ziele.push_back({s, name});
+        // The raw sound carries the slot's volume: the WAV rebuilt from it is the sound at
+        // 100 %, as the loader shows it. The file says so too, or opened again another day
+        // the volume would be applied a second time.
+        if (kopie.wert(abschnitt, QStringLiteral("VOLUME")) != QLatin1String("100")) {
+            neu.setzen(abschnitt, QStringLiteral("VOLUME"), QStringLiteral("100"));
+            geaendert = true;
+        }
     }
     auto fehlschlag = [&h, &nicht_moeglich](const Dateifehler& f) {
         h.bedienung_freigeben();
@@ -329,9 +337,10 @@ void sd_projekt_importieren(Hauptfenster& h) {
     h.lab_status.set_caption(h.text(703));
     h.bedienung_sperren();
 
-    // The copy as the card holds it, or with the names changed above; either way whole.
+    // The copy as the card holds it, or with the names and volumes changed above; either
+    // way whole.
     projekt::Ablagefehler kopiert;
-    if (umbenannt) {
+    if (geaendert) {
         kopiert = neu.schreiben(pfad);
     } else {
         QFile quelle(bak);

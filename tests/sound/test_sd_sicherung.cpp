@@ -651,4 +651,43 @@ TEST_F(Import, ProjektkopieGehoertZuDenSoundsDerKarte) {
     EXPECT_EQ(h.txt_projektnotiz.text().size(), 40000);
 }
 
+// The raw sounds carry their volume, so the file the import makes says 100 % for every
+// sound it rebuilt and is otherwise the card's copy line for line: opened again later and
+// written, it gives the card the very sounds it came from.
+TEST_F(Import, ImportierteDateiTraegtDieLautstaerkeNichtNochmal) {
+    wav(4, "laut.wav", 1, 22050, 16, QByteArray(4000, char(0x31)), 150);
+    wav(6, "leise.wav", 1, 22050, 16, QByteArray(3000, char(0x52)), 80);
+    wav(21, "fahrt.wav", 1, 22050, 8, QByteArray(2000, char(0x70)));
+    h.zustand.projektdatei = quellen.filePath("quelle.qtx-4-m");
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    ASSERT_EQ(h.lab_status.caption(), "<347>");
+    const QByteArray bak = lesen(wurzel + "projekt.bak");
+    std::map<int, QByteArray> roh;
+    for (int s : {4, 6, 21}) roh[s] = lesen(wurzel + sound::rohname(s));
+
+    h.zustand.projekt_geaendert = false;
+    dienste.dialog.antworte_speichern(ziel);
+    importieren();
+    ASSERT_EQ(h.lab_status.caption(), "<705>");
+    EXPECT_FALSE(h.zustand.projekt_geaendert);
+    const auto datei = projekt::IniDatei::lesen(ziel);
+    for (int s : {4, 6, 21})
+        EXPECT_EQ(datei.wert("SOUND" + QString::number(s).rightJustified(3, '0'), "VOLUME").toStdString(), "100") << s;
+    const QList<QByteArray> vorher = bak.split('\n'), nachher = lesen(ziel).split('\n');
+    ASSERT_EQ(nachher.size(), vorher.size());
+    std::string anders;
+    for (qsizetype i = 0; i < vorher.size(); ++i)
+        if (vorher[i] != nachher[i]) anders += (vorher[i].trimmed() + " -> " + nachher[i].trimmed() + "; ").toStdString();
+    EXPECT_EQ(anders, "VOLUME=150 -> VOLUME=100; VOLUME=80 -> VOLUME=100; ");
+
+    // Another evening: the file opened as any project, written to an empty card.
+    ASSERT_TRUE(projekt::projekt_laden(h, ziel));
+    EXPECT_EQ(h.soundtabelle[4].volume, 100);
+    QDir(wurzel).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(wurzel));
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    ASSERT_EQ(h.lab_status.caption(), "<347>");
+    for (int s : {4, 6, 21}) EXPECT_TRUE(lesen(wurzel + sound::rohname(s)) == roh[s]) << "slot " << s;
+}
+
 }  // namespace
