@@ -73,6 +73,13 @@ void projektkopie_senden(Hauptfenster& h) {
     QFile::remove(pfad);
 }
 
+// What stands in the place of the controller's projekt.bak while its files change: a
+// project file without a version, which the import refuses with its usual box.
+const QByteArray kopie_ohne_projekt = "[SOUNDMODUL]\r\nVERSION=\r\n";
+
+// "The controller's card now holds no copy of the project."
+constexpr int text_ohne_projektkopie = 284;
+
 }  // namespace
 
 Kabelweg::Kabelweg(Hauptfenster& h) : h_(h) {
@@ -127,6 +134,18 @@ bool Kabelweg::datei_senden(const QString& pfad) {
     return h_.uebertragung_fehler == 0;
 }
 
+bool Kabelweg::vor_erster_aenderung() {
+    h_.fehler_status = status_projektkopie;
+    const QString pfad = temporaer_schreiben(h_, QStringLiteral("projekt.bak"),
+                                             reinterpret_cast<const std::uint8_t*>(kopie_ohne_projekt.constData()),
+                                             std::size_t(kopie_ohne_projekt.size()));
+    if (pfad.isEmpty()) return false;
+    const bool gesendet = datei_senden(pfad);
+    QFile::remove(pfad);
+    kopie_ersetzt_ = gesendet;
+    return gesendet;
+}
+
 void konfiguration_senden(Hauptfenster& h, bool projektkopie) {
     // What is still open on the window belongs to what is sent, checked.
     if (!editoren::eingaben_uebernehmen(h)) {
@@ -176,7 +195,8 @@ void konfiguration_senden(Hauptfenster& h, bool projektkopie) {
         if (h.rs232_verbindung_verloren || !h.Comm1->port_open()) break;
         pause(d.pause);
     }
-    if (projektkopie && !h.rs232_verbindung_verloren && h.Comm1->port_open()) {
+    // The copy only beside the configuration it belongs to.
+    if (projektkopie && !fehlgeschlagen && !h.rs232_verbindung_verloren && h.Comm1->port_open()) {
         projektkopie_senden(h);
         fehlgeschlagen = fehlgeschlagen || h.uebertragung_fehler != 0;
     }
@@ -249,6 +269,8 @@ void daten_uebertragen(Hauptfenster& h) {
     for (int i : {1, 3}) h.lab_fortschritt[i].set_visible(false);
     h.bar_fortschritt[1].set_visible(false);
     befehl_beenden(h, fehlgeschlagen);
+    if (fehlgeschlagen && kabel.kopie_ersetzt())
+        meldung(h.text(text_ohne_projektkopie), QString(), Symbol::Warnung);
 }
 
 void befehle_verbinden(Hauptfenster& h) {

@@ -41,9 +41,16 @@ public:
     int datei_empfangen(const QString& name, const QString& ziel) override;
     bool zeit_bestaetigen(std::int64_t samples) override;
     bool datei_senden(const QString& pfad) override;
+    // Puts a projekt.bak that the import refuses in place of the controller's: the
+    // protocol cannot delete a file, only write one, and the copy there belongs to the
+    // sounds and settings the controller holds until now.
+    bool vor_erster_aenderung() override;
+    // That copy went: until the project's own follows, the controller's card holds none.
+    bool kopie_ersetzt() const { return kopie_ersetzt_; }
 
 private:
     Hauptfenster& h_;
+    bool kopie_ersetzt_ = false;
 };
 
 // Estimated minutes for sending this many samples at the data-phase rate.
@@ -52,8 +59,9 @@ double geschaetzte_minuten(std::int64_t samples, int baud);
 QString minuten_text(double minuten);
 
 // Writes config.cfg, a_seq.cfg and f_seq.cfg onto the controller; the port must be open.
-// With projektkopie, projekt.bak follows them: the project copy the import reads, as the
-// write to an SD card puts it there (the silent save: every sound by its bare file name).
+// With projektkopie, projekt.bak follows them when all three went: the project copy the
+// import reads, as the write to an SD card puts it there (the silent save: every sound by
+// its bare file name).
 // Refuses (text 243/245) while a sound of the project was changed. uebertragung_fehler -1
 // when refused or when any send failed; the status line then ends with language text 601
 // ("transferred") in place of 269 ("transferring") when all of them went.
@@ -62,8 +70,10 @@ void konfiguration_senden(Hauptfenster& h, bool projektkopie = false);
 // The configuration command: opens the link, sends the configuration, closes the link.
 void konfiguration_uebertragen(Hauptfenster& h);
 
-// The whole project over the cable: opens the link, sends the changed sounds and
-// sounds.cfg, the project copy and the configuration, and closes the link.
+// The whole project over the cable: opens the link, replaces the controller's projekt.bak
+// by one the import refuses, sends the changed sounds and sounds.cfg, the configuration and
+// the project copy, and closes the link. A run that stops after the first of these says in
+// a box (language text 284) that the controller's card holds no project copy now.
 void daten_uebertragen(Hauptfenster& h);
 
 // Wires the configuration menu item, the data-cable transfer button and the reset item.

@@ -219,7 +219,7 @@ public:
     // The volume the path lies on (a link itself, not its target); nullopt when nothing
     // is there.
     virtual std::optional<std::uint64_t> volume(const QString& pfad) const = 0;
-    // Deletes a file, or a link itself.
+    // Deletes a file, or a link itself; the folder's entry is put onto the device too.
     virtual Dateiergebnis loeschen(const QString& pfad) = 0;
     // Creates one folder.
     virtual Dateiergebnis ordner_anlegen(const QString& pfad) = 0;

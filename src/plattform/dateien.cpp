@@ -270,6 +270,14 @@ std::optional<std::uint64_t> SystemDateien::volume(const QString& pfad) const {
 
 Dateiergebnis SystemDateien::loeschen(const QString& pfad) {
     if (::unlink(QFile::encodeName(pfad).constData()) != 0) return ergebnis_von(errno);
+    // Gone from the device before anything written after it: a card pulled later must not
+    // show the file again beside the newer ones.
+    const int ordner = ::open(QFile::encodeName(QFileInfo(pfad).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (ordner < 0) return {};
+    const int fehler = ::fsync(ordner) != 0 ? errno : 0;
+    ::close(ordner);
+    if (fehler != 0 && fehler != EINVAL && fehler != EROFS) return ergebnis_von(fehler);
     return {};
 }
 

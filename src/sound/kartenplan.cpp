@@ -97,6 +97,18 @@ Dateifehler aufs_geraet(const QString& w, const std::optional<projekt::Karte>& k
 
 }  // namespace
 
+void Kartenschreiben::hinzu(Kartenschritt s) {
+    const bool erste_reglerdatei =
+        s.teil == steuergeraet &&
+        std::none_of(schritte.begin(), schritte.end(), [](const Kartenschritt& x) { return x.teil == steuergeraet; });
+    if (erste_reglerdatei) {
+        Kartenschritt weg{Kartenschritt::Art::loeschen, steuergeraet, 300, QStringLiteral("projekt.bak")};
+        weg.kopie_weg = true;
+        schritte.push_back(std::move(weg));
+    }
+    schritte.push_back(std::move(s));
+}
+
 Kartenplan::Kartenplan(std::int64_t block, bool leer) : block_(std::max<std::int64_t>(block, 1)), leer_(leer) {}
 
 std::int64_t Kartenplan::belegt(std::int64_t bytes) const {
@@ -193,6 +205,8 @@ bool schritte_ausfuehren(Hauptfenster& h, const Kartenschreiben& k, int teile) {
         sicherungsfehler.push_back({k.sicherung_zustand, k.sicherung_fehler});
         laufend &= sicherung - 1;
     }
+    // The card's old projekt.bak is gone and this run's is not written yet.
+    bool ohne_kopie = false;
     for (const Kartenschritt& s : k.schritte) {
         // After a refused name only the backup's other copies go on.
         if (!abgelehnt.empty() && !(s.teil == sicherung && s.art == Kartenschritt::Art::kopieren))
@@ -224,6 +238,8 @@ bool schritte_ausfuehren(Hauptfenster& h, const Kartenschreiben& k, int teile) {
             case Kartenschritt::Art::aufs_geraet: f = aufs_geraet(w, karte); break;
         }
         if (!f && gut) {
+            if (s.kopie_weg) ohne_kopie = true;
+            if (s.teil == projektkopie) ohne_kopie = false;
             if (s.firmware_hinweis) {
                 h.fehler_status = 42;
                 formular::mauszeiger(formular::Mauszeiger::Normal);
@@ -245,7 +261,10 @@ bool schritte_ausfuehren(Hauptfenster& h, const Kartenschreiben& k, int teile) {
                 laufend &= sicherung - 1;
             }
         } else {
-            if (f) meldung(fehlermeldung(h, f), QString(), Symbol::Fehler);
+            const QString ohne = ohne_kopie ? nl + nl + h.text(283) : QString();
+            if (f) meldung(fehlermeldung(h, f) + ohne, QString(), Symbol::Fehler);
+            // The silent save showed its own box.
+            else if (ohne_kopie) meldung(h.text(283), QString(), Symbol::Warnung);
             h.lab_status.set_caption(QString());
             if (s.teil == steuergeraet) {
                 h.uebertragung_fehler = -1;
@@ -278,7 +297,10 @@ bool schritte_ausfuehren(Hauptfenster& h, const Kartenschreiben& k, int teile) {
     for (size_t i = 0; i < sicherungsfehler.size(); ++i) {
         h.fehler_status = sicherungsfehler[i].first;
         QString text = fehlermeldung(h, sicherungsfehler[i].second);
-        if (regler && i + 1 == sicherungsfehler.size()) text += nl + nl + h.text(353);
+        if (i + 1 == sicherungsfehler.size()) {
+            if (ohne_kopie) text += nl + nl + h.text(283);
+            if (regler) text += nl + nl + h.text(353);
+        }
         meldung(text, QString(), Symbol::Fehler);
     }
     return false;

@@ -10,6 +10,11 @@
 // The controller's files (the sounds, sounds.cfg, config.cfg and the other configuration
 // files, the firmware) are what must fit. The project copy projekt.bak, the backup and the
 // count follow them, each only when it fits after what comes before it.
+//
+// The card's old projekt.bak goes before the first of the controller's files changes: a
+// write that stops part-way, or leaves the copy out for room, leaves the card without a
+// project copy rather than with one of another write, which the import would take for
+// the project of these sounds.
 
 #include "formular/dienste.h"
 #include "sound/rohdatei.h"
@@ -59,6 +64,7 @@ struct Kartenschritt {
     int zustand_pfad = 0;  // datei: the state code while its folder is checked (0: zustand)
     bool fehler_egal = false;   // a failure leaves the old file and goes on silently
     bool firmware_hinweis = false;  // after it, the box that the card's firmware was replaced
+    bool kopie_weg = false;     // after it the card holds no project copy until projekt.bak is written
 };
 
 struct Kartenschreiben {
@@ -71,7 +77,9 @@ struct Kartenschreiben {
     int sicherung_zustand = 0;
     Dateifehler sicherung_fehler{};
 
-    void hinzu(Kartenschritt s) { schritte.push_back(std::move(s)); }
+    // Adds a step; the first of the controller's files comes after the removal of the
+    // card's projekt.bak.
+    void hinzu(Kartenschritt s);
 };
 
 // The room arithmetic of a plan, one step after the other.
@@ -127,8 +135,10 @@ void reste_entfernen(hauptfenster::Hauptfenster& h, const Kartenschreiben& k);
 // such name in one box; the backup ends after its copies then. The backup's failures (and
 // one that kept it from being planned) are shown at the end, after the controller's steps;
 // when this run wrote the controller's files the last box says so, as the status line then
-// does (language text 353). A card gone meanwhile ends the run at once. The count's failure
-// is silent. True when every step that may not fail went through.
+// does (language text 353). A failure after the old projekt.bak went and before the new one
+// was written adds to its box that the card now holds no project copy (language text 283).
+// A card gone meanwhile ends the run at once. The count's failure is silent. True when
+// every step that may not fail went through.
 bool schritte_ausfuehren(hauptfenster::Hauptfenster& h, const Kartenschreiben& k, int teile);
 
 // The planning parts, in the write's order: the sounds with sounds.cfg (reads the card's

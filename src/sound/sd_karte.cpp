@@ -639,7 +639,9 @@ void sd_projekt_schreiben(Hauptfenster& h) {
     // the whole write would have needed.
     h.lab_status.set_caption(h.text(215));
     formular::mauszeiger(formular::Mauszeiger::Normal);
-    meldung(h.text(215) + nl + nl + h.text(216) + nl + weg.join(nl) + nl + nl +
+    // The old projekt.bak went before the first controller file: there is none now.
+    const QString ohne_kopie = teile & projektkopie ? QString() : h.text(283) + nl + nl;
+    meldung(h.text(215) + nl + nl + h.text(216) + nl + weg.join(nl) + nl + nl + ohne_kopie +
                 bedarfstext(h, 217, raum->ganz, 218, raum->frei) + h.text(221),
             QString(), Symbol::Warnung);
 }

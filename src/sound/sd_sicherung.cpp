@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace sound {
@@ -66,17 +67,22 @@ Zeilen backup_signaturen(const Hauptfenster& h, const Zeilen& namen) {
     return neu;
 }
 
-// The size of the project copy the silent save writes into `ordner`.
-qint64 kopiegroesse(Hauptfenster& h, const QString& ordner) {
+// The project copy the silent save writes into `ordner`; nullopt when it cannot be made
+// (the save reports why when it runs).
+std::optional<QByteArray> kopie_bytes(Hauptfenster& h, const QString& ordner) {
     const int schritt = h.fehler_status;
-    qint64 n = 0;
+    std::optional<QByteArray> b;
     try {
-        n = projekt::projekt_dokument(h, ordner, true).als_bytes().size();
+        b = projekt::projekt_dokument(h, ordner, true).als_bytes();
     } catch (const std::exception&) {
-        // The save reports it.
     }
     h.fehler_status = schritt;
-    return n;
+    return b;
+}
+
+qint64 kopiegroesse(Hauptfenster& h, const QString& ordner) {
+    const auto b = kopie_bytes(h, ordner);
+    return b ? b->size() : 0;
 }
 
 }  // namespace
@@ -135,8 +141,14 @@ Dateifehler wav_aus_roh(const QString& roh, const QString& ziel, const std::opti
 void projektkopie_einplanen(Hauptfenster& h, Kartenschreiben& k) {
     const QString wurzel = sd_wurzel(h);
     if (wurzel.isEmpty()) return;
+    // The copy of this moment, beside the image built for config.cfg; written as one file
+    // of the card, so that its box can say what the card holds then.
     Kartenschritt kopie{Kartenschritt::Art::projekt, projektkopie, 300, QStringLiteral("projekt.bak")};
-    kopie.bytes = kopiegroesse(h, wurzel);
+    if (auto b = kopie_bytes(h, wurzel)) {
+        kopie.art = Kartenschritt::Art::datei;
+        kopie.inhalt = std::move(*b);
+    }
+    kopie.bytes = kopie.inhalt.size();
     k.hinzu(kopie);
 }
 
@@ -269,7 +281,7 @@ void sd_projekt_importieren(Hauptfenster& h) {
     std::vector<Ziel> ziele;
     QStringList nicht_importiert;
     projekt::IniDatei neu = kopie;
-    bool umbenannt = false;
+    bool geaendert = false;
     projekt::Ablagefehler fehlt;  // a raw sound missing on the card ends the import
     for (int s = 1; s <= projekt::anzahl_slots; ++s) {
         const QString abschnitt = QStringLiteral("SOUND") + dreistellig(s);
@@ -295,9 +307,17 @@ void sd_projekt_importieren(Hauptfenster& h) {
                                     (warum.isEmpty() ? QString() : QStringLiteral(" (") + warum.replace(nl, QStringLiteral(" ")) + u')');
         if (name != filename) {
             neu.setzen(abschnitt, QStringLiteral("FILENAME"), name);
-            umbenannt = true;
+            geaendert = true;
         }
-        if (!name.isEmpty()) ziele.push_back({s, name});
+        if (name.isEmpty()) continue;
+        ziele.push_back({s, name});
+        // The raw sound carries the slot's volume: the WAV rebuilt from it is the sound at
+        // 100 %, as the loader shows it. The file says so too, or opened again another day
+        // the volume would be applied a second time.
+        if (kopie.wert(abschnitt, QStringLiteral("VOLUME")) != QLatin1String("100")) {
+            neu.setzen(abschnitt, QStringLiteral("VOLUME"), QStringLiteral("100"));
+            geaendert = true;
+        }
     }
     auto fehlschlag = [&h, &nicht_moeglich](const Dateifehler& f) {
         h.bedienung_freigeben();
@@ -326,9 +346,10 @@ void sd_projekt_importieren(Hauptfenster& h) {
     h.lab_status.set_caption(h.text(703));
     h.bedienung_sperren();
 
-    // The copy as the card holds it, or with the names changed above; either way whole.
+    // The copy as the card holds it, or with the names and volumes changed above; either
+    // way whole.
     projekt::Ablagefehler kopiert;
-    if (umbenannt) {
+    if (geaendert) {
         kopiert = neu.schreiben(pfad);
     } else {
         QFile quelle(bak);

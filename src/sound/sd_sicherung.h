@@ -5,8 +5,9 @@
 // projekt.bak in the card's root (every sound by its bare file name) and the folder
 // "backup" with the WAV sources that changed since the last backup, their signatures in
 // sounds.cfg and a copy of the project file. The import takes projekt.bak, saves it under
-// a name the user chooses, rebuilds every slot's WAV beside it from the raw sound on the
-// card and opens it.
+// a name the user chooses (every slot whose WAV it rebuilds at volume 100: the raw sound
+// carries the volume), rebuilds those WAVs beside it from the raw sounds on the card and
+// opens it.
 
 #include "sound/rohdatei.h"
 

@@ -49,6 +49,9 @@ public:
     virtual bool zeit_bestaetigen(std::int64_t samples) = 0;
     // Sends a local file onto the controller's card under its file name.
     virtual bool datei_senden(const QString& pfad) = 0;
+    // Runs once the transfer knows it will change files on the controller's card, before
+    // the first of them; false stops it (reported).
+    virtual bool vor_erster_aenderung() { return true; }
 };
 
 // Checks every slot's WAV file and fills the derived fields, adds up the card memory and

@@ -315,6 +315,10 @@ struct Lauf {
             bar_zeigen(h, 1, 1, 3, true);
         }
 
+        if (kabelweg && !kabel->vor_erster_aenderung()) {
+            h.uebertragung_fehler = -1;
+            return;
+        }
         h.fehler_status = 61;
         if (const auto z = vorlaeufig(); z && !signaturdatei(*z)) return;
 

@@ -192,7 +192,7 @@ TEST_F(Firmware, DieKabelbefehleFragenZuerst) {
         {"Installiert", bild("217b "), Antwort::Ok, Rueckgelesen::Treu, false, QStringList{"firmware.tmp"} + konfig, 0},
         {"Fehlschlag", bild("217b "), Antwort::Ok, Rueckgelesen::Kuerzer, false, {"firmware.tmp"}, -1},
         {"AllesAbgelehnt", bild("217b "), Antwort::Abbrechen, Rueckgelesen::Treu, true,
-         QStringList{"021.raw", "sounds.cfg"} + konfig + QStringList{"projekt.bak"}, 0},
+         QStringList{"projekt.bak", "021.raw", "sounds.cfg"} + konfig + QStringList{"projekt.bak"}, 0},
     };
     for (const Befehlsfall& f : faelle) {
         SCOPED_TRACE(f.name);

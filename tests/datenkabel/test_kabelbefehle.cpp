@@ -10,6 +10,7 @@
 #include "editoren/funktionssequenzen.h"
 #include "geraet/fernbedienung.h"
 #include "hilfen/wav.h"
+#include "sprungzeit.h"
 #include "projekt/soundmodul.h"
 #include "sound/sd_karte.h"
 #include "sound/sd_sicherung.h"
@@ -222,10 +223,11 @@ TEST_F(Befehle, ProjektUeberDasKabelWieAufDieKarte) {
     h->cmd_daten_uebertragen[1].benutzer_klick();
     ASSERT_EQ(h->uebertragung_fehler, 0);
     EXPECT_TRUE(dienste.dialog.aufrufe.empty()) << "a controller without sounds.cfg is no fault";
-    // The project copy behind the configuration, at the sounds' rate.
-    ASSERT_EQ(gesendet(), QStringList({"001.raw", "002.raw", "021.raw", "040.raw", "sounds.cfg", "config.cfg",
-                                       "a_seq.cfg", "f_seq.cfg", "projekt.bak"}));
-    EXPECT_EQ(karte.koepfe()[8].at(0), char(7)) << "divisor of 1500000 baud";
+    // The project copy behind the configuration, at the sounds' rate; before the first
+    // sound one the import refuses takes the place of the controller's.
+    ASSERT_EQ(gesendet(), QStringList({"projekt.bak", "001.raw", "002.raw", "021.raw", "040.raw", "sounds.cfg",
+                                       "config.cfg", "a_seq.cfg", "f_seq.cfg", "projekt.bak"}));
+    EXPECT_EQ(karte.koepfe().back().at(0), char(7)) << "divisor of 1500000 baud";
     ASSERT_TRUE(karte.datei("projekt.bak").has_value());
     EXPECT_TRUE(karte.datei("projekt.bak")->contains("FILENAME=1.wav\r\n")) << "the sounds by their bare names";
     EXPECT_FALSE(h->zustand.sounds_geaendert);
@@ -254,7 +256,8 @@ TEST_F(Befehle, ProjektUeberDasKabelWieAufDieKarte) {
     kabeltest::Mitschrift status(h->lab_status);
     daten_uebertragen(*h);
     ASSERT_EQ(h->uebertragung_fehler, 0);
-    EXPECT_EQ(gesendet(), QStringList({"sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg", "projekt.bak"}));
+    EXPECT_EQ(gesendet(),
+              QStringList({"projekt.bak", "sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg", "projekt.bak"}));
     EXPECT_FALSE(status.texte.join("|").contains("<588>"));
 
     // One sound louder: the estimate, and that sound alone.
@@ -264,7 +267,8 @@ TEST_F(Befehle, ProjektUeberDasKabelWieAufDieKarte) {
     daten_uebertragen(*h);
     ASSERT_EQ(h->uebertragung_fehler, 0);
     EXPECT_EQ(gesendet(),
-              QStringList({"sounds.cfg", "002.raw", "sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg", "projekt.bak"}));
+              QStringList({"projekt.bak", "sounds.cfg", "002.raw", "sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg",
+                           "projekt.bak"}));
     EXPECT_TRUE(status.texte.join("|").contains("<588>0:00<589>"));
     EXPECT_FALSE(h->bar_fortschritt[1].visible());
 }
@@ -274,13 +278,104 @@ TEST_F(Befehle, KabelGezogenWaehrendEinesSounds) {
     sound(2, 5000, 2);
     karte.stoerung({Stoerstelle::Auflegen, 1, "001.raw"});
     dienste.dialog.antworte_meldung(Antwort::Ok);
+    dienste.dialog.antworte_meldung(Antwort::Ok);
     daten_uebertragen(*h);
     EXPECT_EQ(h->uebertragung_fehler, -1);
-    ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u) << "one report";
+    ASSERT_EQ(dienste.dialog.aufrufe.size(), 2u) << "one report, and what the card holds now";
     EXPECT_TRUE(dienste.dialog.aufrufe[0].text.startsWith("<602>\r\n<603>\r\n"));
+    EXPECT_EQ(dienste.dialog.aufrufe[1].text, "<284>");
     EXPECT_FALSE(h->Comm1->port_open());
     EXPECT_TRUE(h->cmd_daten_uebertragen[1].enabled()) << "the window is unlocked";
     EXPECT_FALSE(karte.datei("config.cfg").has_value());
+}
+
+// The controller's card never pairs its sounds with the project copy of another transfer:
+// before the first file changes the copy there is replaced by one the import refuses, and
+// the project's own follows only once everything before it went. A transfer that stops in
+// between says so in a box, and the import refuses that card; one that stops before the
+// first change leaves the old copy with the files it belongs to.
+TEST_F(Befehle, ProjektkopieNurMitDenDateienIhresLaufs) {
+    struct Fall {
+        const char* name;
+        geraet::Stoerung stoerung;
+        bool ohne_kopie;  // the card holds no usable project copy afterwards
+    } faelle[] = {
+        {"config.cfg not taken", {Stoerstelle::BlockStumm, 0, "config.cfg"}, true},
+        {"the project copy breaks off", {Stoerstelle::BlockStumm, 1, "projekt.bak"}, true},
+        {"the old copy cannot be replaced", {Stoerstelle::BlockStumm, 0, "projekt.bak"}, false},
+        // Last: the emulator stays hung up.
+        {"cable pulled during a sound", {Stoerstelle::Auflegen, 1, "001.raw"}, true},
+    };
+    QTemporaryDir sd;
+    ASSERT_TRUE(sd.isValid());
+    // The pauses and the time-outs of a silent controller cost nothing.
+    auto port = std::make_unique<kabeltest::ZaehlenderPort>();
+    kabeltest::Sprunguhr uhr;
+    kabeltest::Sprungwarter warter{uhr, geraet};
+    warter.port = port.get();
+    h->Comm1 = std::move(port);
+    auto& d = formular::dienste();
+    struct Zurueck {
+        formular::Dienste& d;
+        kabeltest::Sprungwarter& warter;
+        formular::Uhr* uhr = d.uhr;
+        formular::Warter* w = d.warter;
+        ~Zurueck() {
+            warter.port = nullptr;
+            d.uhr = uhr;
+            d.warter = w;
+        }
+    } zurueck{d, warter};
+    d.uhr = &uhr;
+    d.warter = &warter;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        // Project A on the controller.
+        karte.leeren();
+        for (int s : {1, 3}) h->soundtabelle[s].filename.clear();
+        sound(1, 5000, 1);
+        daten_uebertragen(*h);
+        ASSERT_EQ(h->uebertragung_fehler, 0);
+        const auto alt_bak = karte.datei("projekt.bak"), alt_roh = karte.datei("001.raw");
+        ASSERT_TRUE(alt_bak && alt_bak->contains("FILENAME=1.wav\r\n"));
+
+        // Project B: slot 1 another sound, slot 3 new.
+        sound(1, 6000, 7);
+        sound(3, 800, 8);
+        dienste.dialog.aufrufe.clear();
+        karte.stoerung(f.stoerung);
+        for (int i = 0; i < (f.ohne_kopie ? 2 : 1); ++i) dienste.dialog.antworte_meldung(Antwort::Ok);
+        daten_uebertragen(*h);
+        karte.stoerung({});
+        EXPECT_EQ(h->uebertragung_fehler, -1);
+        const QStringList boxen = berichte();
+        EXPECT_EQ(boxen.size(), f.ohne_kopie ? 2 : 1) << boxen.join("\n---\n").toStdString();
+        ASSERT_FALSE(boxen.isEmpty());
+        EXPECT_EQ(dienste.dialog.aufrufe[0].symbol, formular::Symbol::Fehler) << "the transfer report first";
+        if (f.ohne_kopie) {
+            EXPECT_FALSE(karte.datei("projekt.bak").value_or("").contains("VERSION=QTX-4-M"))
+                << "a project's copy beside files of another transfer";
+            EXPECT_EQ(boxen.value(1), "<284>");
+        } else {
+            EXPECT_EQ(karte.datei("projekt.bak"), alt_bak);
+            EXPECT_EQ(karte.datei("001.raw"), alt_roh) << "nothing changed beside the old copy";
+        }
+
+        // The controller's card in the PC: the import takes only a copy of its files.
+        QDir(sd.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(sd.path()));
+        for (const QString& name : karte.namen())
+            ASSERT_TRUE(testhilfen::schreiben(QDir(sd.path()).filePath(name), *karte.datei(name)));
+        h->sd_laufwerk = sd.path();
+        h->sd_karte_vorhanden = true;
+        h->zustand.projekt_geaendert = false;
+        dienste.dialog.aufrufe.clear();
+        if (f.ohne_kopie) {
+            dienste.dialog.antworte_meldung(Antwort::Ok);
+            h->mnu_datei_import_from_sd.benutzer_klick();
+            EXPECT_EQ(berichte(), QStringList{"<704>!"}) << "the import refuses the card, asks nothing";
+        }
+    }
 }
 
 // More than five minutes: the user is asked first; the totals feed the overall bar.

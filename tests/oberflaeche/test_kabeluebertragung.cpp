@@ -95,8 +95,8 @@ TEST(Kabeluebertragung, MitDemKnopfImFenster) {
     ASSERT_EQ(h.uebertragung_fehler, 0) << boxen.join("\n").toStdString();
     EXPECT_TRUE(boxen.isEmpty()) << boxen.join("\n").toStdString();
     const QStringList erste = gesendet();
-    EXPECT_EQ(erste, QStringList({"001.raw", "021.raw", "077.raw", "sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg",
-                                  "projekt.bak"}));
+    EXPECT_EQ(erste, QStringList({"projekt.bak", "001.raw", "021.raw", "077.raw", "sounds.cfg", "config.cfg", "a_seq.cfg",
+                                  "f_seq.cfg", "projekt.bak"}));
     EXPECT_FALSE(h.Comm1->port_open());
     EXPECT_TRUE(w->isEnabled());
 
@@ -116,14 +116,17 @@ TEST(Kabeluebertragung, MitDemKnopfImFenster) {
     karte.protokoll_leeren();
     QTest::mouseClick(w, Qt::LeftButton);
     EXPECT_EQ(h.uebertragung_fehler, 0);
-    EXPECT_EQ(gesendet(), QStringList({"sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg", "projekt.bak"}));
+    EXPECT_EQ(gesendet(),
+              QStringList({"projekt.bak", "sounds.cfg", "config.cfg", "a_seq.cfg", "f_seq.cfg", "projekt.bak"}));
 
-    // A changed sound and the cable pulled while it goes: one box, the port closed.
+    // A changed sound and the cable pulled while it goes: the report, then that the
+    // controller's card holds no project copy now; the port closed.
     h.soundtabelle[77].volume = 80;
     karte.stoerung({geraet::Stoerstelle::Auflegen, 1, "077.raw"});
     QTest::mouseClick(w, Qt::LeftButton);
     EXPECT_EQ(h.uebertragung_fehler, -1);
-    EXPECT_EQ(boxen.size(), 1) << boxen.join("\n").toStdString();
+    ASSERT_EQ(boxen.size(), 2) << boxen.join("\n").toStdString();
+    EXPECT_EQ(boxen[1], h.text(284));
     EXPECT_FALSE(h.Comm1->port_open());
     EXPECT_TRUE(w->isEnabled());
 }

@@ -333,6 +333,7 @@ TEST_F(Kartenschreiben, VollOderGezogenAnJederStelle) {
     dateien.nach_schreiben = [&] { hoechst = std::max(hoechst, belegt(speicher)); };
     ASSERT_TRUE(schreiben_lassen(0)) << boxen().toStdString();
     dateien.nach_schreiben = nullptr;
+    const QByteArray neue_kopie = testhilfen::lesen(speicher + "projekt.bak");
     QStringList folge;
     for (const QString& pfad : dateien.eingesetzt) folge << QDir(wurzel).relativeFilePath(pfad);
     const std::int64_t braucht = hoechst - vorher;
@@ -381,6 +382,12 @@ TEST_F(Kartenschreiben, VollOderGezogenAnJederStelle) {
         const QString text = boxen();
 
         karte_stimmig();
+        // The card's project copy is this write's, or the last one's on a card this write
+        // left as it was, or there is none.
+        if (QFileInfo::exists(speicher + "projekt.bak")) {
+            EXPECT_TRUE(testhilfen::lesen(speicher + "projekt.bak") == neue_kopie || testhilfen::baum(speicher) == alt)
+                << "a project copy beside the sounds of another write";
+        }
         EXPECT_FALSE(text.contains("Unknown error")) << text.toStdString();
         if (f.art == Art::Gezogen) {
             EXPECT_TRUE(QDir(wurzel).isEmpty()) << "nothing of the card on the PC's disk";
@@ -414,6 +421,10 @@ TEST_F(Kartenschreiben, VollOderGezogenAnJederStelle) {
         } else {
             EXPECT_TRUE(text.contains("Error: 71") && text.contains("<585>")) << text.toStdString();
 
+        }
+        if (f.art != Art::Frei && f.bei > 0) {
+            EXPECT_EQ(text.contains("<283>"), !QFileInfo::exists(speicher + "projekt.bak"))
+                << "the box says whether the card holds a project copy: " << text.toStdString();
         }
     }
 }
@@ -456,7 +467,8 @@ TEST_F(Kartenschreiben, PlanUndSchreibenBrauchenGleichVielPlatz) {
     };
     const Fall faelle[] = {
         // Both sounds give room back: the smaller goes first (+5, then -5 + 20), so at its
-        // fullest the write takes 15 blocks; the larger first would take 20.
+        // fullest the write takes 15 blocks (less the old project copy, which goes before
+        // them); the larger first would take 20.
         {"sounds that give room back",
          [&] {
              QDir(speicher).removeRecursively();
@@ -513,6 +525,7 @@ TEST_F(Kartenschreiben, PlanUndSchreibenBrauchenGleichVielPlatz) {
         // With room to spare: the most the controller's files took, and the whole write.
         f.vorbereiten();
         const std::int64_t vorher = belegt(speicher);
+        const std::int64_t alte_kopie = (QFileInfo(speicher + "projekt.bak").size() + block - 1) / block * block;
         std::vector<std::pair<int, std::int64_t>> proben;  // files in place so far, room taken
         dateien.eingesetzt.clear();
         dateien.nach_schreiben = [&] { proben.push_back({int(dateien.eingesetzt.size()), belegt(speicher) - vorher}); };
@@ -530,7 +543,7 @@ TEST_F(Kartenschreiben, PlanUndSchreibenBrauchenGleichVielPlatz) {
         }
         RecordProperty(std::string(f.name), std::to_string(steuer) + " / " + std::to_string(ganz));
         if (f.steuer_bloecke) {
-            EXPECT_EQ(steuer, f.steuer_bloecke * block);
+            EXPECT_EQ(steuer, std::max<std::int64_t>(0, f.steuer_bloecke * block - alte_kopie));
         }
 
         struct Raum {
@@ -540,6 +553,8 @@ TEST_F(Kartenschreiben, PlanUndSchreibenBrauchenGleichVielPlatz) {
                       {"a block less", steuer - block}};
         for (const Raum& r : raeume) {
             SCOPED_TRACE(r.name);
+            // What the old copy gives back may hold the controller's files: no room less.
+            if (r.frei < 0) continue;
             f.vorbereiten();
             frei_lassen(r.frei);
             const auto alt = testhilfen::baum(speicher);

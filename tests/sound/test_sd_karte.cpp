@@ -581,7 +581,13 @@ TEST_F(Schreibbefehl, AbgebrochenNichtGezaehltUndNichtGemeldet) {
         {"the WAV check refuses a sound",
          [&] { wav(5, "x.wav", 1, 48000, 8, "abc"); }, 1},
         {"the image cannot be built", [&] { h.konfig.txt_cv[10].set_text("256"); }, 1},
-        {"too little room", [&] { dienste.laufwerke.platz = formular::Laufwerksdienst::Platz{4096, 4096}; }, 1},
+        // A larger sound: the room the old project copy gives back would hold the same write.
+        {"too little room",
+         [&] {
+             wav(1, "a2.wav", 1, 22050, 8, QByteArray(300000, char(0x91)));
+             dienste.laufwerke.platz = formular::Laufwerksdienst::Platz{4096, 4096};
+         },
+         1},
         {"a folder where config.cfg belongs", [&] {
              QFile::remove(datei("config.cfg"));
              ASSERT_TRUE(QDir().mkpath(datei("config.cfg/x")));

@@ -672,4 +672,128 @@ TEST_F(Import, NeuerImportLaesstKeinenAltenHinweis) {
     }
 }
 
+// A card that filled since the last write, written again at every room from none to
+// enough: afterwards its projekt.bak is that of the write its sounds came from, or there is
+// none, the box says so and the backup that belongs beside it is left out too. The import
+// refuses such a card and otherwise gives the project of the card's sounds.
+TEST_F(Import, ProjektkopieGehoertZuDenSoundsDerKarte) {
+    const QString turm = wav(8, "turm.wav", 1, 22050, 8, QByteArray(3000, char(0x90)));
+    const QString motor = wav(8, "motor.wav", 1, 22050, 8, QByteArray(6000, char(0x20)));
+    const QString hupe = wav(12, "hupe.wav", 1, 22050, 8, QByteArray(4000, char(0x50)));
+    const QString fahrt = wav(21, "fahrt.wav", 1, 22050, 8, QByteArray(2000, char(0x70)));
+    // A: slot 8 the turret. B: slot 8 the engine, slot 12 new, and a copy larger by far
+    // than A's (its note), so that the room the old copy gives back does not hold it.
+    const auto projekt = [&](bool b) {
+        for (int s = 1; s <= projekt::anzahl_slots; ++s) h.soundtabelle[s].filename.clear();
+        h.soundtabelle[8].filename = b ? motor : turm;
+        h.soundtabelle[21].filename = fahrt;
+        if (b) h.soundtabelle[12].filename = hupe;
+        h.txt_projektnotiz.set_text(b ? QString(40000, 'B') : QStringLiteral("A"));
+        h.zustand.projektdatei.clear();
+        h.zustand.projekt_geaendert = false;
+    };
+    const auto schreiben_lassen = [&](std::optional<std::int64_t> frei) {
+        dienste.laufwerke.platz.reset();
+        if (frei) dienste.laufwerke.platz = formular::Laufwerksdienst::Platz{*frei, 4096, 8000000000};
+        dienste.dialog.aufrufe.clear();
+        dienste.dialog.antworte_meldung(Antwort::Ok);
+        h.cmd_daten_uebertragen[0].benutzer_klick();
+        const QString text = dienste.dialog.aufrufe.empty() ? QString() : dienste.dialog.aufrufe[0].text;
+        if (dienste.dialog.offen() > 0) dienste.dialog.meldung("", "", Symbol::Keins, formular::Knoepfe::Ok);
+        return text;
+    };
+    int ohne_kopie = 0;
+    bool ganz = false;
+    for (std::int64_t frei = 0; !ganz && frei < 100 * 4096; frei += 4096) {
+        SCOPED_TRACE(frei);
+        QDir(wurzel).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(wurzel));
+        projekt(false);
+        ASSERT_TRUE(schreiben_lassen(std::nullopt).isEmpty());
+        ASSERT_EQ(h.lab_status.caption(), "<347>");
+        const QByteArray roh_a = lesen(wurzel + "008.raw"), signaturen_a = lesen(backup("sounds.cfg"));
+
+        projekt(true);
+        const QString text = schreiben_lassen(frei);
+        ganz = h.lab_status.caption() == "<347>";
+        const auto kopie = projekt::IniDatei::lesen(wurzel + "projekt.bak");
+        if (h.uebertragung_fehler != 0) {
+            // Refused before anything changed: A whole.
+            EXPECT_TRUE(text.startsWith("<508>")) << text.toStdString();
+            EXPECT_TRUE(lesen(wurzel + "008.raw") == roh_a);
+            EXPECT_EQ(kopie.wert("SOUND008", "FILENAME").toStdString(), "turm.wav");
+            continue;
+        }
+        ASSERT_FALSE(lesen(wurzel + "008.raw") == roh_a) << "B's sounds are on the card";
+        ASSERT_TRUE(QFileInfo::exists(wurzel + "012.raw"));
+        if (QFileInfo::exists(wurzel + "projekt.bak")) {
+            EXPECT_EQ(kopie.wert("SOUND008", "FILENAME").toStdString(), "motor.wav") << "the copy of the sounds on the card";
+            EXPECT_EQ(kopie.wert("SOUND012", "FILENAME").toStdString(), "hupe.wav");
+            continue;
+        }
+        EXPECT_TRUE(text.startsWith("<215>\r\n\r\n<216>\r\nprojekt.bak\r\nbackup\r\n\r\n<283>\r\n\r\n<217>"))
+            << text.toStdString();
+        EXPECT_TRUE(lesen(backup("sounds.cfg")) == signaturen_a) << "no backup beside a copy left out";
+        if (ohne_kopie++ > 0) continue;
+        dienste.dialog.aufrufe.clear();
+        dienste.dialog.antworte_meldung(Antwort::Ok);
+        importieren();
+        ASSERT_EQ(dienste.dialog.aufrufe.size(), 1u) << "no save dialog";
+        EXPECT_EQ(dienste.dialog.aufrufe[0].text, "<704>!");
+        EXPECT_EQ(dienste.dialog.aufrufe[0].symbol, Symbol::Fehler);
+        EXPECT_TRUE(QDir(ziel_ordner).isEmpty());
+    }
+    ASSERT_TRUE(ganz);
+    EXPECT_GT(ohne_kopie, 0) << "a room that holds the sounds but not the copy";
+
+    // With room the card has its copy again: the import gives B.
+    dienste.dialog.aufrufe.clear();
+    dienste.dialog.antworte_speichern(ziel);
+    importieren();
+    EXPECT_EQ(h.lab_status.caption(), "<705>");
+    EXPECT_EQ(h.soundtabelle[8].filename, ziel_ordner + "motor.wav");
+    EXPECT_EQ(h.soundtabelle[12].filename, ziel_ordner + "hupe.wav");
+    EXPECT_EQ(lesen(ziel_ordner + "motor.wav").mid(44), lesen(wurzel + "008.raw"));
+    EXPECT_EQ(h.txt_projektnotiz.text().size(), 40000);
+}
+
+// The raw sounds carry their volume, so the file the import makes says 100 % for every
+// sound it rebuilt and is otherwise the card's copy line for line: opened again later and
+// written, it gives the card the very sounds it came from.
+TEST_F(Import, ImportierteDateiTraegtDieLautstaerkeNichtNochmal) {
+    wav(4, "laut.wav", 1, 22050, 16, QByteArray(4000, char(0x31)), 150);
+    wav(6, "leise.wav", 1, 22050, 16, QByteArray(3000, char(0x52)), 80);
+    wav(21, "fahrt.wav", 1, 22050, 8, QByteArray(2000, char(0x70)));
+    h.zustand.projektdatei = quellen.filePath("quelle.qtx-4-m");
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    ASSERT_EQ(h.lab_status.caption(), "<347>");
+    const QByteArray bak = lesen(wurzel + "projekt.bak");
+    std::map<int, QByteArray> roh;
+    for (int s : {4, 6, 21}) roh[s] = lesen(wurzel + sound::rohname(s));
+
+    h.zustand.projekt_geaendert = false;
+    dienste.dialog.antworte_speichern(ziel);
+    importieren();
+    ASSERT_EQ(h.lab_status.caption(), "<705>");
+    EXPECT_FALSE(h.zustand.projekt_geaendert);
+    const auto datei = projekt::IniDatei::lesen(ziel);
+    for (int s : {4, 6, 21})
+        EXPECT_EQ(datei.wert("SOUND" + QString::number(s).rightJustified(3, '0'), "VOLUME").toStdString(), "100") << s;
+    const QList<QByteArray> vorher = bak.split('\n'), nachher = lesen(ziel).split('\n');
+    ASSERT_EQ(nachher.size(), vorher.size());
+    std::string anders;
+    for (qsizetype i = 0; i < vorher.size(); ++i)
+        if (vorher[i] != nachher[i]) anders += (vorher[i].trimmed() + " -> " + nachher[i].trimmed() + "; ").toStdString();
+    EXPECT_EQ(anders, "VOLUME=150 -> VOLUME=100; VOLUME=80 -> VOLUME=100; ");
+
+    // Another evening: the file opened as any project, written to an empty card.
+    ASSERT_TRUE(projekt::projekt_laden(h, ziel));
+    EXPECT_EQ(h.soundtabelle[4].volume, 100);
+    QDir(wurzel).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(wurzel));
+    h.cmd_daten_uebertragen[0].benutzer_klick();
+    ASSERT_EQ(h.lab_status.caption(), "<347>");
+    for (int s : {4, 6, 21}) EXPECT_TRUE(lesen(wurzel + sound::rohname(s)) == roh[s]) << "slot " << s;
+}
+
 }  // namespace
