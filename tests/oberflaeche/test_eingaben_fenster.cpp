@@ -1,8 +1,7 @@
 // A value being typed in the real window, then a click on a tab, which takes no focus from
 // the field: the value is taken before the page changes, or its box stops the change.
 
-#include "hilfen/gestartet.h"
-#include "oberflaeche/formular_ansicht.h"
+#include "hilfen/gezeigt.h"
 #include "oberflaeche/qt_dialogdienst.h"
 
 #include <QAbstractButton>
@@ -15,16 +14,14 @@
 
 namespace {
 
-class EingabenFenster : public testhilfen::GestartetesFenster {
+class EingabenFenster : public testhilfen::GezeigtesFenster {
 protected:
     void SetUp() override {
         GestartetesFenster::SetUp();
         formular::dienste().dialog = &qt_dialoge;
         h.seite_anzeigen();
-        fenster = std::make_unique<oberflaeche::FormularFenster>(h);
-        fenster->show();
-        fenster->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+        zeigen();
+        if (HasFatalFailure()) return;
         // Every box that comes up is counted and closed: by the next button of `knoepfe`
         // where it has it, else accepted.
         QObject::connect(&schliesser, &QTimer::timeout, [this] {
@@ -43,7 +40,7 @@ protected:
     }
     void TearDown() override {
         schliesser.stop();
-        fenster.reset();
+        GezeigtesFenster::TearDown();
         formular::dienste().dialog = &dienste.dialog;
     }
 
@@ -68,7 +65,6 @@ protected:
     }
 
     oberflaeche::QtDialogdienst qt_dialoge;
-    std::unique_ptr<oberflaeche::FormularFenster> fenster;
     QTimer schliesser;
     QStringList boxen;
     QList<QMessageBox::StandardButton> knoepfe;

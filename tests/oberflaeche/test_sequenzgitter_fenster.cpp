@@ -7,7 +7,7 @@
 #include "editoren/ausgangssequenzen.h"
 #include "editoren/funktionssequenzen.h"
 #include "editoren/servosequenzen.h"
-#include "hilfen/gestartet.h"
+#include "hilfen/gezeigt.h"
 #include "oberflaeche/formular_ansicht.h"
 #include "projekt/projektmodell.h"
 #include "projekt/soundmodul.h"
@@ -29,16 +29,8 @@ namespace {
 namespace ff = projekt::f_seq_feld;
 namespace af = projekt::a_seq_feld;
 
-class SequenzgitterFenster : public testhilfen::GestartetesFenster {
+class SequenzgitterFenster : public testhilfen::GezeigtesFenster {
 protected:
-    void SetUp() override {
-        GestartetesFenster::SetUp();
-        fenster = std::make_unique<oberflaeche::FormularFenster>(h);
-        fenster->show();
-        fenster->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
-    }
-    void TearDown() override { fenster.reset(); }
 
     // The configuration sub-page (0-based tab) on screen.
     void unterseite(int tab, int ausgaenge_tab = 0) {
@@ -125,7 +117,6 @@ protected:
         QApplication::processEvents();
     }
 
-    std::unique_ptr<oberflaeche::FormularFenster> fenster;
 };
 
 // 14 steps: step 06 lasts 0,03 s, step 07 0,01 s. The list over step 06's duration has a

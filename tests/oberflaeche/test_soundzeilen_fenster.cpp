@@ -2,7 +2,7 @@
 // shown and the arrow, page and Ctrl+Home/End keys scroll the rows through the bar's own
 // scroll (the value being typed taken first), and the focus stays on its row.
 
-#include "hilfen/gestartet.h"
+#include "hilfen/gezeigt.h"
 #include "oberflaeche/formular_ansicht.h"
 
 #include <QApplication>
@@ -22,15 +22,8 @@ using hauptfenster::Soundzeilen;
 constexpr int fahrsound_62 = 74;  // the last entry of the driving sounds
 constexpr int zusatzsound_30 = 133;
 
-class SoundzeilenFenster : public testhilfen::GestartetesFenster {
+class SoundzeilenFenster : public testhilfen::GezeigtesFenster {
 protected:
-    void SetUp() override {
-        GestartetesFenster::SetUp();
-        fenster = std::make_unique<oberflaeche::FormularFenster>(h);
-        fenster->show();
-        fenster->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
-    }
 
     void seite(int tab, int position = 0) {
         h.xts_main.set_aktiver_tab(tab);
@@ -58,7 +51,6 @@ protected:
         return e ? e->voller_name().toStdString() : f->objectName().toStdString();
     }
 
-    std::unique_ptr<oberflaeche::FormularFenster> fenster;
 };
 
 // Tab past the last control of the last row shown goes on into the next slot, on the row's
